@@ -20,6 +20,7 @@
 #include "vat/codici_iva.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registro_vendite.h"
+#include "vat/voci_pagate.h"
 
 namespace vat {
 
@@ -316,12 +317,13 @@ int righe_del_documento(File<R>& h, const Archivio<R>& archivio, const Documento
 
 // The keys of the deferred-VAT items under the document's key, likewise.
 int voci_del_documento(File<RecIvaSospesa>& is, const DocumentoRegistro& d, std::vector<std::string>& chiavi,
-                       Segnalazioni& segnala) {
+                       Segnalazioni& segnala, std::vector<RecIvaSospesa>* record = nullptr) {
     const std::string chiave = chiave_sospesa(d);
     auto voci = is.scorri_da(chiave, IndiceIvaSospesa::ChiaveDocumento);
     for (const RecIvaSospesa& v : voci) {
         if (v.chiave_documento != chiave) break;
         chiavi.push_back(is.chiave_record());
+        if (record) record->push_back(v);
     }
     segnala.errore_archivio(voci.stato(), OP_LETTURA_DATI, IVA_SOSPESA.numero, POS_LETTURA_SOSPESA);
     return voci.stato();
@@ -390,8 +392,17 @@ int annulla(Contesto& ctx, const DocumentoRegistro& d, bool prova, int* cancella
         StampatiDelDocumento stampati(ctx, documento_iva(d));
         if (st == STATO_OK) st = stampati.leggi(segnala);
         if (st == STATO_OK) st = righe_del_documento(h, archivio, d, chiavi, segnala);
-        // Only a document with lines takes its items along.
-        if (st == STATO_OK && !chiavi.empty() && is.aperto()) st = voci_del_documento(is, d, voci, segnala);
+        // Only a document with lines takes its items along; not while a collection that moved their VAT stands.
+        std::vector<RecIvaSospesa> incassate;
+        if (st == STATO_OK && !chiavi.empty() && is.aperto())
+            st = voci_del_documento(is, d, voci, segnala, &incassate);
+        if (st == STATO_OK && !incassate.empty()) {
+            const std::string rifiuto = rifiuto_voci_pagate(ctx, false, incassate, REGISTRAZIONE_INCASSATA, st);
+            if (st == STATO_OK && !rifiuto.empty()) {
+                segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+                st = STATO_SILENZIOSO;
+            }
+        }
         for (const std::string& k : chiavi) {
             if (st != STATO_OK) break;
             st = h.cancella(k);

@@ -23,6 +23,7 @@ inline constexpr OggettoVociPagate DOCUMENTO_PAGATO{"questo documento", "riveder
 inline constexpr OggettoVociPagate FATTURA_INCASSATA{"questa fattura", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate NOTA_INCASSATA{"questa nota di credito", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate VOCE_PAGATA{"questa voce", "annullarla"};
+inline constexpr OggettoVociPagate REGISTRAZIONE_INCASSATA{"questa fattura", "annullarne le righe di registro"};
 
 // Why items `voci` (of purchases: `fornitori`) can be neither removed nor written again: the collections or
 // payments posted in the journal that moved their VAT, each named by its date, number and party, to be

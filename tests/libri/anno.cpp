@@ -52,6 +52,7 @@
 #include "vat/registri_iva.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_vendite.h"
+#include "vat/voci_pagate.h"
 #include "vat/stampe_per_sempre.h"
 
 namespace libri {
@@ -493,6 +494,10 @@ public:
     // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which
     // its revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
+    // Likewise the collections that hold the items of a sale's register lines, which their annulment names.
+    Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
+    Riuscita annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
+                                   std::string& detto);
     // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
                     core::Contesto* altrove = nullptr);
@@ -941,11 +946,33 @@ Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto)
     if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
         pagamenti = a->registrazioni_pagamenti;
     if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.registrazioni_incassi;
-    if (pagamenti.empty()) return Riuscita::Nulla;
-    detto = "annulla, come chiede la revisione di n. " + numero + ",";
-    for (const std::string& p : pagamenti) {
+    return annulla_registrazioni(pagamenti, "la revisione di n. " + numero, detto);
+}
+
+Riuscita Mondo::annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto) {
+    if (d.registro != vat::Registro::Vendite) return Riuscita::Nulla;
+    core::Contesto& c = ctx();
+    core::File<core::RecIvaSospesa> h;
+    if (accounts::apri_iva_sospesa(c, h) != core::STATO_OK) return Riuscita::Nulla;
+    const std::string chiave =
+        vat::chiave_documento(d.sezione, vat::numero_registro(d.numero), da_schermo(d.data_fattura));
+    std::vector<core::RecIvaSospesa> voci;
+    for (const core::RecIvaSospesa& r : h.scorri())
+        if (r.chiave_documento == chiave && !r.data_incasso.empty()) voci.push_back(r);
+    int stato = core::STATO_OK;
+    std::vector<std::string> incassi;
+    vat::rifiuto_voci_pagate(c, false, voci, vat::REGISTRAZIONE_INCASSATA, stato, &incassi);
+    if (stato != core::STATO_OK) return Riuscita::Nulla;
+    return annulla_registrazioni(incassi, "l'annullamento delle righe del documento " + d.numero, detto);
+}
+
+Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
+                                      std::string& detto) {
+    if (numeri.empty()) return Riuscita::Nulla;
+    detto = "annulla, come chiede " + chi + ",";
+    for (const std::string& p : numeri) {
         std::string d;
-        const Riuscita r = elimina(c, p, d);
+        const Riuscita r = elimina(ctx(), p, d);
         detto += " " + d;
         if (r != Riuscita::Fatto) return r;
         incassi_.erase(p);
@@ -2099,6 +2126,14 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             m.messaggi().azzera();
             const Foto avanti = f;
             std::string detto;
+            // A sale whose items a collection holds: the collection annulled first, as the refusal says.
+            if (const Riuscita a = m.annulla_incassi(documento.documento, detto); a != Riuscita::Nulla) {
+                detto_e_controllato(avanti, a, detto);
+                if (rotto) return;
+                mosso = a == Riuscita::Fatto;
+                if (mosso) break;
+                continue;
+            }
             Riuscita r = m.annulla_documento(i, detto);
             std::string registrazione = da_schermo(documento.data_registrazione),
                         doc = da_schermo(documento.data_documento);

@@ -193,14 +193,20 @@ TEST(AnnoFisso, APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
     corri(casi, OGNI_CONTROLLO);
 }
 
-// The register lines of a collected deferred sale annulled take its item and leave the collection's VAT.
-TEST(AnnoFisso, DISABLED_ACollectedSalesRegisterLinesAnnulledTakeTheCollectionsVatAlong) {
+// The register lines of a collected deferred sale annulled took its item and left the collection's VAT: refused
+// while the collection stands, and at the year's end the collection is annulled first, as the refusal says.
+TEST(AnnoFisso, ACollectedSalesRegisterLinesAreAnnulledOnlyAfterItsCollection) {
     const Caso casi[] = {
         {"the register lines of a collected deferred sale entered by hand annulled",
          "trimestrale\n"
          "riga-manuale tardi 98493 61435\n"
          "incasso tardi 84091 48033\n"
          "annulla-documento ora 56420 33902\n"},
+        {"the same, collected before its document's date",
+         "mensile\n"
+         "riga-manuale tardi 1459 79600\n"
+         "incasso ora 17432 52802\n"
+         "annulla-documento ora 51482 60848\n"},
     };
     corri(casi, OGNI_CONTROLLO);
 }

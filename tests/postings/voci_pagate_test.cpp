@@ -12,6 +12,7 @@
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
 #include "vat/iva_sospesa_manuale.h"
+#include "vat/registri_manuali.h"
 #include "vat/stampe_per_sempre.h"
 
 namespace {
@@ -162,12 +163,11 @@ TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnu
 }
 
 TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIsAnnulled) {
+    // What every refusal says; what to do then depends on the way out.
     const std::string incasso =
         "L'Iva sospesa di questa fattura è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): "
-        "annullare "
-        "prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
-        "rivederla o "
-        "eliminarla.";
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; "
+        "poi ";
     auto carica = [this](const std::string& numero) {
         FatturaRegistrata o;
         EXPECT_EQ(carica_fattura(ctx, numero, Variante::RevisioneDifferita, o), core::STATO_OK);
@@ -191,7 +191,7 @@ TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIs
         SCOPED_TRACE(nome);
         const std::string numero = vendita_incassata();
         const FatturaRegistrata o = carica(numero);
-        EXPECT_EQ(o.incassi, incasso);
+        EXPECT_EQ(o.incassi, incasso + "rivederla o eliminarla.");
         amb.messaggi.azzera();
         const std::string prima = archivi();
         EXPECT_FALSE(fai(o));
@@ -205,6 +205,28 @@ TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIs
         EXPECT_TRUE(fai(carica(numero))) << amb.messaggi.tutto();
         EXPECT_EQ(saldo("00012"), core::Valuta{});  // no sales VAT of it left in the journal
     }
+}
+
+// "Iva" > "Annullamento registrazione" of a collected sale would take its items and leave the collection's VAT:
+// refused before its question, naming the collection, until the collection is annulled.
+TEST_F(PaidDeferredItems, CollectedSalesRegisterLinesAreAnnulledOnlyOnceItsCollectionIsAnnulled) {
+    vendita_incassata();
+    const vat::DocumentoRegistro d{vat::Registro::Vendite, "1", "60", "20/01/2024"};
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    EXPECT_FALSE(vat::annullabile(ctx, d));
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find("L'Iva sospesa di questa fattura è stata girata dall'incasso n. 7 del "
+                                        "11/02/2024 (ROSSI SPA)"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata);
+    EXPECT_TRUE(vat::annullabile(ctx, d)) << amb.messaggi.tutto();
+    EXPECT_EQ(vat::annulla_righe_documento(ctx, d), core::STATO_OK);
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA)) EXPECT_NE(k, voce);  // its item went with its lines
+    EXPECT_EQ(saldo("00012"), core::Valuta{});
 }
 
 // A deferred credit note collected with the giro (its negative VAT): deletion and revision refused, naming

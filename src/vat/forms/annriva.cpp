@@ -90,7 +90,7 @@ bool ANNRIVA::annulla_registrazione_iva() {
         ctx_.messaggio(MSG_NESSUNA_RIGA, core::MSG_ATTENZIONE, TITOLO_ATTENZIONE);
         return false;
     }
-    // What a print holds is refused before the question.
+    // What a print holds, or a collection that moved its VAT, is refused before the question.
     if (!annullabile(ctx_, d)) return false;
     if (ctx_.messaggio(testo_conferma_annullamento(conteggio.righe, conteggio.sospesa), core::MSG_DOMANDA_NO,
                        TITOLO_ATTENZIONE) != core::RISPOSTA_SI)
