@@ -606,6 +606,9 @@ private:
     // The invoice each credit note credits, by section and protocol: the paper names it when its form asks
     // again.
     std::map<std::string, std::pair<std::string, std::string>> accreditate_;
+    // The party of each purchase ("A" section/protocol) and sale ("V" section/number), likewise: a form whose
+    // party's line was annulled alone shows it empty.
+    std::map<std::string, std::string> intestatari_;
     std::vector<std::string> detti_;
     std::unique_ptr<test::IstanzaProva> altro_;
     core::MessaggiRegistrati messaggi_b_;
@@ -618,12 +621,21 @@ private:
     std::vector<std::string> scoperte_;
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
-    // The invoice a credit note credits, typed again from the paper when its form asks for it.
-    void accredita(postings::DocumentoAcquisto& d) const {
+    // What a form shows empty once a line was annulled alone, typed again from the paper: the invoice a credit
+    // note credits, the document's party.
+    void ricopia(postings::DocumentoAcquisto& d) const {
         const auto i = accreditate_.find(d.sezione + "/" + d.protocollo);
         if (d.tipo == postings::TipoAcquisto::NotaCredito && d.riferimento_numero.empty() &&
             i != accreditate_.end())
             std::tie(d.riferimento_numero, d.riferimento_data) = i->second;
+        if (const auto p = intestatari_.find("A" + d.sezione + "/" + d.protocollo);
+            d.fornitore.empty() && p != intestatari_.end())
+            d.fornitore = p->second;
+    }
+    void ricopia(postings::FatturaVendita& f) const {
+        if (const auto p = intestatari_.find("V" + f.sezione + "/" + f.numero);
+            f.cliente.empty() && p != intestatari_.end())
+            f.cliente = p->second;
     }
     // What a save's window shows of result `r`: its refusal's word, or the warning about periods printed for
     // good.
@@ -757,9 +769,10 @@ Riuscita Mondo::registra_di_nuovo(SenzaPrima s, const std::string& registrazione
             } else {
                 detto = "registra di nuovo (" + s.nome + ") il " + il + " con la sua maschera";
                 if constexpr (std::is_same_v<T, postings::DocumentoAcquisto>) {
-                    accredita(x);
+                    ricopia(x);
                     return salvato(postings::registra_acquisto(c, x), postings::EsitoAcquisto::Registrato);
                 } else if constexpr (std::is_same_v<T, postings::FatturaVendita>) {
+                    ricopia(x);
                     return salvato(postings::registra_fattura(c, x), postings::EsitoVendita::Registrata);
                 } else {
                     return salvato(postings::registra_corrispettivo(c, x),
@@ -1009,11 +1022,12 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             postings::DocumentoAcquisto d = o->documento;
             d.data_registrazione = schermo(registrazione);
             data_documento(d.data_documento);
-            accredita(d);
+            ricopia(d);
             return salvato(postings::registra_acquisto(c, d, o), postings::EsitoAcquisto::Registrato, &c);
         }
         if (const auto* v = std::get_if<VenditaCaricata>(&*caricato)) {
             postings::FatturaVendita f = v->o.fattura;
+            ricopia(f);
             f.data_registrazione = schermo(registrazione);
             data_documento(f.data_documento);
             return salvato(postings::registra_fattura(c, f, v->variante, &v->o), postings::EsitoVendita::Registrata,
@@ -1275,6 +1289,8 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
             if (r.esito == postings::EsitoAcquisto::Registrato &&
                 d.tipo == postings::TipoAcquisto::NotaCredito)
                 accreditate_[d.sezione + "/" + d.protocollo] = {d.riferimento_numero, d.riferimento_data};
+            if (r.esito == postings::EsitoAcquisto::Registrato)
+                intestatari_["A" + d.sezione + "/" + d.protocollo] = d.fornitore;
             return salvato(r, postings::EsitoAcquisto::Registrato, &c);
         }
         case Azione::Vendita:
@@ -1291,6 +1307,7 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
             const auto r = postings::registra_fattura(c, v);
             detto = "vendita " + v.numero + " a " + v.cliente + (v.differita ? " (iva differita)" : "") +
                     " sezione " + sezione + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
+            if (r.esito == postings::EsitoVendita::Registrata) intestatari_["V" + v.sezione + "/" + v.numero] = v.cliente;
             return salvato(r, postings::EsitoVendita::Registrata, &c);
         }
         default: return Riuscita::Nulla;

@@ -158,6 +158,12 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "liquidazione ora 90251 69350\n"
          "corrispettivo tardi 21908 94433\n"
          "ristampa-liquidazione tardi 77923 55059\n"},
+        {"a sale whose customer's line was annulled alone revised to the date named, its customer typed again",
+         "trimestrale\n"
+         "vendita tardi 81773 71661\n"
+         "annulla-documento tardi 90211 55323\n"
+         "registro tardi 38949 40728\n"
+         "annulla-riga tardi 68300 13650\n"},
     };
     corri(casi);
 }
