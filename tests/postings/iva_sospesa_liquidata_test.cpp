@@ -13,6 +13,7 @@
 #include "journal/voci_rilasciate.h"
 #include "postings/acquisti_prova.h"
 #include "postings/iva_differita.h"
+#include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_voci.h"
 
@@ -194,8 +195,9 @@ TEST(DeferredItemsSettledOnce, AnnullingAPaymentReopensItsOwnSuppliersItem) {
 }
 
 // A document in three instalments, its second and third (of the same VAT) collected or paid on 20/03 each by its
-// own posting: each posting released its own item. The second posting revised to 25/03 (annulled, and made again
-// on that day) reopens and takes its own item, never the other's; March counts each once.
+// own posting: each posting released its own item, and the item's annulment names its own posting alone. The
+// second posting revised to 25/03 (annulled, and made again on that day) reopens and takes its own item, never
+// the other's; March counts each once.
 TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPostingsOwn) {
     for (const bool fornitori : {false, true}) {
         SCOPED_TRACE(fornitori ? "Bianchi's purchase paid" : "Verdi's sale collected");
@@ -249,6 +251,13 @@ TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPosting
         const std::string due = rilascia(seconda, "20/03/2024");
         EXPECT_EQ(rilasciate(uno), std::vector<std::string>{prima});
         EXPECT_EQ(rilasciate(due), std::vector<std::string>{seconda});
+        // The item's annulment names the posting that released it alone.
+        int stato = -1;
+        const std::string rifiuto = vat::rifiuto_annullamento_voce(
+            p.ctx, seconda, fornitori ? vat::sospese_acquisti() : vat::sospese_vendite(), stato);
+        EXPECT_EQ(stato, core::STATO_OK);
+        EXPECT_NE(rifiuto.find(" n. 2 del 20/03/2024"), std::string::npos) << rifiuto;
+        EXPECT_EQ(rifiuto.find(" n. 1 del 20/03/2024"), std::string::npos) << rifiuto;
 
         ASSERT_EQ(journal::annulla_registrazione(p.ctx,
                                                  fornitori ? journal::TipoAnnullamento::PagamentoIvaDifferita
