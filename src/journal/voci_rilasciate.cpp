@@ -33,8 +33,8 @@ std::optional<RigaIva> riga_iva(bool incasso, const RecMovContabile& r) {
 bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
     const std::string& n = riga.numero_documento;
     const std::string numero = vendite && n.size() > 5 ? n.substr(n.size() - 5) : n;
-    return (riga.voce.empty() || item.chiave_archivio == riga.voce) && item.data_incasso == riga.data_incasso &&
-           item.numero_documento == numero &&
+    return (riga.voce.empty() || item.chiave_archivio == riga.voce) &&
+           item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
            item.data_documento == riga.data_documento && item.registro == riga.registro &&
            (vendite || riga.numero_protocollo.empty() || item.numero_protocollo == riga.numero_protocollo) &&
            Valuta::da_double(item.imposta) == riga.imposta;
