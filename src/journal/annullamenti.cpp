@@ -33,7 +33,7 @@ Posizioni posizioni(TipoAnnullamento t) {
     }
 }
 
-// The first matching item still closed, its key empty when none; a failed read reported.
+// The item `riga` released (`corrisponde`), its key empty when none; a failed read reported.
 int trova_partita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, std::string& chiave,
                   RecIvaSospesa& trovato, Segnalazioni& s) {
     chiave.clear();
@@ -60,7 +60,7 @@ int tenuta_annullamento(Contesto& ctx, const MovimentoRegistrato& letto, std::st
     return st;
 }
 
-// Empties the collection date of the first matching item still closed; each item is reopened at most once.
+// Empties the collection date of the item `riga` released; each item is reopened at most once.
 int riapri_partita_iva_differita(File<RecIvaSospesa>& file, int archivio, const RigaIva& riga, Segnalazioni& s) {
     std::string chiave;
     RecIvaSospesa trovato;

@@ -855,7 +855,7 @@ int registrato_della_voce(core::Contesto& ctx, const core::RecIvaSospesa& voce, 
             rilasciata = riga && corrisponde(voce, *riga, !fornitori);
         },
         &R::codice_conto, &R::importo_dare, &R::importo_avere, &R::numero_documento, &R::data_documento,
-        &R::registro_iva, &R::iva_differita);
+        &R::numero_protocollo, &R::registro_iva, &R::iva_differita, &R::campo_riservato);
     if (rilasciata) out.giornale(giorno);
     return s;
 }

@@ -61,6 +61,7 @@ RecMovContabile riga_giornale(const Movimento& m, const RigaMovimento& r, const 
     rec.tipo_documento = m.tipo_documento;
     rec.registro_iva = r.registro_iva;
     rec.iva_differita = r.iva_differita;
+    rec.campo_riservato = r.voce_rilasciata;
     return rec;
 }
 

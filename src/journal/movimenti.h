@@ -77,6 +77,9 @@ struct RigaMovimento {
     std::optional<std::string> riferimento_partita;
     // Carried-over lines and the opening-balance lines of the opening entry leave the running totals alone.
     bool senza_progressivi = false;
+    // On a collection's or payment's VAT line: the key of the deferred item it released, so that two instalments
+    // of one document released on one day by two postings are each found back by their own posting.
+    std::string voce_rilasciata;
 };
 
 // The cells of one entry row as the posting form showed them.

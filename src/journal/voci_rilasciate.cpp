@@ -27,13 +27,14 @@ std::optional<RigaIva> riga_iva(bool incasso, const RecMovContabile& r) {
     Valuta dare = Valuta::da_double(r.importo_dare), avere = Valuta::da_double(r.importo_avere);
     Valuta imposta = incasso ? (avere.zero() ? dare : -avere) : (avere.zero() ? -dare : avere);
     return RigaIva{r.data_registrazione, r.numero_documento, r.data_documento, r.registro_iva, r.numero_protocollo,
-                   imposta};
+                   r.campo_riservato, imposta};
 }
 
 bool corrisponde(const RecIvaSospesa& item, const RigaIva& riga, bool vendite) {
     const std::string& n = riga.numero_documento;
     const std::string numero = vendite && n.size() > 5 ? n.substr(n.size() - 5) : n;
-    return item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
+    return (riga.voce.empty() || item.chiave_archivio == riga.voce) &&
+           item.data_incasso == riga.data_incasso && item.numero_documento == numero &&
            item.data_documento == riga.data_documento && item.registro == riga.registro &&
            (vendite || riga.numero_protocollo.empty() || item.numero_protocollo == riga.numero_protocollo) &&
            Valuta::da_double(item.imposta) == riga.imposta;

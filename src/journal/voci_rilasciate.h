@@ -17,9 +17,10 @@ namespace journal {
 inline constexpr const char* CONTO_IVA_ESIGIBILITA_DIFFERITA = "00025";
 inline constexpr const char* CONTO_IVA_DETRAIBILITA_DIFFERITA = "00026";
 
-// A VAT line of such a posting, as the item it released holds it.
+// A VAT line of such a posting, as the item it released holds it, and the item's key in its file (`voce`) where
+// the line carries it (empty on lines written before it was kept there).
 struct RigaIva {
-    std::string data_incasso, numero_documento, data_documento, registro, numero_protocollo;
+    std::string data_incasso, numero_documento, data_documento, registro, numero_protocollo, voce;
     core::Valuta imposta;
 };
 
@@ -28,9 +29,12 @@ struct RigaIva {
 std::optional<bool> incasso_differito(const core::RecMovContabile& r);
 // Line `r` of a collection (`incasso`) or payment as the item it released holds it; none for its other lines.
 std::optional<RigaIva> riga_iva(bool incasso, const core::RecMovContabile& r);
-// Whether `item` is the one `riga` dated: a sales item holds the register's five-digit number, compared with the
-// line's last five characters; a purchase item the supplier's number as typed, compared whole, and its protocol,
-// which tells two suppliers' documents of one number and date apart (a line that carries none matches any).
+// Whether `item` (as read from its file, its key in `chiave_archivio`) is the one `riga` dated: a line that
+// carries the item's key is that item's alone. A sales item holds the register's five-digit number, compared with
+// the line's last five characters; a purchase item the supplier's number as typed, compared whole, and its
+// protocol, which tells two suppliers' documents of one number and date apart (a line that carries none matches
+// any). A line without the key matches every item of its day, document and amount: two instalments of one
+// document released on one day by such lines are told apart by none of them, and the first item is taken.
 bool corrisponde(const core::RecIvaSospesa& item, const RigaIva& riga, bool vendite);
 
 // The settlement key of the document item `r` (of a purchase: `fornitori`) belongs to, as

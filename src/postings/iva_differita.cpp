@@ -365,6 +365,7 @@ journal::Movimento movimento_incasso(const LatoDifferito& lato, const IncassoDif
             auto x = riga(conto, v.rec.numero_documento, v.rec.data_documento, conto + d + n,
                           v.rec.numero_protocollo);
             x.registro_iva = v.rec.registro;
+            if (conto == lato.conto_differita) x.voce_rilasciata = v.chiave;
             su_lato(x, iva, (conto == lato.conto_differita) == lato.incasso);
             m.righe.push_back(std::move(x));
         }

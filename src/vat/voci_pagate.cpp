@@ -25,8 +25,8 @@ bool stesso_numero(bool fornitori, const std::string& riga, const std::string& v
 }
 
 // Whether journal line `r` moved item `v`'s VAT: a line of a collection or payment with the giro, or of the
-// giro of a date given by hand, on the item's document and for its VAT. The caller has matched account and
-// date.
+// giro of a date given by hand, on the item's document and for its VAT, and the item's own where the line names
+// it. The caller has matched account and date.
 bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
     const bool giro =
         journal::incasso_differito(r).has_value() || r.tipo_documento == journal::CAUSALE_MOVIMENTO_GENERICO;
@@ -36,7 +36,8 @@ bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
     if (!r.registro_iva.empty() && r.registro_iva != v.registro) return false;
     if (fornitori && !r.numero_protocollo.empty() && r.numero_protocollo != v.numero_protocollo) return false;
     const auto riga = journal::riga_iva(!fornitori, r);
-    return riga && riga->imposta == Valuta::da_double(v.imposta);
+    return riga && riga->imposta == Valuta::da_double(v.imposta) &&
+           (riga->voce.empty() || riga->voce == v.chiave_archivio);
 }
 
 // The posting as a bookkeeper finds it in the journal's revision list: what it is, its number, its date, and

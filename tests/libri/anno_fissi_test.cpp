@@ -253,6 +253,26 @@ TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
     corri(casi, OGNI_CONTROLLO);
 }
 
+// Two instalments of one document collected or paid on one day by two postings: each posting released its own
+// item, and its revision or annulment takes that item back, not the other's.
+TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
+    const Caso casi[] = {
+        {"a second instalment collected on the day of one a settled month holds changes what it printed",
+         "mensile aprile\n"
+         "vendita-rate tardi 77875 69011\n"
+         "incasso tardi 95249 62359\n"
+         "liquidazione tardi 60181 62595\n"
+         "pagamento-rata tardi 4777 94665\n"},
+        {"the second of two instalments collected on one day revised to another date",
+         "mensile\n"
+         "vendita-rate ora 13104 7607\n"
+         "incasso ora 6696 76540\n"
+         "pagamento-rata ora 7935 34573\n"
+         "rivedi ora 40715 55670\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
 // A print in progress stores without asking the book's rule again: a document saved or revised meanwhile on the
 // other PC was told a date the print makes stale.
 TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {

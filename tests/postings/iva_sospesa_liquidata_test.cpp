@@ -1,6 +1,7 @@
-// Deferred purchase items paid on one day, each settled by one period: an instalment paid after its day's period
-// was settled for good, and another supplier's invoice of the same number and date, go to the next settlement;
-// the period settled keeps its figure and its entries, also as an earlier version stored them.
+// Deferred items paid or collected on one day, each settled by one period: an instalment paid after its day's
+// period was settled for good, and another supplier's invoice of the same number and date, go to the next
+// settlement; the period settled keeps its figure and its entries, also as an earlier version stored them. Two
+// instalments released on one day by two postings are each their own posting's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include "core/definitiva.h"
 #include "core/print/stampa.h"
 #include "journal/annullamenti.h"
+#include "journal/revisione.h"
+#include "journal/voci_rilasciate.h"
 #include "postings/acquisti_prova.h"
 #include "postings/iva_differita.h"
+#include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_voci.h"
 
@@ -188,6 +192,91 @@ TEST(DeferredItemsSettledOnce, AnnullingAPaymentReopensItsOwnSuppliersItem) {
         << p.amb.messaggi.tutto();
     EXPECT_EQ(p.voci_di(p.rossi).at(0).second.data_incasso, "");
     EXPECT_EQ(p.voci_di(p.bianchi).at(0).second.data_incasso, "20240320");
+}
+
+// A document in three instalments, its second and third (of the same VAT) collected or paid on 20/03 each by its
+// own posting: each posting released its own item, and the item's annulment names its own posting alone. The
+// second posting revised to 25/03 (annulled, and made again on that day) reopens and takes its own item, never
+// the other's; March counts each once.
+TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPostingsOwn) {
+    for (const bool fornitori : {false, true}) {
+        SCOPED_TRACE(fornitori ? "Bianchi's purchase paid" : "Verdi's sale collected");
+        Prova p;
+        const std::string parte = fornitori ? "Bianchi Spa" : "Verdi Spa";
+        if (fornitori) {
+            DocumentoAcquisto d = Prova::differita();
+            ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+        } else {
+            FatturaVendita f = Prova::esempio();
+            f.cliente = parte;
+            f.differita = true;
+            ASSERT_EQ(registra_fattura(p.ctx, f).esito, EsitoVendita::Registrata) << p.amb.messaggi.tutto();
+        }
+        auto rate = [&] { return p.tutti(fornitori ? core::IVA_SOSPESA_FORNITORI : core::IVA_SOSPESA); };
+        const auto prima_di_tutto = rate();
+        ASSERT_EQ(prima_di_tutto.size(), 3u);
+        const std::string prima = prima_di_tutto[1].first, seconda = prima_di_tutto[2].first;
+        ASSERT_EQ(importo(prima_di_tutto[1].second.imposta), importo(prima_di_tutto[2].second.imposta));
+        auto datata = [&](const std::string& chiave) {
+            for (const auto& [k, r] : rate())
+                if (k == chiave) return r.data_incasso;
+            return std::string("?");
+        };
+        int numero = 0;
+        auto rilascia = [&](const std::string& chiave, const std::string& giorno) {
+            IncassoDifferito f;
+            f.data_registrazione = f.data_documento = giorno;
+            f.numero = std::to_string(++numero);
+            f.descrizione = fornitori ? "Pagamento fattura" : "Incasso fattura";
+            f.cliente = parte;
+            f.contropartita = "Spese di trasporto";
+            f.voci = {chiave};
+            const RisultatoDifferito r =
+                registra_incasso_differito(p.ctx, f, fornitori ? differita_pagamento() : differita_incasso());
+            EXPECT_EQ(r.esito, EsitoDifferito::Registrato) << p.amb.messaggi.tutto();
+            return r.numeri.empty() ? std::string{} : r.numeri.front();
+        };
+        auto rilasciate = [&](const std::string& registrazione) {
+            core::RecMovContabile r;
+            EXPECT_EQ(journal::prima_riga(p.ctx, registrazione, r), core::STATO_OK);
+            std::vector<core::RecIvaSospesa> voci;
+            bool di_fornitori = !fornitori;
+            EXPECT_EQ(journal::VociRilasciate(p.ctx).della_registrazione(r, voci, di_fornitori), core::STATO_OK);
+            EXPECT_EQ(di_fornitori, fornitori);
+            std::vector<std::string> chiavi;
+            for (const core::RecIvaSospesa& v : voci) chiavi.push_back(v.chiave_archivio);
+            return chiavi;
+        };
+        const std::string uno = rilascia(prima, "20/03/2024");
+        const std::string due = rilascia(seconda, "20/03/2024");
+        EXPECT_EQ(rilasciate(uno), std::vector<std::string>{prima});
+        EXPECT_EQ(rilasciate(due), std::vector<std::string>{seconda});
+        // The item's annulment names the posting that released it alone.
+        int stato = -1;
+        const std::string rifiuto = vat::rifiuto_annullamento_voce(
+            p.ctx, seconda, fornitori ? vat::sospese_acquisti() : vat::sospese_vendite(), stato);
+        EXPECT_EQ(stato, core::STATO_OK);
+        EXPECT_NE(rifiuto.find(" n. 2 del 20/03/2024"), std::string::npos) << rifiuto;
+        EXPECT_EQ(rifiuto.find(" n. 1 del 20/03/2024"), std::string::npos) << rifiuto;
+
+        ASSERT_EQ(journal::annulla_registrazione(p.ctx,
+                                                 fornitori ? journal::TipoAnnullamento::PagamentoIvaDifferita
+                                                           : journal::TipoAnnullamento::IncassoIvaDifferita,
+                                                 due),
+                  journal::EsitoAnnullamento::Annullata)
+            << p.amb.messaggi.tutto();
+        EXPECT_EQ(datata(prima), "20240320");
+        EXPECT_EQ(datata(seconda), "");
+        const std::string di_nuovo = rilascia(seconda, "25/03/2024");
+        EXPECT_EQ(datata(seconda), "20240325");
+        EXPECT_EQ(rilasciate(uno), std::vector<std::string>{prima});
+        EXPECT_EQ(rilasciate(di_nuovo), std::vector<std::string>{seconda});
+
+        const vat::RisultatoLiquidazione marzo = p.per_sempre(3);
+        const core::Valuta due_rate = core::Valuta::da_double(prima_di_tutto[1].second.imposta) +
+                                      core::Valuta::da_double(prima_di_tutto[2].second.imposta);
+        EXPECT_EQ(fornitori ? marzo.saldo.acquisti : marzo.saldo.vendite, due_rate);
+    }
 }
 
 }  // namespace
