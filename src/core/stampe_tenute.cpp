@@ -82,42 +82,6 @@ int leggi_ultima_data_giornale(Contesto& ctx, std::string& data) {
     return s == STATO_NON_TROVATO ? STATO_OK : s;
 }
 
-std::string sezione_di(const std::string& registro) {
-    return !registro.empty() && registro.back() == SUFFISSO_IVA_DIFFERITA ? registro.substr(0, registro.size() - 1)
-                                                                          : registro;
-}
-
-std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero) {
-    return (acquisti ? "A" : "V") + sezione + "/" + numero;
-}
-std::optional<ChiaveDocumentoIva> documento_della_chiave(const std::string& chiave) {
-    const std::size_t barra = chiave.find('/');
-    if (barra == std::string::npos || !(chiave.starts_with("A") || chiave.starts_with("V"))) return std::nullopt;
-    return ChiaveDocumentoIva{chiave[0] == 'A', chiave.substr(1, barra - 1), chiave.substr(barra + 1)};
-}
-std::string chiave_liquidazione(const RecIvaAcquisti& r) {
-    return chiave_documento_iva(true, sezione_di(r.registro), r.numero_protocollo);
-}
-std::string chiave_liquidazione(const RecIvaVendite& r) {
-    return chiave_documento_iva(false, sezione_di(r.registro), r.numero_fattura);
-}
-std::string chiave_liquidazione(const RecIvaCorrispettivi& r) { return "C" + r.chiave_registro_numero; }
-namespace {
-// After "SA" or "SV", a mark no earlier key has there: those went on with the document's section digit.
-constexpr char MARCA_VOCE = '#';
-}  // namespace
-
-std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r) {
-    return std::string(fornitori ? "SA" : "SV") + MARCA_VOCE + r.codice_conto + "/" + r.chiave_documento + "/" +
-           r.data_incasso + "/" + r.chiave_archivio;
-}
-std::string chiave_liquidazione_precedente(bool fornitori, const RecIvaSospesa& r) {
-    return std::string(fornitori ? "SA" : "SV") + r.chiave_documento + "/" + r.data_incasso;
-}
-bool chiave_sospesa_precedente(const std::string& chiave) {
-    return chiave.size() > 2 && (chiave.starts_with("SA") || chiave.starts_with("SV")) && chiave[2] != MARCA_VOCE;
-}
-
 void digerisci_voce_sospesa(ImprontaStampa& i, const RecIvaSospesa& r) {
     i << r.numero_documento << r.data_documento << r.data_registrazione << r.registro << r.codice_conto
       << r.data_incasso << r.imponibile << r.imposta;

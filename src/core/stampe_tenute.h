@@ -10,6 +10,7 @@
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
+#include "core/nomi.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_corrispettivi.h"
@@ -19,8 +20,6 @@
 
 namespace core {
 
-// Section mark of a VAT register line whose VAT is deferred.
-inline constexpr char SUFFISSO_IVA_DIFFERITA = 'x';
 inline constexpr const char* CHIAVE_CONTATORE_GIORNALE = "giornale";
 inline constexpr const char* LIBRO_GIORNALE = "giornale";
 
@@ -65,28 +64,6 @@ std::string periodo_giornale(const std::string& periodo);
 // print). The status of a failed read other than a counter never stored, unreported.
 int leggi_ultima_data_giornale(Contesto& ctx, std::string& data);
 
-// A section as the books name it: the register field without its deferred mark.
-std::string sezione_di(const std::string& registro);
-// The settlement's keys of its entries: the register and the document, a deferred item's document and day.
-// The key of a purchase (`acquisti`) or sale of section `sezione` numbered `numero` among a settlement's entries.
-std::string chiave_documento_iva(bool acquisti, const std::string& sezione, const std::string& numero);
-// A purchase's or sale's key read back into its parts; none for another kind of entry.
-struct ChiaveDocumentoIva {
-    bool acquisti = false;
-    std::string sezione, numero;
-};
-std::optional<ChiaveDocumentoIva> documento_della_chiave(const std::string& chiave);
-std::string chiave_liquidazione(const RecIvaAcquisti& r);
-std::string chiave_liquidazione(const RecIvaVendite& r);
-std::string chiave_liquidazione(const RecIvaCorrispettivi& r);
-// A deferred item collected or paid (of a purchase: `fornitori`): its party, its document, the day and its own key
-// in its file, so that two suppliers' documents of one number and date, and two instalments paid on one day, are
-// each settled once. `r` as read from its file (`chiave_archivio`).
-std::string chiave_liquidazione(bool fornitori, const RecIvaSospesa& r);
-// The key an earlier version gave such an item (its document and day alone), which the entries of the settlements
-// it printed hold; and whether `chiave` is one.
-std::string chiave_liquidazione_precedente(bool fornitori, const RecIvaSospesa& r);
-bool chiave_sospesa_precedente(const std::string& chiave);
 // The digest of a deferred item's fields that the settlement prints.
 void digerisci_voce_sospesa(ImprontaStampa& i, const RecIvaSospesa& r);
 // The entries `v` of the settlements read with the items' keys besides: an entry an earlier version keyed by a
@@ -112,10 +89,6 @@ void registrata(Registrato& r, const RecIvaSospesa& voce, bool fornitori, const 
 // `out`; the status of a failed read, unreported.
 int liquidata_nel_mese(Contesto& ctx, bool acquisti, const std::string& sezione, const std::string& numero,
                        bool& out);
-// The book of a VAT register's prints: "regia1", "regiv2".
-inline std::string libro_registro(bool acquisti, const std::string& sezione) {
-    return std::string(acquisti ? "regia" : "regiv") + sezione;
-}
 // A settlement period in words: "Marzo", "1° trimestre".
 std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& periodo);
 // The months a settlement period covers: "M03" the third, "T1" the first three.

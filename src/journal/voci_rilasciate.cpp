@@ -94,12 +94,6 @@ int VociRilasciate::della_registrazione(const RecMovContabile& prima, std::vecto
     return STATO_OK;
 }
 
-std::string documento_della_voce(bool fornitori, const RecIvaSospesa& r, const std::string& anno) {
-    const std::string& data = fornitori ? r.data_registrazione : r.data_documento;
-    if (data.compare(0, 4, anno) != 0) return {};
-    return chiave_documento_iva(fornitori, sezione_di(r.registro), fornitori ? r.numero_protocollo : r.numero_documento);
-}
-
 int VociRilasciate::del_documento(const RecMovContabile& prima, bool acquisto, std::vector<RecIvaSospesa>& out) {
     out.clear();
     const std::vector<RecIvaSospesa>* dell_archivio = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/nomi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/store.h"
@@ -37,10 +38,7 @@ std::optional<RigaIva> riga_iva(bool incasso, const core::RecMovContabile& r);
 // document released on one day by such lines are told apart by none of them, and the first item is taken.
 bool corrisponde(const core::RecIvaSospesa& item, const RigaIva& riga, bool vendite);
 
-// The settlement key of the document item `r` (of a purchase: `fornitori`) belongs to, as
-// `chiave_iva_della_registrazione` gives it from the document's posting: empty for a document of another year than
-// `anno` (numbers start again each year; the items file is the company's).
-std::string documento_della_voce(bool fornitori, const core::RecIvaSospesa& r, const std::string& anno);
+using core::documento_della_voce;
 
 // The items postings released, each book's items read once (read again by a new object: one per unit of work).
 class VociRilasciate {

@@ -9,6 +9,7 @@
 #include "core/contatori.h"
 #include "core/controlli.h"
 #include "core/data.h"
+#include "core/nomi.h"
 #include "core/descrizioni.h"
 #include "core/errori.h"
 #include "core/messaggi.h"
@@ -216,7 +217,7 @@ std::vector<RecIvaAcquisti> righe_registro(const DocumentoAcquisto& d, const Pre
 RecIvaSospesa voce_sospesa(const DocumentoAcquisto& d, const Preparata& p, const QuotaSospesa& q) {
     RecIvaSospesa r;
     const std::string data = data_a_chiave(d.data_documento);
-    r.chiave_documento = d.sezione + d.numero + data;
+    r.chiave_documento = chiave_documento(d.sezione, d.numero, data);
     r.numero_documento = d.numero;
     r.data_documento = data;
     r.registro = d.sezione;

@@ -4,6 +4,7 @@
 
 #include "accounts/iva_sospesa.h"
 #include "core/controlli.h"
+#include "core/nomi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
@@ -147,7 +148,7 @@ std::string domanda_documento_pagato(const AcquistoRegistrato& o) {
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {
     const std::string& sezione = o.documento.sezione;
     return {vat::Registro::Acquisti, sezione, o.chiave_protocollo.substr(sezione.size()),
-            o.differita ? sezione + o.numero + o.data_documento : std::string{}};
+            o.differita ? chiave_documento(sezione, o.numero, o.data_documento) : std::string{}};
 }
 
 journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_nota, const AcquistoRegistrato& o,

@@ -16,10 +16,6 @@ std::string chiave_registro_numero(const std::string& sezione, const std::string
     return sezione + numero5;
 }
 
-std::string chiave_documento(const std::string& sezione, const std::string& numero5, const std::string& data_chiave) {
-    return sezione + numero5 + data_chiave;
-}
-
 std::string registro_riga(const std::string& sezione, bool differita, Valuta imposta) {
     return differita && !imposta.zero() ? sezione + SUFFISSO_IVA_DIFFERITA : sezione;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/stampe_tenute.h"
+#include "core/nomi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/valuta.h"
@@ -16,8 +17,7 @@ inline constexpr const char* CHIAVE_CONTATORE_IS = "is";
 
 // Section digit & five-digit number: index 10 of "iv".
 std::string chiave_registro_numero(const std::string& sezione, const std::string& numero5);
-// Section digit & five-digit number & document date "yyyymmdd": index 1 of "is".
-std::string chiave_documento(const std::string& sezione, const std::string& numero5, const std::string& data_chiave);
+using core::chiave_documento;
 // The section with "x" when the invoice's VAT is deferred and this line's VAT is not 0.
 std::string registro_riga(const std::string& sezione, bool differita, core::Valuta imposta);
 // The invoice number with zeros to `cifre` digits.
