@@ -5,6 +5,7 @@
 
 #include "accounts/iva_sospesa.h"
 #include "core/errori.h"
+#include "core/stampe_tenute.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
 #include "core/testo.h"
@@ -20,6 +21,10 @@ long long valore_cifre(const std::string& t) {
         v = v * 10 + (c - '0');
     }
     return v;
+}
+
+bool voce_della_registrazione(const RecIvaSospesa& r, const std::string& sezione, const std::string& protocollo) {
+    return r.numero_protocollo.empty() || (sezione_di(r.registro) == sezione && r.numero_protocollo == protocollo);
 }
 
 namespace {

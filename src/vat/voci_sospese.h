@@ -41,6 +41,12 @@ bool scorri_voci_iva_sospesa(
     core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
     const std::function<bool(const std::string& chiave, const core::RecIvaSospesa& rec)>& per_voce);
 
+// Whether purchase item `r` is of the registration in section `sezione` under `protocollo` (as stored, "00044"):
+// two purchases of one supplier may share number and date, never section and protocol. An item stored without a
+// protocol (entered by hand) may be of any registration of its document; the caller matches supplier, number and
+// date.
+bool voce_della_registrazione(const core::RecIvaSospesa& r, const std::string& sezione, const std::string& protocollo);
+
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);
 // The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.

@@ -217,9 +217,9 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
     corri(casi, OGNI_CONTROLLO);
 }
 
-// Two documents or instalments known by one name: invoices with one number and date, instalments collected on one
-// day.
-TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
+// Two purchases of one supplier with one number and date, each registered with its own protocol: the revision or
+// deletion of one leaves the other's items and due dates.
+TEST(AnnoFisso, EachPurchaseIsKnownByItsRegistration) {
     const Caso casi[] = {
         {"the revision of one of two invoices with one number and date takes the other's items",
          "trimestrale\n"
@@ -231,6 +231,13 @@ TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
          "acquisto-condiviso tardi 42706 58010\n"
          "acquisto-condiviso ora 85012 5639\n"
          "elimina tardi 30564 95475\n"},
+    };
+    corri(casi, OGNI_CONTROLLO);
+}
+
+// Two instalments of one document known by one name: collected on one day.
+TEST(AnnoFisso, DISABLED_EachInstalmentIsKnownByANameOfItsOwn) {
+    const Caso casi[] = {
         {"a second instalment collected on the day of one a settled month holds changes what it printed",
          "mensile aprile\n"
          "vendita-rate tardi 77875 69011\n"
