@@ -133,7 +133,8 @@ int scrivi_scadenze(Contesto& ctx, File<RecContatore>& pr, const Archivio<R>& ar
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
         } else {
             for (const RataScadenza& rata : rate) {
-                R rec = scadenza<R>(numero_documento, data_documento, codice_parte, rata, tipo_pagamento, registrazione);
+                R rec = scadenza<R>(numero_documento, data_documento, codice_parte, rata, tipo_pagamento,
+                                    registrazione);
                 s = inserisci_scadenza(pr, file, d, posizioni, rec, segnala);
                 if (s != STATO_OK) break;
             }

@@ -529,8 +529,9 @@ std::string NomiVociSospese::operator()(const RecIvaSospesa& r) {
     auto rate = rate_.find(documento);
     if (rate == rate_.end()) {
         std::vector<std::string> chiavi;
-        const int s = righe_di(ctx_, fornitori_ ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, IndiceIvaSospesa::ChiaveDocumento,
-                               &RecIvaSospesa::chiave_documento, r.chiave_documento, [&](const RecIvaSospesa& v) {
+        const int s = righe_di(ctx_, fornitori_ ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA,
+                               IndiceIvaSospesa::ChiaveDocumento, &RecIvaSospesa::chiave_documento,
+                               r.chiave_documento, [&](const RecIvaSospesa& v) {
                                    if (documento_della_voce(fornitori_, v) == documento)
                                        chiavi.push_back(v.chiave_archivio);
                                });
@@ -543,7 +544,8 @@ std::string NomiVociSospese::operator()(const RecIvaSospesa& r) {
     const std::vector<std::string>& chiavi = rate->second;
     const auto i = std::find(chiavi.begin(), chiavi.end(), r.chiave_archivio);
     const int rata = i == chiavi.end() ? 0 : static_cast<int>(i - chiavi.begin()) + 1;
-    return nome_voce_sospesa(fornitori_, r, parti_(r.codice_conto), rata, rata == 0 ? 0 : static_cast<int>(chiavi.size()));
+    const int rate_documento = rata == 0 ? 0 : static_cast<int>(chiavi.size());
+    return nome_voce_sospesa(fornitori_, r, parti_(r.codice_conto), rata, rate_documento);
 }
 
 std::string nome_voce_sospesa(Contesto& ctx, bool fornitori, const RecIvaSospesa& r) {

@@ -208,7 +208,8 @@ TEST(DeferredItemsSettledOnce, TwoRegistrationsOfOneInvoiceKeepTheirOwnItemsAndD
             auto voci = [&] {
                 std::map<std::string, std::string> v;
                 for (const auto& [k, r] : p.tutti(core::IVA_SOSPESA_FORNITORI))
-                    v["if" + k] = r.registro + "/" + r.numero_protocollo + " " + importo(r.imposta) + " " + r.data_incasso;
+                    v["if" + k] =
+                        r.registro + "/" + r.numero_protocollo + " " + importo(r.imposta) + " " + r.data_incasso;
                 for (const auto& [k, r] : p.tutti(core::SCADENZE_FORNITORI))
                     v["sf" + k] = r.numero_documento + " " + importo(r.importo) + " " + r.data_scadenza;
                 return v;
