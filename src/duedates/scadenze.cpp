@@ -293,8 +293,10 @@ int registra_rata(Contesto& ctx, File<RecContatore>& pr, RegistroScadenze regist
 
 bool scadenza_della_registrazione(const RecScadenzaFornitore& r, const std::string& registrazione,
                                   const std::string& numero, const std::string& data) {
-    if (!r.riservato_9.empty()) return r.riservato_9 == registrazione;
-    return r.numero_documento == numero && r.data_documento == data;
+    // Number and date besides: an open entry carried into the next year keeps its registration, whose protocol
+    // that year may give again.
+    if (r.numero_documento != numero || r.data_documento != data) return false;
+    return r.riservato_9.empty() || r.riservato_9 == registrazione;
 }
 
 }  // namespace duedates

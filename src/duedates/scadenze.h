@@ -50,8 +50,8 @@ int genera_scadenze(core::Contesto& ctx, core::File<core::RecPianoConti>& pc,
                     const std::string& registrazione = {});
 
 // Whether supplier due date `r` is of the purchase registered under `registrazione` (section and protocol) with
-// document `numero` of `data` ("yyyymmdd"): by the registration it carries; one stored without it (by hand, or by
-// an earlier version) by number and date.
+// document `numero` of `data` ("yyyymmdd"): of that number and date, and of that registration when it carries one;
+// one stored without it (by hand, or by an earlier version) by number and date alone.
 bool scadenza_della_registrazione(const core::RecScadenzaFornitore& r, const std::string& registrazione,
                                   const std::string& numero, const std::string& data);
 
