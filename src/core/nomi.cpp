@@ -49,4 +49,14 @@ std::string documento_della_voce(bool fornitori, const RecIvaSospesa& r, const s
     return chiave_documento_iva(fornitori, sezione_di(r.registro), fornitori ? r.numero_protocollo : r.numero_documento);
 }
 
+bool voce_della_registrazione(const RecIvaSospesa& r, const std::string& sezione, const std::string& protocollo) {
+    return r.numero_protocollo.empty() || (sezione_di(r.registro) == sezione && r.numero_protocollo == protocollo);
+}
+
+std::string documento_delle_rate(bool fornitori, const RecIvaSospesa& r) {
+    std::string k = r.chiave_documento + "/" + r.codice_conto;
+    if (fornitori) k += "/" + sezione_di(r.registro) + r.numero_protocollo;
+    return k;
+}
+
 }  // namespace core

@@ -52,4 +52,12 @@ std::string chiave_documento(const std::string& sezione, const std::string& nume
 // is the company's).
 std::string documento_della_voce(bool fornitori, const RecIvaSospesa& r, const std::string& anno);
 
+// Whether purchase item `r` is of the registration in section `sezione` under `protocollo` (as stored, "00044"):
+// two purchases of one supplier may share number and date, never section and protocol. An item stored without a
+// protocol (entered by hand) may be of any registration of its document; the caller matches supplier, number and
+// date.
+bool voce_della_registrazione(const RecIvaSospesa& r, const std::string& sezione, const std::string& protocollo);
+// The document and party an item is one instalment of (of a purchase, `fornitori`, of one registration).
+std::string documento_delle_rate(bool fornitori, const RecIvaSospesa& r);
+
 }  // namespace core

@@ -197,8 +197,7 @@ RecScadenzaFornitore variata(const RecScadenzaFornitore& letto, double importo, 
     r.importo = importo;
     r.data_scadenza = scadenza;
     r.chiave_fornitore_scadenza = letto.codice_fornitore + scadenza;
-    r.riservato_9.clear();
-    return r;
+    return r;  // still the registration's that generated it (`riservato_9`)
 }
 
 // The pages of the register print: header, line counter, page break.

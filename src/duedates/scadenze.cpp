@@ -1,6 +1,7 @@
 #include "duedates/scadenze.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/store/catalogo.h"
 #include "core/contatori.h"
@@ -66,8 +67,9 @@ void compila(RecScadenzaFornitore& r, const std::string& parte, const RataScaden
 
 template <class R>
 R scadenza(const std::string& numero_documento, const std::string& data_documento, const std::string& parte,
-           const RataScadenza& rata, const std::string& tipo_pagamento) {
+           const RataScadenza& rata, const std::string& tipo_pagamento, const std::string& registrazione) {
     R r;
+    if constexpr (std::is_same_v<R, RecScadenzaFornitore>) r.riservato_9 = registrazione;
     r.numero_documento = numero_documento;
     r.data_documento = data_documento;
     r.importo = rata.importo.in_double();
@@ -116,7 +118,8 @@ template <class R>
 int scrivi_scadenze(Contesto& ctx, File<RecContatore>& pr, const Archivio<R>& archivio, const Destinazione& d,
                     const int (&posizioni)[3], const std::vector<RataScadenza>& rate,
                     const std::string& numero_documento, const std::string& data_documento,
-                    const std::string& codice_parte, const std::string& tipo_pagamento, Segnalazioni& segnala) {
+                    const std::string& codice_parte, const std::string& tipo_pagamento, Segnalazioni& segnala,
+                    const std::string& registrazione = {}) {
     File<R> file;
     int s = file.apri(*ctx.store, nome_file(ctx, archivio));
     if (s != STATO_OK) {
@@ -130,7 +133,8 @@ int scrivi_scadenze(Contesto& ctx, File<RecContatore>& pr, const Archivio<R>& ar
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni[1]);
         } else {
             for (const RataScadenza& rata : rate) {
-                R rec = scadenza<R>(numero_documento, data_documento, codice_parte, rata, tipo_pagamento);
+                R rec = scadenza<R>(numero_documento, data_documento, codice_parte, rata, tipo_pagamento,
+                                    registrazione);
                 s = inserisci_scadenza(pr, file, d, posizioni, rec, segnala);
                 if (s != STATO_OK) break;
             }
@@ -191,7 +195,7 @@ std::vector<RataScadenza> calcola_rate(const RecCondizionePagamento& condizione,
 
 int genera_scadenze(Contesto& ctx, File<RecPianoConti>& pc, File<RecContatore>& pr, const std::string& nominativo,
                     double importo, const std::string& numero_documento, const std::string& data_documento,
-                    EsitoScadenze* esito, Segnalazioni* rinvio) {
+                    EsitoScadenze* esito, Segnalazioni* rinvio, const std::string& registrazione) {
     // Nothing of an earlier document may reach the caller.
     ctx.scadenze_generate.fill(0);
     if (esito) *esito = EsitoScadenze{};
@@ -257,7 +261,7 @@ int genera_scadenze(Contesto& ctx, File<RecPianoConti>& pc, File<RecContatore>& 
     // The document's entries are written all together or not at all.
     auto scrivi = [&](const auto& archivio) {
         return scrivi_scadenze(ctx, pr, archivio, *d, posizioni, rate, numero_documento, data_documento,
-                               codice_parte, condizione.tipo_pagamento, segnala);
+                               codice_parte, condizione.tipo_pagamento, segnala, registrazione);
     };
     if (d == &CLIENTI_RD) {
         s = scrivi(SCADENZE_CLIENTI_RD);
@@ -285,6 +289,14 @@ int registra_rata(Contesto& ctx, File<RecContatore>& pr, RegistroScadenze regist
     }
     return scrivi_scadenze(ctx, pr, SCADENZE_FORNITORI, FORNITORI, POSIZIONI_MANUALI_FORNITORI, rate,
                            numero_documento, data_documento, codice_parte, tipo_pagamento, segnala);
+}
+
+bool scadenza_della_registrazione(const RecScadenzaFornitore& r, const std::string& registrazione,
+                                  const std::string& numero, const std::string& data) {
+    // Number and date besides: an open entry carried into the next year keeps its registration, whose protocol
+    // that year may give again.
+    if (r.numero_documento != numero || r.data_documento != data) return false;
+    return r.riservato_9.empty() || r.riservato_9 == registrazione;
 }
 
 }  // namespace duedates

@@ -9,6 +9,7 @@
 #include "core/contesto.h"
 #include "core/store/records/condizione_pagamento.h"
 #include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/valuta.h"
 
 namespace duedates {
@@ -39,11 +40,20 @@ struct EsitoScadenze {
 // kept for their description only. Terms that are no longer registered are told to the user and give one entry
 // at sight of the whole amount. The document's entries are written in one transaction on `pr` (the due-date
 // files share its database); each takes the next number of its counter, moving past numbers already used.
+// `registrazione`, a purchase's section and protocol ("100044"), goes into each supplier entry (`riservato_9`), so
+// that its revision or deletion finds its own among another registration's of the same number and date.
 // Returns 0, or the status of the first failure.
 int genera_scadenze(core::Contesto& ctx, core::File<core::RecPianoConti>& pc,
                     core::File<core::RecContatore>& pr, const std::string& nominativo, double importo,
                     const std::string& numero_documento, const std::string& data_documento,
-                    EsitoScadenze* esito = nullptr, core::Segnalazioni* rinvio = nullptr);
+                    EsitoScadenze* esito = nullptr, core::Segnalazioni* rinvio = nullptr,
+                    const std::string& registrazione = {});
+
+// Whether supplier due date `r` is of the purchase registered under `registrazione` (section and protocol) with
+// document `numero` of `data` ("yyyymmdd"): of that number and date, and of that registration when it carries one;
+// one stored without it (by hand, or by an earlier version) by number and date alone.
+bool scadenza_della_registrazione(const core::RecScadenzaFornitore& r, const std::string& registrazione,
+                                  const std::string& numero, const std::string& data);
 
 // The three due-date registers of the working year.
 enum class RegistroScadenze {

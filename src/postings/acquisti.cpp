@@ -454,7 +454,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                 duedates::EsitoScadenze scadenze;
                 const Valuta importo = p.nota ? -d.totale : d.totale;
                 s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, d.fornitore, importo.in_double(), d.numero,
-                                              data_a_chiave(d.data_documento), &scadenze, &segnala);
+                                              data_a_chiave(d.data_documento), &scadenze, &segnala,
+                                              chiave_registro_protocollo(d.sezione, d.protocollo));
                 // Only instalments computed here split the items.
                 int k = scadenze.condizione.tipo_pagamento.empty()
                             ? 0

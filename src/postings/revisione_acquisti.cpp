@@ -8,7 +8,9 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
+#include "duedates/scadenze.h"
 #include "postings/rimozione.h"
+#include "vat/voci_sospese.h"
 #include "vat/voci_pagate.h"
 
 namespace postings {
@@ -34,8 +36,10 @@ struct Collegati {
     bool scadenze_pagate = false;
 };
 
-// Finds them: the register lines of section & protocol; the supplier's due dates of this number and document
-// date, never another document's of the same number; the deferred-VAT items of that date, number and supplier.
+// Finds them: the register lines of section & protocol; the supplier's due dates this registration generated
+// (`riservato_9`), or for those stored without it, its due dates of this number and document date; the items of
+// this registration (`vat::voce_della_registrazione`) of that date and number. Another registration of the same
+// supplier, number and date keeps its own.
 int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     int s = apri_iva_acquisti(ctx, c.ia);
     if (s == STATO_OK) s = apri_scadenze_fornitori(ctx, c.sf);
@@ -50,15 +54,21 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
 
     s = raccogli_chiavi(c.sf, o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore,
                         &RecScadenzaFornitore::codice_fornitore, c.chiavi_sf, [&](const RecScadenzaFornitore& r) {
-                            if (r.numero_documento != o.numero || r.data_documento != o.data_documento) return false;
+                            if (!duedates::scadenza_della_registrazione(r, o.chiave_protocollo, o.numero,
+                                                                        o.data_documento))
+                                return false;
                             c.scadenze_pagate = c.scadenze_pagate || !r.riferimento_pagamento.empty();
                             return true;
                         });
     if (s != STATO_OK || !con_sospese) return s;
 
+    const std::string& sezione = o.documento.sezione;
+    const std::string protocollo = o.chiave_protocollo.substr(sezione.size());
     return raccogli_chiavi(c.sospese, o.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
                            c.chiavi_if, [&](const RecIvaSospesa& r) {
-                               if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore) return false;
+                               if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore ||
+                                   !vat::voce_della_registrazione(r, sezione, protocollo))
+                                   return false;
                                if (!r.data_incasso.empty()) c.voci_pagate.push_back(r);
                                return true;
                            });

@@ -199,7 +199,7 @@ std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa
     std::vector<Tenuta> dove;
     stato = tenute.voce_sospesa(lato.fornitori, r, dove);
     if (stato != STATO_OK) return {};
-    std::string nome = nome_voce_sospesa(lato.fornitori, r);
+    std::string nome = nome_voce_sospesa(ctx, lato.fornitori, r);
     nome[0] = 'L';
     Registrato registrato;
     stato = journal::registrato_della_voce(ctx, r, lato.fornitori, registrato);

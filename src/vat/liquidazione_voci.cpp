@@ -21,6 +21,7 @@
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 #include "vat/stampa_registri.h"
+#include "vat/voci_sospese.h"
 
 namespace vat {
 
@@ -87,9 +88,6 @@ std::string nome_voce(const RecIvaCorrispettivi& r) {
     return "il corrispettivo n. " + numero_semplice(r.numero_documento) + " (sezione " +
            sezione_di(r.registro) + ") del " + data_leggibile(r.data_documento);
 }
-std::string nome_voce(LatoSospese lato, const RecIvaSospesa& r) {
-    return nome_voce_sospesa(lato == LatoSospese::Acquisti, r);
-}
 
 std::string mese_di_data(const std::string& chiave) {
     return chiave.size() >= 6 ? chiave.substr(4, 2) : std::string{};
@@ -97,18 +95,21 @@ std::string mese_di_data(const std::string& chiave) {
 
 }  // namespace
 
-std::string nome_voce_sospesa(bool fornitori, const RecIvaSospesa& r) {
-    return std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
-           data_leggibile(r.data_documento) + (fornitori ? ", pagata il " : ", incassata il ") +
-           data_leggibile(r.data_incasso);
+std::string nome_voce_sospesa(bool fornitori, const RecIvaSospesa& r, const std::string& parte, int rata, int rate) {
+    std::string nome = std::string("l'iva sospesa del documento n. ") + r.numero_documento + " del " +
+                       data_leggibile(r.data_documento);
+    if (!parte.empty()) nome += " di " + parte;
+    if (rate > 1) nome += " (rata " + std::to_string(rata) + " di " + std::to_string(rate) + ")";
+    return nome + (fornitori ? ", pagata il " : ", incassata il ") + data_leggibile(r.data_incasso);
 }
 
 int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                       const std::function<void(const std::string&, const std::string&)>& mese) {
-    auto tieni = [&](const std::string& chiave, const std::string& nome,
+    // `nome` is asked for a new entry only: an item's name reads the chart and its document's items.
+    auto tieni = [&](const std::string& chiave, const std::function<std::string()>& nome,
                      const std::string& m) -> ImprontaStampa& {
         if (mese) mese(chiave, m);
-        return voci.voce(chiave, [&] { return nome; });
+        return voci.voce(chiave, nome);
     };
     // The lines the settlement's sums take, every field read; from January when it takes earlier documents.
     const RigheRegistro quali{primo_mese_letto(p), p.mesi.back(), "", false};
@@ -121,7 +122,7 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                         quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE,
                         [&](const A& r) {
                             if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                                digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+                                digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
                         });
     using V = RecIvaVendite;
     if (s == STATO_OK)
@@ -133,7 +134,7 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
             quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2,
             [&](const V& r) {
                 if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                    digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+                    digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
             });
     if (s == STATO_OK) {
         using R = RecIvaCorrispettivi;
@@ -143,7 +144,7 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
             .dove(&R::codice_iva, Confronto::Diverso, std::string{});
         s = scorri_corrispettivi(ctx, sel, [&](const R& r) {
             if (!r.codice_iva.empty() && conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                digerisci_riga(tieni(chiave_voce(r), nome_voce(r), r.mese), r);
+                digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
         });
     }
     for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
@@ -152,10 +153,11 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
                                                   : &RecIvaSospesa::data_documento;
         Selezione<RecIvaSospesa> sel;
         sel.dove(data, Confronto::AlPiu, p.fine);
+        NomiVociSospese nomi(ctx, lato == LatoSospese::Acquisti);
         s = scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
             if (conta_sospesa(p, classifica_sospesa(p, r.*data, r.data_incasso) == ClasseSospesa::NelPeriodo,
                               chiave_voce(lato, r)))
-                digerisci_riga(tieni(chiave_voce(p, lato, r), nome_voce(lato, r),
+                digerisci_riga(tieni(chiave_voce(p, lato, r), [&] { return nomi(r); },
                                      mese_di_data(data_liquidazione_sospesa(r.*data, r.data_incasso))),
                                r);
         });
@@ -512,12 +514,43 @@ int righe_di(Contesto& ctx, const Archivio<R>& archivio, typename File<R>::Indic
 
 }  // namespace
 
+NomiVociSospese::NomiVociSospese(Contesto& ctx, bool fornitori)
+    : ctx_(ctx), fornitori_(fornitori), parti_(ctx, POSIZIONE_LETTURA_VOCI) {}
+
+std::string NomiVociSospese::operator()(const RecIvaSospesa& r) {
+    const std::string documento = documento_delle_rate(fornitori_, r);
+    auto rate = rate_.find(documento);
+    if (rate == rate_.end()) {
+        std::vector<std::string> chiavi;
+        const int s = righe_di(ctx_, fornitori_ ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA,
+                               IndiceIvaSospesa::ChiaveDocumento, &RecIvaSospesa::chiave_documento,
+                               r.chiave_documento, [&](const RecIvaSospesa& v) {
+                                   if (documento_delle_rate(fornitori_, v) == documento)
+                                       chiavi.push_back(v.chiave_archivio);
+                               });
+        errore_archivio(ctx_, s, OP_LETTURA_DATI,
+                        fornitori_ ? ARCHIVIO_IVA_SOSPESA_FORNITORI : ARCHIVIO_IVA_SOSPESA, POSIZIONE_LETTURA_VOCI);
+        if (s != STATO_OK) chiavi.clear();
+        std::sort(chiavi.begin(), chiavi.end());
+        rate = rate_.emplace(documento, std::move(chiavi)).first;
+    }
+    const std::vector<std::string>& chiavi = rate->second;
+    const auto i = std::find(chiavi.begin(), chiavi.end(), r.chiave_archivio);
+    const int rata = i == chiavi.end() ? 0 : static_cast<int>(i - chiavi.begin()) + 1;
+    const int rate_documento = rata == 0 ? 0 : static_cast<int>(chiavi.size());
+    return nome_voce_sospesa(fornitori_, r, parti_(r.codice_conto), rata, rate_documento);
+}
+
+std::string nome_voce_sospesa(Contesto& ctx, bool fornitori, const RecIvaSospesa& r) {
+    return NomiVociSospese(ctx, fornitori)(r);
+}
+
 int StampatiDelDocumento::leggi_documento(Stato& out) {
     out = Stato{};
-    auto liquidazione = [&](const std::string& chiave, const std::string& nome,
+    auto liquidazione = [&](const std::string& chiave, const std::function<std::string()>& nome,
                             const std::string& mese) -> ImprontaStampa& {
         out.mesi.emplace_back(chiave, mese);
-        return out.liquidazione.voce(chiave, [&] { return nome; });
+        return out.liquidazione.voce(chiave, nome);
     };
     // A register line: in the register print's entry of its number, and in the settlement's unless deferred.
     auto riga = [&](const auto& r, const std::string& numero) {
@@ -525,7 +558,7 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
         out.mese = r.mese;
         digerisci_riga(out.registro.voce(numero, [] { return std::string(); }), r);
         if (della_sezione(r.registro, d_.sezione, false))
-            digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+            digerisci_riga(liquidazione(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
     };
     int s = STATO_OK;
     switch (d_.registro) {
@@ -543,7 +576,7 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
                          &RecIvaCorrispettivi::chiave_registro_numero, d_.numero,
                          [&](const RecIvaCorrispettivi& r) {
                              if (!r.codice_iva.empty())
-                                 digerisci_riga(liquidazione(chiave_voce(r), nome_voce(r), r.mese), r);
+                                 digerisci_riga(liquidazione(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
                          });
             break;
     }
@@ -551,12 +584,15 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
     // Its deferred items settled in the year: each day's in the settlement's entry of that day.
     const bool acquisti = d_.registro == Registro::Acquisti;
     const LatoSospese lato = acquisti ? LatoSospese::Acquisti : LatoSospese::Vendite;
+    NomiVociSospese nomi(ctx_, acquisti);
     return righe_di(
         ctx_, acquisti ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, IndiceIvaSospesa::ChiaveDocumento,
         &RecIvaSospesa::chiave_documento, d_.chiave_sospese, [&](const RecIvaSospesa& r) {
+            // Another purchase of the same number and date in the section is another registration's.
+            if (acquisti && !voce_della_registrazione(r, d_.sezione, d_.numero)) return;
             const std::string quando = data_liquidazione_sospesa(r, acquisti);
             if (!quando.empty() && quando.compare(0, 4, ctx_.anno_lavoro) == 0)
-                digerisci_riga(liquidazione(chiave_voce(lato, r), nome_voce(lato, r), mese_di_data(quando)), r);
+                digerisci_riga(liquidazione(chiave_voce(lato, r), [&] { return nomi(r); }, mese_di_data(quando)), r);
         });
 }
 

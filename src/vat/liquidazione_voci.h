@@ -6,9 +6,11 @@
 // whether it changes what a book printed.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "accounts/nomi_conti.h"
 #include "core/contesto.h"
 #include "core/definitiva.h"
 #include "core/errori.h"
@@ -30,9 +32,28 @@ void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaSospesa& r);
 
-// A deferred item collected or paid, in words: "l'iva sospesa del documento n. 12 del 15/01/2026, incassata il
-// 10/03/2026".
-std::string nome_voce_sospesa(bool fornitori, const core::RecIvaSospesa& r);
+// A deferred item collected or paid, in words, with its party and, of a document in instalments, which one: "l'iva
+// sospesa del documento n. 12 del 15/01/2026 di Rossi Spa (rata 2 di 3), incassata il 10/03/2026". Without a
+// party's name, or with fewer than two instalments, that part is left out.
+std::string nome_voce_sospesa(bool fornitori, const core::RecIvaSospesa& r, const std::string& parte, int rata = 0,
+                              int rate = 0);
+
+// The names of one file's items as `nome_voce_sospesa` gives them: the party from the chart, the instalment by
+// the order of the keys of its document's items (of a purchase, those of its registration), each read once. `r`
+// as read from its file. A failed read is reported and leaves out what it would have told.
+class NomiVociSospese {
+  public:
+    NomiVociSospese(core::Contesto& ctx, bool fornitori);
+    std::string operator()(const core::RecIvaSospesa& r);
+
+  private:
+    core::Contesto& ctx_;
+    bool fornitori_;
+    accounts::NomiConti parti_;
+    std::unordered_map<std::string, std::vector<std::string>> rate_;  // a document's items' keys, in order
+};
+// One item's name, read for it alone.
+std::string nome_voce_sospesa(core::Contesto& ctx, bool fornitori, const core::RecIvaSospesa& r);
 
 // A section as the books name it: the register field without its deferred mark.
 using core::sezione_di;

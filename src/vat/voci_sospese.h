@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/nomi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
 
@@ -40,6 +41,8 @@ std::vector<std::string> righe_voci_iva_sospesa(
 bool scorri_voci_iva_sospesa(
     core::Contesto& ctx, core::Selezione<core::RecIvaSospesa> sel, const std::string& dalla, bool fornitori,
     const std::function<bool(const std::string& chiave, const core::RecIvaSospesa& rec)>& per_voce);
+
+using core::voce_della_registrazione;
 
 // The value of the digits a text begins with, as a number field reads it; 0 when there are none.
 long long valore_cifre(const std::string& t);

@@ -344,4 +344,29 @@ TEST_F(DueDatesTest, ACounterAtTheLastNumberRefusesTheDocument) {
     EXPECT_EQ(contatore("scaclird"), 99999998);
 }
 
+// A supplier's due date is its purchase's by the registration it carries, number and date besides: one carried
+// into the next year keeps a registration whose protocol that year gives again.
+TEST(SupplierDueDateOfARegistration, ByItsRegistrationNumberAndDate) {
+    const struct {
+        const char* caso;
+        const char* registrazione;  // the entry's `riservato_9`
+        const char* numero;
+        const char* data;
+        bool sua;
+    } casi[] = {
+        {"its own", "100044", "F-1", "20240126", true},
+        {"another registration of the number and date", "200044", "F-1", "20240126", false},
+        {"stored without a registration", "", "F-1", "20240126", true},
+        {"carried from last year under the same protocol", "100044", "F-1", "20230126", false},
+        {"without a registration, another number", "", "F-2", "20240126", false},
+    };
+    for (const auto& c : casi) {
+        RecScadenzaFornitore r;
+        r.riservato_9 = c.registrazione;
+        r.numero_documento = c.numero;
+        r.data_documento = c.data;
+        EXPECT_EQ(scadenza_della_registrazione(r, "100044", "F-1", "20240126"), c.sua) << c.caso;
+    }
+}
+
 }  // namespace

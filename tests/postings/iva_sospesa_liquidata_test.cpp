@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "core/definitiva.h"
 #include "core/print/stampa.h"
+#include "duedates/registro.h"
 #include "journal/annullamenti.h"
 #include "journal/revisione.h"
 #include "journal/voci_rilasciate.h"
 #include "postings/acquisti_prova.h"
 #include "postings/iva_differita.h"
+#include "postings/revisione_acquisti.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_voci.h"
@@ -137,9 +140,11 @@ void Prova::verifica(const Caso& c) {
     // No settlement holds it: April waits for it, naming the day its payment takes.
     amb.messaggi.azzera();
     per_sempre(4, core::EsitoDefinitiva::Annullata);
-    EXPECT_NE(amb.messaggi.tutto().find("l'iva sospesa del documento n. F-78 del 12/03/2024, pagata il 20/03/2024 "
-                                        "cade in un periodo già chiuso dalla liquidazione iva di Marzo e non è in "
-                                        "nessuna liquidazione"),
+    // Named with its party and, of Bianchi's three, its instalment: no other item reads the same.
+    EXPECT_NE(amb.messaggi.tutto().find("l'iva sospesa del documento n. F-78 del 12/03/2024 di " + fornitore +
+                                        (c.di_rossi ? "" : " (rata 2 di 3)") +
+                                        ", pagata il 20/03/2024 cade in un periodo già chiuso dalla liquidazione "
+                                        "iva di Marzo e non è in nessuna liquidazione"),
               std::string::npos)
         << amb.messaggi.tutto();
     EXPECT_NE(amb.messaggi.tutto().find("non anteriore al 01/04/2024"), std::string::npos) << amb.messaggi.tutto();
@@ -277,6 +282,69 @@ TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPosting
                                       core::Valuta::da_double(prima_di_tutto[2].second.imposta);
         EXPECT_EQ(fornitori ? marzo.saldo.acquisti : marzo.saldo.vendite, due_rate);
     }
+}
+
+// Bianchi's F-78 of 12/03 registered twice, the second confirmed after the duplicate question, in the same section
+// or another, each with its protocol, its three instalments' items and due dates, one of the second's due dates moved
+// by hand: deleting or revising the first leaves the second's whole.
+TEST(DeferredItemsSettledOnce, TwoRegistrationsOfOneInvoiceKeepTheirOwnItemsAndDueDates) {
+    for (const bool elimina : {true, false})
+        for (const char* sezione : {"1", "2"}) {
+            SCOPED_TRACE(std::string(elimina ? "deleted" : "revised") + ", the second in section " + sezione);
+            Prova p;
+            p.imposta("prot2", 0);
+            // The records of "if" and "sf" by key, each in its fields.
+            auto voci = [&] {
+                std::map<std::string, std::string> v;
+                for (const auto& [k, r] : p.tutti(core::IVA_SOSPESA_FORNITORI))
+                    v["if" + k] =
+                        r.registro + "/" + r.numero_protocollo + " " + importo(r.imposta) + " " + r.data_incasso;
+                for (const auto& [k, r] : p.tutti(core::SCADENZE_FORNITORI))
+                    v["sf" + k] = r.numero_documento + " " + importo(r.importo) + " " + r.data_scadenza;
+                return v;
+            };
+            DocumentoAcquisto d = Prova::differita();
+            const RisultatoAcquisto prima = registra_acquisto(p.ctx, d);
+            ASSERT_EQ(prima.esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+            const auto della_prima = voci();
+            ASSERT_EQ(della_prima.size(), 6u);
+            p.amb.messaggi.risposte = {core::RISPOSTA_SI};
+            d = Prova::differita();
+            d.sezione = sezione;
+            d.protocollo = "44";
+            ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+            std::string variata;  // the second's first due date, moved by hand: still its registration's
+            for (const auto& [k, v] : voci())
+                if (variata.empty() && k.starts_with("sf") && !della_prima.count(k)) variata = k.substr(2);
+            ASSERT_EQ(duedates::varia_scadenza(p.ctx, duedates::RegistroScadenze::Fornitori, variata,
+                                               core::Valuta::da_double(50), "30/06/2024"),
+                      duedates::EsitoModifica::Fatta);
+            std::map<std::string, std::string> della_seconda;
+            for (const auto& [k, v] : voci())
+                if (!della_prima.count(k)) della_seconda.emplace(k, v);
+            ASSERT_EQ(della_seconda.size(), 6u);
+            ASSERT_EQ(della_seconda["sf" + variata], "F-78 50,00 20240630");
+
+            AcquistoRegistrato o;
+            ASSERT_EQ(carica_acquisto(p.ctx, prima.numero, TipoAcquisto::Fattura, o), core::STATO_OK);
+            if (elimina) {
+                ASSERT_EQ(elimina_acquisto(p.ctx, o), journal::EsitoMovimento::Fatto) << p.amb.messaggi.tutto();
+            } else {
+                DocumentoAcquisto rivisto = o.documento;
+                rivisto.righe[0] = Prova::riga("Merci c/acquisti", "300", "20", "60");
+                rivisto.totale = ricalcola_totale(rivisto.righe);
+                ASSERT_EQ(registra_acquisto(p.ctx, rivisto, &o).esito, EsitoAcquisto::Registrato)
+                    << p.amb.messaggi.tutto();
+            }
+            const auto dopo = voci();
+            for (const auto& [k, v] : della_seconda) {
+                const auto i = dopo.find(k);
+                EXPECT_TRUE(i != dopo.end() && i->second == v) << k << " " << v;
+            }
+            // The first's own are gone, and a revision wrote them anew.
+            for (const auto& [k, v] : della_prima) EXPECT_FALSE(dopo.count(k)) << k << " " << v;
+            EXPECT_EQ(dopo.size(), elimina ? 6u : 12u);
+        }
 }
 
 }  // namespace

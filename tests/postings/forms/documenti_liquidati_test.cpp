@@ -287,7 +287,8 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
              f->List1->setCurrentRow(0);
              QTest::mouseClick(f->command1, Qt::LeftButton);
          },
-         "L'iva sospesa del documento n. 7 del 08/01/" + anno + ", incassata il 14/02/" + anno + " è " + febbraio},
+         "L'iva sospesa del documento n. 7 del 08/01/" + anno + " di Bianchi Spa, incassata il 14/02/" + anno +
+             " è " + febbraio},
         {"the item paid", {},
          [&] {
              auto* f = apri<vat::forms::ANNRIVA5F>("e15bf");
@@ -297,7 +298,8 @@ TEST_F(SettledPurchaseForms, WhatASettlementHoldsIsRemovedByNoPath) {
              f->List1->setCurrentRow(0);
              QTest::mouseClick(f->command1, Qt::LeftButton);
          },
-         "L'iva sospesa del documento n. F-2 del 05/01/" + anno + ", pagata il 12/02/" + anno + " è " + febbraio},
+         "L'iva sospesa del documento n. F-2 del 05/01/" + anno + " di Rossi Forniture Srl, pagata il 12/02/" +
+             anno + " è " + febbraio},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);

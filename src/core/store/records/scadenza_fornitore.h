@@ -12,7 +12,8 @@ enum class IndiceScadenzaFornitore : int {
 };
 
 // Supplier due dates, year file "sf": key "00000000" from the counter "scafornrd";
-// indexes 3, 5 and 7.
+// indexes 3, 5 and 7. `riservato_9`: the section and protocol of the purchase whose save generated the entry,
+// empty in one entered by hand or stored by an earlier version.
 struct RecScadenzaFornitore {
     using Indice = IndiceScadenzaFornitore;
     BRIXO_CAMPI(
