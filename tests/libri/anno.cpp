@@ -573,10 +573,14 @@ public:
     const std::set<std::string>& sciolti() const { return sciolti_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
-    // The other PC's saves since the last call: where each stored its lines, and the first dates its word named.
-    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette() {
-        return std::exchange(date_dette_, {});
-    }
+    // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
+    // dates its word named.
+    struct Detta {
+        std::string numero;
+        core::Registrato dove;
+        std::vector<core::PrimaData> date;
+    };
+    std::vector<Detta> date_dette() { return std::exchange(date_dette_, {}); }
     // A document saved as the step `p` says (a purchase, a credit note, a sale, another party's in instalments),
     // on `c`: this PC's or the other's.
     Riuscita documento(core::Contesto& c, const Passo& p, const Foto& f, const std::string& quando, std::string& detto);
@@ -608,7 +612,7 @@ private:
     std::map<std::string, Liquidata> liquidate_;
     std::set<std::string> scuciti_;
     std::set<std::string> sciolti_;
-    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette_;
+    std::vector<Detta> date_dette_;
     bool codice_cambiato_ = false;
     std::vector<std::string> scoperte_;
 
@@ -628,8 +632,11 @@ private:
         if (r.esito != registrato) return Riuscita::Rifiutato;
         parla(r.registrato, c);
         // What the other PC was told while this one prints: the dates its word named.
-        if (c && c != &ctx() && !r.registrato.vuoto())
-            date_dette_.push_back({r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
+        if (c && c != &ctx() && !r.registrato.vuoto()) {
+            std::string numero;  // the posting it stored; none for a register line entered by hand
+            if constexpr (requires { r.numero; }) numero = r.numero;
+            date_dette_.push_back({numero, r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
+        }
         return Riuscita::Fatto;
     }
     // The word the save's window gives about what it stored in periods printed for good.
@@ -1730,6 +1737,32 @@ std::string cifre(const vat::Saldo& s) {
            ", saldo " + s.saldo.formatta();
 }
 
+// The lines the other PC's save stored that no print for good holds now: those a book still asks a date of. A
+// print that went out meanwhile holding what the save stored (a revision that left what it showed as it was)
+// took them as they are. A posting gone since is taken as it was stored.
+core::Registrato non_tenute(core::Contesto& c, const Mondo::Detta& d) {
+    core::RecMovContabile prima;
+    if (d.numero.empty() || journal::prima_riga(c, d.numero, prima) != core::STATO_OK) return d.dove;
+    core::StampeTenute tenute(c);
+    std::vector<core::Tenuta> dove;
+    core::Registrato ora;
+    if (journal::tenute_della_registrazione(c, tenute, prima, dove, ora) != core::STATO_OK) return d.dove;
+    auto tiene = [&](const std::string& libro) {
+        return std::any_of(dove.begin(), dove.end(), [&](const core::Tenuta& t) { return t.libro == libro; });
+    };
+    core::Registrato libere;
+    for (core::RigaRegistrata l : d.dove.righe) {
+        if (tiene(core::LIBRO_GIORNALE)) l.giorno.clear();
+        if (l.registro != core::RegistroIva::Nessuno &&
+            tiene(core::libro_registro(l.registro == core::RegistroIva::Acquisti, l.sezione)))
+            l.registro = core::RegistroIva::Nessuno, l.sezione.clear(), l.mese.clear();
+        if (tiene(core::LIBRO_LIQUIDAZIONE)) l.mese_liquidazione.clear();
+        if (!l.giorno.empty() || l.registro != core::RegistroIva::Nessuno || !l.mese_liquidazione.empty())
+            libere.aggiungi(l);
+    }
+    return libere;
+}
+
 // What the driver did on the program's own word (a registration again after an annulment, the date a message
 // named) and the program refused: a finding, not a step done.
 std::optional<Rotto> seguiti(Mondo& m) {
@@ -1739,8 +1772,9 @@ std::optional<Rotto> seguiti(Mondo& m) {
         for (const core::PrimaData& d : v) t += std::string(" ") + d.data + " " + schermo(d.dal);
         return t.empty() ? std::string(" nessuna") : t;
     };
-    for (const auto& [dove, dette] : m.date_dette()) {
-        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, dove);
+    for (const Mondo::Detta& d : m.date_dette()) {
+        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, non_tenute(m.ctx(), d));
+        const std::vector<core::PrimaData>& dette = d.date;
         if (controlli().date_dette && ora != dette)
             return Rotto{"ogni data detta resta vera",
                          "all'altra postazione detto:" + testo(dette) + "; finita la stampa:" + testo(ora)};

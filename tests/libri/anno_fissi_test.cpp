@@ -241,9 +241,9 @@ TEST(AnnoFisso, DISABLED_EachDocumentAndInstalmentIsKnownByANameOfItsOwn) {
     corri(casi, OGNI_CONTROLLO);
 }
 
-// A print in progress stores without asking the book's rule again: a document saved or revised meanwhile on the
-// other PC was told a date the print makes stale.
-TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
+// A document saved or revised on the other PC while a print is in progress: the date its save named, or none,
+// still holds once the print is done, or the print stores nothing.
+TEST(AnnoFisso, APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
     const Caso casi[] = {
         {"a late sale saved on the other PC while the next quarter's settlement shows its preview",
          "trimestrale\n"
