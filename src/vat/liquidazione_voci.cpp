@@ -606,7 +606,8 @@ int StampatiDelDocumento::togli_tenute(Registrato& scritto) {
             l.mese.clear();
         }
         if ((di_registro ? righe : voci).count(l.mese_liquidazione)) l.mese_liquidazione.clear();
-        if (!l.giorno.empty() || l.registro != RegistroIva::Nessuno || !l.mese_liquidazione.empty()) libere.aggiungi(l);
+        if (!l.giorno.empty() || l.registro != RegistroIva::Nessuno || !l.mese_liquidazione.empty())
+            libere.aggiungi(l);
     }
     scritto = std::move(libere);
     return STATO_OK;

@@ -1773,7 +1773,8 @@ std::optional<Rotto> seguiti(Mondo& m) {
         return t.empty() ? std::string(" nessuna") : t;
     };
     for (const Mondo::Detta& d : m.date_dette()) {
-        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, non_tenute(m.ctx(), d));
+        const std::vector<core::PrimaData> ora =
+            core::prime_date(m.ctx(), m.ctx().hnd_pr, non_tenute(m.ctx(), d));
         const std::vector<core::PrimaData>& dette = d.date;
         if (controlli().date_dette && ora != dette)
             return Rotto{"ogni data detta resta vera",

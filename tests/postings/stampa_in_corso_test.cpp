@@ -46,6 +46,15 @@ struct Libro {
     std::function<std::string(const char* protocollo, const char* giorno, const char* numero)> nome;
 };
 
+// Purchase A10, registered on 10/07/2024 (protocol 42), dated 08/07/2024.
+postings::DocumentoAcquisto a10_di_luglio() {
+    postings::DocumentoAcquisto a = test::AcquistiProva::fattura();
+    a.numero = "A10";
+    a.data_registrazione = "10/07/2024";
+    a.data_documento = "08/07/2024";
+    return a;
+}
+
 // The register and the settlement of July.
 const Libro libri[] = {
     {"register", "regia1",
@@ -75,10 +84,7 @@ TEST(PrintInProgress, APurchaseRemovedOrReDatedOnAnotherPcVoidsTheRegisterAndThe
             SCOPED_TRACE(std::string(l.caso) + ", " + come);
             test::AcquistiProva p;
             p.ctx.data_oggi = "31/07/2024";
-            postings::DocumentoAcquisto a10 = test::AcquistiProva::fattura();
-            a10.numero = "A10";
-            a10.data_registrazione = "10/07/2024";
-            a10.data_documento = "08/07/2024";
+            postings::DocumentoAcquisto a10 = a10_di_luglio();
             const auto r10 = postings::registra_acquisto(p.ctx, a10);
             ASSERT_EQ(r10.esito, postings::EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
             postings::DocumentoAcquisto a11 = a10;
@@ -142,10 +148,7 @@ TEST(PrintInProgress, APurchaseRevisedOnAnotherPcAsThePreviewShowsItIsHeldAndWai
         SCOPED_TRACE(l.caso);
         test::AcquistiProva p;
         p.ctx.data_oggi = "31/07/2024";
-        postings::DocumentoAcquisto a10 = test::AcquistiProva::fattura();
-        a10.numero = "A10";
-        a10.data_registrazione = "10/07/2024";
-        a10.data_documento = "08/07/2024";
+        postings::DocumentoAcquisto a10 = a10_di_luglio();
         std::string numero = postings::registra_acquisto(p.ctx, a10).numero;
         ASSERT_FALSE(numero.empty()) << p.amb.messaggi.tutto();
         p.amb.messaggi.azzera();
