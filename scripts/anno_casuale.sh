@@ -16,8 +16,6 @@ esegui=build/tests/libri/libri_tests
 cartella=$(mktemp -d)
 trap 'rm -rf "$cartella"' EXIT
 [ -w /dev/shm ] && export TMPDIR=/dev/shm
-# Every check, those the suite's fixed seeds keep off included (ANNO_CONTROLLI, when set, names those wanted).
-export ANNO_OGNI_CONTROLLO=1
 echo "semi da $base a $(( base + quanti - 1 )), $processi processi"
 per=$(( (quanti + processi - 1) / processi ))
 for ((j = 0; j < processi; j++)); do

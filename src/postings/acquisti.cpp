@@ -485,7 +485,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                     s = nx.scrivi(chiave, u, SCRIVI);
                 }
             }
-            if (s == STATO_OK && stampati && !stampati->invariato(segnala)) s = STATO_SILENZIOSO;
+            if (s == STATO_OK && stampati && !stampati->invariato(segnala, &esito.registrato))
+                s = STATO_SILENZIOSO;
             if (s == STATO_OK) s = unita.conferma();
         }
         break;

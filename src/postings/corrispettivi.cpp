@@ -428,7 +428,7 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                      s = togli_righe_corrispettivo(ic, originale.chiave, segnala, POS_CANCELLAZIONE_IC);
                      journal::registrato(registrato, m);
                      if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala, registrato);
-                     if (s == STATO_OK && !stampati.invariato(segnala)) s = STATO_SILENZIOSO;
+                     if (s == STATO_OK && !stampati.invariato(segnala, &registrato)) s = STATO_SILENZIOSO;
                      return s;
                  });
 }

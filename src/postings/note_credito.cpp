@@ -288,7 +288,8 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 vat::registrata(esito.registrato, p.sospesa, false, ctx.anno_lavoro);
             }
         }
-        if (s == STATO_OK && !cambiata && !gia_registrata && stampati && !stampati->invariato(segnala))
+        if (s == STATO_OK && !cambiata && !gia_registrata && stampati &&
+            !stampati->invariato(segnala, &esito.registrato))
             s = STATO_SILENZIOSO;
         if (s == STATO_OK && !cambiata && !gia_registrata) s = unita.conferma();
     }

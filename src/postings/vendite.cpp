@@ -388,7 +388,8 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
                 s = nx.scrivi(chiave, u, SCRIVI);
             }
         }
-        if (s == STATO_OK && scrive && stampati && !stampati->invariato(segnala)) s = STATO_SILENZIOSO;
+        if (s == STATO_OK && scrive && stampati && !stampati->invariato(segnala, &esito.registrato))
+            s = STATO_SILENZIOSO;
         if (s == STATO_OK && scrive) s = unita.conferma();
     }
     segnala.mostra(ctx);

@@ -591,8 +591,9 @@ int StampatiDelDocumento::leggi_documento(Stato& out) {
             // Another purchase of the same number and date in the section is another registration's.
             if (acquisti && !voce_della_registrazione(r, d_.sezione, d_.numero)) return;
             const std::string quando = data_liquidazione_sospesa(r, acquisti);
-            if (!quando.empty() && quando.compare(0, 4, ctx_.anno_lavoro) == 0)
-                digerisci_riga(liquidazione(chiave_voce(lato, r), [&] { return nomi(r); }, mese_di_data(quando)), r);
+            if (quando.empty() || quando.compare(0, 4, ctx_.anno_lavoro) != 0) return;
+            out.sospese.insert(chiave_voce(lato, r));
+            digerisci_riga(liquidazione(chiave_voce(lato, r), [&] { return nomi(r); }, mese_di_data(quando)), r);
         });
 }
 
@@ -614,6 +615,40 @@ int StampatiDelDocumento::leggi(Segnalazioni& segnala) {
     return s;
 }
 
+int StampatiDelDocumento::togli_tenute(Registrato& scritto) {
+    // The register print and the settlements that hold the document's entries, as read before the writes.
+    bool registro = false;
+    const bool acquisti = d_.registro == Registro::Acquisti;
+    if (d_.registro != Registro::Corrispettivi && prima_.registro.digest(d_.numero)) {
+        std::optional<std::string> mese;
+        const int s = tenute_.periodo(libro_registro(acquisti, d_.sezione), d_.numero, prima_.mese, mese);
+        if (s != STATO_OK) return s;
+        registro = mese.has_value();
+    }
+    std::set<std::string> righe, voci;  // the months whose settlement holds its register rows, its items
+    for (const auto& [chiave, mese] : prima_.mesi) {
+        std::optional<std::string> tenuta;
+        const int s = tenute_.periodo(LIBRO_LIQUIDAZIONE, chiave, mese, tenuta);
+        if (s != STATO_OK) return s;
+        if (tenuta) (prima_.sospese.count(chiave) ? voci : righe).insert(mese);
+    }
+    const RegistroIva proprio = acquisti ? RegistroIva::Acquisti : RegistroIva::Vendite;
+    Registrato libere;
+    for (RigaRegistrata l : scritto.righe) {
+        const bool di_registro = l.registro != RegistroIva::Nessuno;
+        if (registro && l.registro == proprio && l.sezione == d_.sezione) {
+            l.registro = RegistroIva::Nessuno;
+            l.sezione.clear();
+            l.mese.clear();
+        }
+        if ((di_registro ? righe : voci).count(l.mese_liquidazione)) l.mese_liquidazione.clear();
+        if (!l.giorno.empty() || l.registro != RegistroIva::Nessuno || !l.mese_liquidazione.empty())
+            libere.aggiungi(l);
+    }
+    scritto = std::move(libere);
+    return STATO_OK;
+}
+
 namespace {
 
 // Whether entry `chiave` of `ora` digests otherwise than in `prima`.
@@ -623,7 +658,7 @@ bool cambiata(const ImprontaStampa& prima, const ImprontaStampa& ora, const std:
 
 }  // namespace
 
-bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
+bool StampatiDelDocumento::invariato(Segnalazioni& segnala, Registrato* scritto) {
     Stato ora;
     const int s = leggi_documento(ora);
     if (s != STATO_OK) {
@@ -662,7 +697,11 @@ bool StampatiDelDocumento::invariato(Segnalazioni& segnala) {
         }
         dove.push_back("nella " + tenute_.nome({LIBRO_LIQUIDAZIONE, periodo}));
     }
-    if (dove.empty()) return true;
+    if (dove.empty()) {
+        const int x = scritto ? togli_tenute(*scritto) : STATO_OK;
+        segnala.errore_archivio(x, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_VOCI);
+        return x == STATO_OK;
+    }
     if (nome.empty())
         nome = "il documento n. " + numero_semplice(d_.numero) + " (sezione " + d_.sezione + ")";
     std::string dove_testo;

@@ -5,6 +5,7 @@
 // entry digests the fields of its lines that the books print, so that a removal or a revision can tell
 // whether it changes what a book printed.
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -160,16 +161,21 @@ class StampatiDelDocumento {
     // returned.
     int leggi(core::Segnalazioni& s);
     // After the writes: true while every entry a book holds is as it stood; otherwise the refusal, naming the
-    // print and what to do, is noted in `s` (the caller then gives the unit up).
-    bool invariato(core::Segnalazioni& s);
+    // print and what to do, is noted in `s` (the caller then gives the unit up). True, `scritto`, when given (the
+    // lines the writes stored), loses those a print holds: they stand as printed and no book waits for them, so
+    // the save's word names no date for them.
+    bool invariato(core::Segnalazioni& s, core::Registrato* scritto = nullptr);
 
   private:
     struct Stato {
         core::ImprontaStampa registro, liquidazione;
         std::vector<std::pair<std::string, std::string>> mesi;  // each settlement entry's month
+        std::set<std::string> sospese;                          // the entries of its deferred items
         std::string mese;                                       // the register lines' month
     };
     int leggi_documento(Stato& out);
+    // The lines of `scritto` that no print holding the document holds. The status of a failed read, unreported.
+    int togli_tenute(core::Registrato& scritto);
     core::Contesto& ctx_;
     DocumentoIva d_;
     core::StampeTenute tenute_;

@@ -578,10 +578,14 @@ public:
     const std::set<std::string>& sciolti() const { return sciolti_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
-    // The other PC's saves since the last call: where each stored its lines, and the first dates its word named.
-    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette() {
-        return std::exchange(date_dette_, {});
-    }
+    // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
+    // dates its word named.
+    struct Detta {
+        std::string numero;
+        core::Registrato dove;
+        std::vector<core::PrimaData> date;
+    };
+    std::vector<Detta> date_dette() { return std::exchange(date_dette_, {}); }
     // A document saved as the step `p` says (a purchase, a credit note, a sale, another party's in instalments),
     // on `c`: this PC's or the other's.
     Riuscita documento(core::Contesto& c, const Passo& p, const Foto& f, const std::string& quando, std::string& detto);
@@ -616,7 +620,7 @@ private:
     std::map<std::string, Liquidata> liquidate_;
     std::set<std::string> scuciti_;
     std::set<std::string> sciolti_;
-    std::vector<std::pair<core::Registrato, std::vector<core::PrimaData>>> date_dette_;
+    std::vector<Detta> date_dette_;
     bool codice_cambiato_ = false;
     std::vector<std::string> scoperte_;
 
@@ -645,8 +649,11 @@ private:
         if (r.esito != registrato) return Riuscita::Rifiutato;
         parla(r.registrato, c);
         // What the other PC was told while this one prints: the dates its word named.
-        if (c && c != &ctx() && !r.registrato.vuoto())
-            date_dette_.push_back({r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
+        if (c && c != &ctx() && !r.registrato.vuoto()) {
+            std::string numero;  // the posting it stored; none for a register line entered by hand
+            if constexpr (requires { r.numero; }) numero = r.numero;
+            date_dette_.push_back({numero, r.registrato, core::prime_date(*c, c->hnd_pr, r.registrato)});
+        }
         return Riuscita::Fatto;
     }
     // The word the save's window gives about what it stored in periods printed for good.
@@ -1774,6 +1781,32 @@ std::string cifre(const vat::Saldo& s) {
            ", saldo " + s.saldo.formatta();
 }
 
+// The lines the other PC's save stored that no print for good holds now: those a book still asks a date of. A
+// print that went out meanwhile holding what the save stored (a revision that left what it showed as it was)
+// took them as they are. A posting gone since is taken as it was stored.
+core::Registrato non_tenute(core::Contesto& c, const Mondo::Detta& d) {
+    core::RecMovContabile prima;
+    if (d.numero.empty() || journal::prima_riga(c, d.numero, prima) != core::STATO_OK) return d.dove;
+    core::StampeTenute tenute(c);
+    std::vector<core::Tenuta> dove;
+    core::Registrato ora;
+    if (journal::tenute_della_registrazione(c, tenute, prima, dove, ora) != core::STATO_OK) return d.dove;
+    auto tiene = [&](const std::string& libro) {
+        return std::any_of(dove.begin(), dove.end(), [&](const core::Tenuta& t) { return t.libro == libro; });
+    };
+    core::Registrato libere;
+    for (core::RigaRegistrata l : d.dove.righe) {
+        if (tiene(core::LIBRO_GIORNALE)) l.giorno.clear();
+        if (l.registro != core::RegistroIva::Nessuno &&
+            tiene(core::libro_registro(l.registro == core::RegistroIva::Acquisti, l.sezione)))
+            l.registro = core::RegistroIva::Nessuno, l.sezione.clear(), l.mese.clear();
+        if (tiene(core::LIBRO_LIQUIDAZIONE)) l.mese_liquidazione.clear();
+        if (!l.giorno.empty() || l.registro != core::RegistroIva::Nessuno || !l.mese_liquidazione.empty())
+            libere.aggiungi(l);
+    }
+    return libere;
+}
+
 // What the driver did on the program's own word (a registration again after an annulment, the date a message
 // named) and the program refused: a finding, not a step done.
 std::optional<Rotto> seguiti(Mondo& m) {
@@ -1783,9 +1816,11 @@ std::optional<Rotto> seguiti(Mondo& m) {
         for (const core::PrimaData& d : v) t += std::string(" ") + d.data + " " + schermo(d.dal);
         return t.empty() ? std::string(" nessuna") : t;
     };
-    for (const auto& [dove, dette] : m.date_dette()) {
-        const std::vector<core::PrimaData> ora = core::prime_date(m.ctx(), m.ctx().hnd_pr, dove);
-        if (controlli().date_dette && ora != dette)
+    for (const Mondo::Detta& d : m.date_dette()) {
+        const std::vector<core::PrimaData> ora =
+            core::prime_date(m.ctx(), m.ctx().hnd_pr, non_tenute(m.ctx(), d));
+        const std::vector<core::PrimaData>& dette = d.date;
+        if (ora != dette)
             return Rotto{"ogni data detta resta vera",
                          "all'altra postazione detto:" + testo(dette) + "; finita la stampa:" + testo(ora)};
     }
@@ -1871,7 +1906,6 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
                          "la liquidazione " + periodo + " ha stampato " +
                              cifre(l.saldo.acquisti, l.saldo.vendite, l.saldo.corrispettivi) +
                              "; le voci che tiene sono negli archivi " + cifre(acquisti, vendite, corrispettivi)};
-        if (!controlli().cifre_rifatte) continue;
         const std::optional<vat::Saldo> ora = m.rifai_liquidazione(std::atoi(periodo.c_str() + 1));
         if (!ora)
             return Rotto{"una liquidazione in definitivo rende le cifre stampate", periodo + ": rifarla è rifiutato"};
@@ -1909,14 +1943,13 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
                              " sui conti iva, il registro " + registro[d].formatta()};
     }
     for (const auto& [d, x] : differite)
-        if (controlli().voci_dei_documenti && voci[d] != x && !m.sciolti().count(d))
+        if (voci[d] != x && !m.sciolti().count(d))
             return Rotto{"le voci sospese tengono l'iva differita dei documenti",
                          d + ": righe differite " + x.formatta() + ", voci " + voci[d].formatta()};
     for (const auto& [d, x] : voci)
-        if (controlli().voci_dei_documenti && !differite.count(d) && !x.zero() && !m.sciolti().count(d))
+        if (!differite.count(d) && !x.zero() && !m.sciolti().count(d))
             return Rotto{"le voci sospese tengono l'iva differita dei documenti",
                          d + ": voci per " + x.formatta() + " e nessuna riga differita nel registro"};
-    if (!controlli().incassi_e_voci) return std::nullopt;
     std::set<std::string> rilasciate;
     for (const auto& [n, inc] : m.incassi()) {
         if (!f.prime.count(n)) continue;
@@ -2251,24 +2284,6 @@ Esito esegui(const Anno& a) {
         e.dettaglio = rotto->dettaglio;
     }
     return e;
-}
-
-Controlli& controlli() {
-    // ANNO_OGNI_CONTROLLO: every one; ANNO_CONTROLLI: those named ("cifre_rifatte,incassi_e_voci"), to look past
-    // a fault that hides the others.
-    static Controlli c = [] {
-        Controlli x;
-        if (std::getenv("ANNO_OGNI_CONTROLLO")) x = {true, true, true, true};
-        if (const char* n = std::getenv("ANNO_CONTROLLI")) {
-            const std::string nomi = n;
-            x.cifre_rifatte = nomi.find("cifre_rifatte") != std::string::npos;
-            x.incassi_e_voci = nomi.find("incassi_e_voci") != std::string::npos;
-            x.voci_dei_documenti = nomi.find("voci_dei_documenti") != std::string::npos;
-            x.date_dette = nomi.find("date_dette") != std::string::npos;
-        }
-        return x;
-    }();
-    return c;
 }
 
 Anno riduci(const Anno& a, const Esito& e) {

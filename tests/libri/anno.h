@@ -77,23 +77,6 @@ struct Esito {
 };
 Esito esegui(const Anno& a);
 
-// Checks of money that find faults of the engine still being mended, each named by what it checks: off in the
-// suite's fixed seeds until the engine passes them, on in every run when ANNO_OGNI_CONTROLLO is set (as
-// scripts/anno_casuale.sh does).
-struct Controlli {
-    // Each period settled for good, worked out again after every step, gives back its printed figures.
-    bool cifre_rifatte = false;
-    // Each item a collection or payment released is still there, dated by it, with the VAT its giro moved; each
-    // item collected or paid has its collection or payment.
-    bool incassi_e_voci = false;
-    // Each deferred document's items hold its deferred VAT, and no item outlives its document.
-    bool voci_dei_documenti = false;
-    // The first dates the other PC's save named while a print was in progress are those every book takes once
-    // the print is done.
-    bool date_dette = false;
-};
-Controlli& controlli();
-
 // The fewest steps of `a` that still break the check `e` broke.
 Anno riduci(const Anno& a, const Esito& e);
 

@@ -6,7 +6,6 @@
 #include <span>
 #include <sstream>
 #include <string>
-#include <utility>
 
 #include "libri/anno.h"
 
@@ -39,9 +38,8 @@ struct Caso {
     const char* passi;
 };
 
-// Each sequence run with the checks `c`: none may break one.
-void corri(std::span<const Caso> casi, const libri::Controlli& c = {}) {
-    const libri::Controlli prima = std::exchange(libri::controlli(), c);
+// Each sequence run: none may break a check.
+void corri(std::span<const Caso> casi) {
     for (const Caso& x : casi) {
         SCOPED_TRACE(x.caso);
         const libri::Esito e = libri::esegui(anno(x.passi));
@@ -49,7 +47,6 @@ void corri(std::span<const Caso> casi, const libri::Controlli& c = {}) {
         for (const std::string& d : e.diario) diario += "  " + d + "\n";
         EXPECT_FALSE(e.rotto) << e.invariante << " (passo " << e.passo << "): " << e.dettaglio << "\n" << diario;
     }
-    libri::controlli() = prima;
 }
 
 TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
@@ -168,9 +165,7 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
     corri(casi);
 }
 
-// The sequences below broke a check of money through faults of the engine: each test turns every check on. Those
-// still disabled show a fault not yet mended.
-constexpr libri::Controlli OGNI_CONTROLLO{true, true, true, true};
+// The sequences below broke a check of money through faults of the engine.
 
 // A paid or collected deferred document revised or deleted leaves its payment's VAT behind.
 TEST(AnnoFisso, APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
@@ -196,7 +191,7 @@ TEST(AnnoFisso, APaidDeferredDocumentChangedTakesItsPaymentsVatAlong) {
          "pagamento ora 18270 73508\n"
          "elimina tardi 54944 61512\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
 // The register lines of a collected deferred sale annulled took its item and left the collection's VAT: refused
@@ -214,7 +209,7 @@ TEST(AnnoFisso, ACollectedSalesRegisterLinesAreAnnulledOnlyAfterItsCollection) {
          "incasso ora 17432 52802\n"
          "annulla-documento ora 51482 60848\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
 // A period settled for good worked out again from today's VAT codes.
@@ -226,7 +221,7 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
          "liquidazione ora 39433 94509\n"
          "codice-iva tardi 87549 10974\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
 // Two purchases of one supplier with one number and date, each registered with its own protocol: the revision or
@@ -244,7 +239,7 @@ TEST(AnnoFisso, EachPurchaseIsKnownByItsRegistration) {
          "acquisto-condiviso ora 85012 5639\n"
          "elimina tardi 30564 95475\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
 // Two instalments of one document collected or paid on one day by two postings: each posting released its own
@@ -264,12 +259,12 @@ TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
          "pagamento-rata ora 7935 34573\n"
          "rivedi ora 40715 55670\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
-// A print in progress stores without asking the book's rule again: a document saved or revised meanwhile on the
-// other PC was told a date the print makes stale.
-TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
+// A document saved or revised on the other PC while a print is in progress: the date its save named, or none,
+// still holds once the print is done, or the print stores nothing.
+TEST(AnnoFisso, APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
     const Caso casi[] = {
         {"a late sale saved on the other PC while the next quarter's settlement shows its preview",
          "trimestrale\n"
@@ -283,7 +278,7 @@ TEST(AnnoFisso, DISABLED_APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
          "pagamento ora 85458 34781\n"
          "rivedi-altrove tardi 3842 12652\n"},
     };
-    corri(casi, OGNI_CONTROLLO);
+    corri(casi);
 }
 
 }  // namespace

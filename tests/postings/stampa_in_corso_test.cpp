@@ -1,10 +1,12 @@
 // A purchase removed or re-dated on another PC while this PC's definitive print of its month goes out: the
 // print stores nothing, names the document and says to print again; printed again, it holds the month as it is.
 // A late purchase saved on another PC meanwhile, into a month the book printed: the print stores nothing, so
-// that the date that save named stays the one every book takes.
+// that the date that save named stays the one every book takes. One revised meanwhile and left as the preview
+// shows it is held by the print, and waits for no date.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
@@ -44,37 +46,45 @@ struct Libro {
     std::function<std::string(const char* protocollo, const char* giorno, const char* numero)> nome;
 };
 
+// Purchase A10, registered on 10/07/2024 (protocol 42), dated 08/07/2024.
+postings::DocumentoAcquisto a10_di_luglio() {
+    postings::DocumentoAcquisto a = test::AcquistiProva::fattura();
+    a.numero = "A10";
+    a.data_registrazione = "10/07/2024";
+    a.data_documento = "08/07/2024";
+    return a;
+}
+
+// The register and the settlement of July.
+const Libro libri[] = {
+    {"register", "regia1",
+     [](core::Contesto& c, const std::function<void()>& mentre) {
+         return test::registro_per_sempre(c, vat::TipoRegistro::Acquisti, "07", "1", "", mentre);
+     },
+     "del registro iva acquisti (sezione 1) di Luglio",
+     [](const char* protocollo, const char* giorno, const char* numero) {
+         return std::string("registrazione con protocollo ") + protocollo + " del " + giorno +
+                "2024, documento n. " + numero + " del 08/07/2024";
+     }},
+    {"settlement", core::LIBRO_LIQUIDAZIONE,
+     [](core::Contesto& c, const std::function<void()>& mentre) {
+         return test::liquidazione_per_sempre(c, 7, mentre);
+     },
+     "della liquidazione iva di Luglio",
+     [](const char* protocollo, const char* giorno, const char* numero) {
+         return std::string("l'acquisto con protocollo ") + protocollo + " (sezione 1) registrato il " + giorno +
+                "2024, documento n. " + numero + " del 08/07/2024";
+     }},
+};
+
 TEST(PrintInProgress, APurchaseRemovedOrReDatedOnAnotherPcVoidsTheRegisterAndTheSettlementOfItsMonth) {
-    const Libro libri[] = {
-        {"register", "regia1",
-         [](core::Contesto& c, const std::function<void()>& mentre) {
-             return test::registro_per_sempre(c, vat::TipoRegistro::Acquisti, "07", "1", "", mentre);
-         },
-         "del registro iva acquisti (sezione 1) di Luglio",
-         [](const char* protocollo, const char* giorno, const char* numero) {
-             return std::string("registrazione con protocollo ") + protocollo + " del " + giorno +
-                    "2024, documento n. " + numero + " del 08/07/2024";
-         }},
-        {"settlement", core::LIBRO_LIQUIDAZIONE,
-         [](core::Contesto& c, const std::function<void()>& mentre) {
-             return test::liquidazione_per_sempre(c, 7, mentre);
-         },
-         "della liquidazione iva di Luglio",
-         [](const char* protocollo, const char* giorno, const char* numero) {
-             return std::string("l'acquisto con protocollo ") + protocollo + " (sezione 1) registrato il " + giorno +
-                    "2024, documento n. " + numero + " del 08/07/2024";
-         }},
-    };
     const std::pair<const char*, Cambio> cambi[] = {{"deleted", elimina}, {"re-dated", ad_agosto}};
     for (const Libro& l : libri) {
         for (const auto& [come, cambia] : cambi) {
             SCOPED_TRACE(std::string(l.caso) + ", " + come);
             test::AcquistiProva p;
             p.ctx.data_oggi = "31/07/2024";
-            postings::DocumentoAcquisto a10 = test::AcquistiProva::fattura();
-            a10.numero = "A10";
-            a10.data_registrazione = "10/07/2024";
-            a10.data_documento = "08/07/2024";
+            postings::DocumentoAcquisto a10 = a10_di_luglio();
             const auto r10 = postings::registra_acquisto(p.ctx, a10);
             ASSERT_EQ(r10.esito, postings::EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
             postings::DocumentoAcquisto a11 = a10;
@@ -120,6 +130,45 @@ TEST(PrintInProgress, APurchaseRemovedOrReDatedOnAnotherPcVoidsTheRegisterAndThe
             for (const auto& [k, v] : voci.voci) nomi.push_back(v.nome);
             EXPECT_EQ(nomi, std::vector<std::string>{l.nome("43", "20/07/", "A11")});
         }
+    }
+}
+
+// Revised meanwhile on another PC and left as the preview shows it: the print goes out holding it, and neither
+// that revision's word nor any later one names a date the book would wait for.
+TEST(PrintInProgress, APurchaseRevisedOnAnotherPcAsThePreviewShowsItIsHeldAndWaitsForNoDate) {
+    // The purchase revised as it stands; the word its save gives.
+    auto rivedi = [](core::Contesto& c, const std::string& numero) {
+        postings::AcquistoRegistrato o;
+        EXPECT_EQ(postings::carica_acquisto(c, numero, postings::TipoAcquisto::Fattura, o), core::STATO_OK);
+        const auto r = postings::registra_acquisto(c, o.documento, &o);
+        EXPECT_EQ(r.esito, postings::EsitoAcquisto::Registrato);
+        return std::pair{r.numero, core::testo_stampe_definitive(c, c.hnd_pr, r.registrato)};
+    };
+    for (const Libro& l : libri) {
+        SCOPED_TRACE(l.caso);
+        test::AcquistiProva p;
+        p.ctx.data_oggi = "31/07/2024";
+        postings::DocumentoAcquisto a10 = a10_di_luglio();
+        std::string numero = postings::registra_acquisto(p.ctx, a10).numero;
+        ASSERT_FALSE(numero.empty()) << p.amb.messaggi.tutto();
+        p.amb.messaggi.azzera();
+
+        std::string detto = "(nessuna revisione)";
+        const EsitoDefinitiva e = l.luglio(p.ctx, [&] {
+            test::IstanzaProva altro(p.amb.dir.dir());
+            core::MessaggiRegistrati m;
+            altro.ctx.messaggi = &m;
+            ASSERT_EQ(altro.scegli("Rossi Srl", "2024"), 0) << m.tutto();
+            std::tie(numero, detto) = rivedi(altro.ctx, numero);
+        });
+        EXPECT_EQ(detto, "");
+        EXPECT_EQ(e, EsitoDefinitiva::Valida) << p.amb.messaggi.tutto();
+        core::VociStampate voci;
+        ASSERT_EQ(core::leggi_voci_stampate(p.ctx, l.libro, voci), core::STATO_OK);
+        ASSERT_EQ(voci.voci.size(), 1u);
+        EXPECT_EQ(voci.voci.begin()->second.nome, l.nome("42", "10/07/", "A10"));
+        // Held as printed: revised again as it stands, its word names no date, since no book waits for it.
+        EXPECT_EQ(rivedi(p.ctx, numero).second, "");
     }
 }
 
