@@ -262,6 +262,22 @@ TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
     corri(casi);
 }
 
+// A deferred sale saved late into a printed register month, collected on a day the journal has printed since: the
+// books wait for its revision, which the collection refuses, and the journal's print refuses the collection's
+// annulment. Not yet mended: the year cannot reach its end.
+TEST(AnnoFisso, DISABLED_ASaleCollectedBeforeItsDateAndSavedLateStillMoves) {
+    const Caso casi[] = {
+        {"the sale waits for a revision its printed collection refuses",
+         "mensile\n"
+         "registro tardi 18897 59271\n"
+         "registro tardi 72415 94318\n"
+         "vendita tardi 75715 40050\n"
+         "incasso tardi 52107 61222\n"
+         "giornale tardi 96287 7722\n"},
+    };
+    corri(casi);
+}
+
 // A document saved or revised on the other PC while a print is in progress: the date its save named, or none,
 // still holds once the print is done, or the print stores nothing.
 TEST(AnnoFisso, APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
