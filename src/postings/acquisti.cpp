@@ -21,6 +21,7 @@
 #include "journal/movimenti.h"
 #include "postings/comuni.h"
 #include "postings/revisione_acquisti.h"
+#include "postings/rimozione.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
@@ -411,6 +412,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             if (s == STATO_OK) s = prima_nota.stato();
             // What the definitive prints hold of the original, which the revision must leave as printed.
             std::optional<vat::StampatiDelDocumento> stampati;
+            // The original's items a payment holds, which the revision leaves as stored.
+            VociDellaRevisione conserva;
             if (s == STATO_OK && originale) {
                 stampati.emplace(ctx, documento_iva(*originale));
                 s = stampati->leggi(segnala);
@@ -418,7 +421,7 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             // The original goes first, so that the protocol check below meets only other documents.
             if (s == STATO_OK && originale) {
                 prima_nota.conserva_righe_documento();
-                switch (togli_acquisto(ctx, prima_nota, *originale, segnala)) {
+                switch (togli_acquisto(ctx, prima_nota, *originale, segnala, &conserva)) {
                     case journal::EsitoMovimento::Fatto: break;
                     case journal::EsitoMovimento::Cambiato: cambiato = true; break;
                     case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
@@ -462,17 +465,17 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                             : std::min<int>(scadenze.condizione.numero_rate, RATE_MASSIME);
                 for (int i = 1; i <= k; ++i) rate.push_back(Valuta::da_double(ctx.scadenze_generate[i]));
             }
-            if (s == STATO_OK && d.differita) {
-                for (const QuotaSospesa& q : quote_documento(d, p, rate)) {
-                    int32_t n = 0;
-                    const RecIvaSospesa voce = voce_sospesa(d, p, q);
-                    s = inserisci_numerato(ctx, ctx.hnd_pr, sospese, CHIAVE_CONTATORE_ISF, FormatoChiave::Zeri8, voce,
-                                           POS_LETTURA_ISF, POS_SCRITTURA_ISF, n);
-                    segnala.errore_archivio(s, 4, ARCHIVIO_IF, POS_SCRITTURA_IF);
-                    if (s != STATO_OK) break;
-                    vat::registrata(esito.registrato, voce, true, ctx.anno_lavoro);
-                }
-            }
+            std::vector<RecIvaSospesa> voci;
+            if (s == STATO_OK && d.differita)
+                for (const QuotaSospesa& q : quote_documento(d, p, rate)) voci.push_back(voce_sospesa(d, p, q));
+            std::vector<VociDellaRevisione::Scrittura> scritture;
+            if (s == STATO_OK && !conserva.ammette(voci, vat::DOCUMENTO_PAGATO_RIVISTO, segnala, scritture))
+                s = STATO_SILENZIOSO;
+            if (s == STATO_OK)
+                s = VociDellaRevisione::scrivi(
+                    ctx, sospese, scritture, true,
+                    {CHIAVE_CONTATORE_ISF, POS_LETTURA_ISF, POS_SCRITTURA_ISF, ARCHIVIO_IF, POS_SCRITTURA_IF}, segnala,
+                    esito.registrato);
             if (s == STATO_OK && con_nx) {
                 const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_ACQUISTO, p.fornitore_codice);
                 RecUltimeRighe u;

@@ -143,8 +143,9 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
 // The records of a posted note in the files beside the journal, found by their keys.
 struct VociNota {
     std::vector<std::string> iv, is, sd, st;
-    std::vector<RecIvaSospesa> voci_incassate;
+    std::vector<RecIvaSospesa> voci, voci_incassate;
     bool incassata = false;
+    bool scadenze_incassate = false;
 };
 
 // The refusal of removing or rewriting the note's item while a collection with the giro holds it.
@@ -168,6 +169,7 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
                                     r.data_documento != o.data_documento || r.codice_conto != o.codice_cliente)
                                     return false;
                                 out.incassata = out.incassata || !r.data_incasso.empty();
+                                out.voci.push_back(r);
                                 if (!r.data_incasso.empty()) out.voci_incassate.push_back(r);
                                 return true;
                             });
@@ -179,7 +181,8 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
                         &RecScadenzaClienteRd::codice_cliente, out.sd, [&](const RecScadenzaClienteRd& r) {
                             if (r.numero_documento != numero_scadenze || r.data_documento != o.data_documento)
                                 return false;
-                            out.incassata = out.incassata || !r.riferimento_incasso.empty();
+                            out.scadenze_incassate = out.scadenze_incassate || !r.riferimento_incasso.empty();
+                            out.incassata = out.incassata || out.scadenze_incassate;
                             return true;
                         });
     if (s != STATO_OK) return s;
@@ -220,6 +223,8 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
         if (s == STATO_OK) s = prima_nota.stato();
         // What the definitive prints hold of the note removed, which must stay as printed.
         std::optional<vat::StampatiDelDocumento> stampati;
+        // Its item a collection holds, which the revision leaves as stored.
+        VociDellaRevisione conserva;
         if (s == STATO_OK && l.originale) {
             const NotaRegistrata& o = *l.originale;
             const std::string sezione = o.movimento.righe.front().rec.registro_iva;
@@ -242,7 +247,10 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 }
             }
             std::string rifiuto;
-            if (s == STATO_OK && !cambiata) rifiuto = rifiuto_incassi(ctx, voci, s);
+            // A revision keeps the item a collection holds: the save then writes its own over it, or is refused.
+            if (s == STATO_OK && !cambiata && l.nuova) s = conserva.leggi(ctx, false, voci.voci);
+            if (conserva.tenute()) voci.is.clear();
+            else if (s == STATO_OK && !cambiata) rifiuto = rifiuto_incassi(ctx, voci, s);
             if (s == STATO_OK && !rifiuto.empty()) {
                 segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
                 s = STATO_SILENZIOSO;
@@ -280,13 +288,17 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                                               p.chiave_registro, data_a_chiave(n->data_documento), nullptr,
                                               &segnala);
             }
-            if (s == STATO_OK && !gia_registrata && p.voce_sospesa) {
-                int32_t numero = 0;
-                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, p.sospesa,
-                                       POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, numero);
-                segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_IS);
-                vat::registrata(esito.registrato, p.sospesa, false, ctx.anno_lavoro);
-            }
+            std::vector<RecIvaSospesa> nuove;
+            if (p.voce_sospesa) nuove.push_back(p.sospesa);
+            std::vector<VociDellaRevisione::Scrittura> scritture;
+            if (s == STATO_OK && !gia_registrata &&
+                !conserva.ammette(nuove, vat::NOTA_INCASSATA_RIVISTA, segnala, scritture))
+                s = STATO_SILENZIOSO;
+            if (s == STATO_OK && !gia_registrata)
+                s = VociDellaRevisione::scrivi(ctx, is, scritture, false,
+                                               {CHIAVE_CONTATORE_IS, POS_CONTATORE_IS_LETTURA,
+                                                POS_CONTATORE_IS_SCRITTURA, ARCHIVIO_IVA_SOSPESA, POS_SCRITTURA_IS},
+                                               segnala, esito.registrato);
         }
         if (s == STATO_OK && !cambiata && !gia_registrata && stampati &&
             !stampati->invariato(segnala, &esito.registrato))
@@ -404,9 +416,18 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     if ((s = apri_scadenze_clienti_rb(ctx, st)) != STATO_OK) return s;
     VociNota voci;
     s = trova_voci(out, iv, out.differita ? &is : nullptr, sd, st, voci);
+    if (s != STATO_OK) return s;
     out.incassata = voci.incassata;
-    if (s == STATO_OK) out.incassi = rifiuto_incassi(ctx, voci, s);
+    out.scadenze_incassate = voci.scadenze_incassate;
+    out.girate = vat::voci_girate(ctx, false, voci.voci_incassate, s);
+    for (bool g : out.girate.girata) out.voce_incassata = out.voce_incassata || !g;
+    out.incassi = vat::rifiuto_voci_girate(out.girate, vat::NOTA_INCASSATA);
     return s;
+}
+
+std::string domanda_nota_incassata(const NotaRegistrata& o) {
+    return domanda_riapertura("La fattura risulta incassata", "le scadenze incassate", o.scadenze_incassate,
+                              o.voce_incassata, o.girate, vat::NOTA_INCASSATA_RIVISTA);
 }
 
 bool numero_nota_occupato(Contesto& ctx, const NotaRegistrata& originale, const std::string& sezione,

@@ -15,11 +15,10 @@
 #include "postings/comuni.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
-inline constexpr const char* DOMANDA_NOTA_INCASSATA =
-    "La fattura risulta incassata: la revisione riaprirà scadenze e Iva sospesa. Continuare?";
 
 // The note as the form holds it.
 struct NotaCredito {
@@ -79,10 +78,18 @@ struct NotaRegistrata {
     std::string data_documento;  // "yyyymmdd"
     bool differita = false;      // as stored: whether it has a deferred-VAT item
     bool incassata = false;      // one of its due dates or its deferred-VAT item is already collected
-    // Why it can be neither revised nor deleted: the collection with the VAT giro that holds its item, named,
-    // to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    bool scadenze_incassate = false;  // a due date collected
+    bool voce_incassata = false;      // its item collected with no collection posting holding it
+    // The collection with the VAT giro that holds its item, which a revision leaves as it is.
+    vat::VociGirate girate;
+    // Why it cannot be deleted: that collection, named, to be annulled first (vat::rifiuto_voci_pagate). Empty
+    // when none holds its item.
     std::string incassi;
 };
+
+// The question before the revision of a collected note: what it reopens, and what it must leave as it is for the
+// item a collection holds to stay.
+std::string domanda_nota_incassata(const NotaRegistrata& o);
 
 // `carica_revisione` without the removal: reads posting `numero`. STATO_NON_TROVATO when it has no line.
 int carica_nota_credito(core::Contesto& ctx, const std::string& numero, NotaRegistrata& out);

@@ -32,7 +32,7 @@ struct Collegati {
     File<RecScadenzaFornitore> sf;
     File<RecIvaSospesa> sospese;
     std::vector<std::string> chiavi_ia, chiavi_sf, chiavi_if;
-    std::vector<RecIvaSospesa> voci_pagate;
+    std::vector<RecIvaSospesa> voci, voci_pagate;
     bool scadenze_pagate = false;
 };
 
@@ -69,6 +69,7 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
                                if (r.numero_documento != o.numero || r.codice_conto != o.codice_fornitore ||
                                    !vat::voce_della_registrazione(r, sezione, protocollo))
                                    return false;
+                               c.voci.push_back(r);
                                if (!r.data_incasso.empty()) c.voci_pagate.push_back(r);
                                return true;
                            });
@@ -144,15 +145,18 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_pagate = c.scadenze_pagate;
-    out.voci_pagate = !c.voci_pagate.empty();
-    out.pagato = out.scadenze_pagate || out.voci_pagate;
-    out.pagamenti = rifiuto_pagamenti(ctx, c, s, &out.registrazioni_pagamenti);
+    out.girate = vat::voci_girate(ctx, true, c.voci_pagate, s);
+    if (s != STATO_OK) return s;
+    for (bool g : out.girate.girata) out.voci_pagate = out.voci_pagate || !g;
+    out.pagato = out.scadenze_pagate || !c.voci_pagate.empty();
+    out.pagamenti = vat::rifiuto_voci_girate(out.girate, vat::DOCUMENTO_PAGATO);
+    out.registrazioni_pagamenti = out.girate.registrazioni;
     return s;
 }
 
 std::string domanda_documento_pagato(const AcquistoRegistrato& o) {
     return domanda_riapertura("Il documento risulta pagato", "le scadenze pagate", o.scadenze_pagate,
-                              o.voci_pagate);
+                              o.voci_pagate, o.girate, vat::DOCUMENTO_PAGATO_RIVISTO);
 }
 
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {
@@ -162,7 +166,7 @@ vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {
 }
 
 journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_nota, const AcquistoRegistrato& o,
-                                       Segnalazioni& s) {
+                                       Segnalazioni& s, VociDellaRevisione* conserva) {
     journal::EsitoMovimento esito = prima_nota.elimina(o.movimento, &s);
     if (esito != journal::EsitoMovimento::Fatto) return esito;
     const int pos_ia =
@@ -170,7 +174,10 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
     Collegati c;
     int st = trova_collegati(ctx, o, c);
     std::string rifiuto;
-    if (st == STATO_OK) rifiuto = rifiuto_pagamenti(ctx, c, st);
+    if (st == STATO_OK && conserva) st = conserva->leggi(ctx, true, c.voci);
+    // A revision keeps the items a payment holds: the save then writes its own over the others.
+    if (conserva && conserva->tenute()) c.chiavi_if.clear();
+    else if (st == STATO_OK) rifiuto = rifiuto_pagamenti(ctx, c, st);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_ACQUISTI, pos_ia);
         return journal::EsitoMovimento::Fallito;

@@ -11,8 +11,11 @@
 #include "journal/movimenti.h"
 #include "postings/acquisti.h"
 #include "vat/liquidazione_voci.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
+
+class VociDellaRevisione;
 
 struct AcquistoRegistrato {
     journal::MovimentoRegistrato movimento;  // as read
@@ -25,14 +28,17 @@ struct AcquistoRegistrato {
     bool differita = false;         // its deferred-VAT items go with it
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
     bool scadenze_pagate = false;   // a due date paid
-    bool voci_pagate = false;       // a deferred-VAT item with its payment date
-    // Why it can be neither revised nor deleted: the payments with the VAT giro that hold its items, named,
-    // to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    bool voci_pagate = false;       // a deferred-VAT item paid with no payment posting holding it
+    // The payments with the VAT giro that hold its items, which a revision leaves as they are.
+    vat::VociGirate girate;
+    // Why it cannot be deleted: those payments, named, to be annulled first (vat::rifiuto_voci_pagate). Empty
+    // when none holds an item.
     std::string pagamenti;
     std::vector<std::string> registrazioni_pagamenti;  // their journal numbers
 };
 
-// The question before the revision of a paid document that no payment with the giro holds: what it reopens.
+// The question before the revision of a paid document: what it reopens, and what it must leave as it is for the
+// items a payment holds to stay.
 std::string domanda_documento_pagato(const AcquistoRegistrato& o);
 
 // Reads posting `numero` as a document of type `tipo`. STATO_NON_TROVATO when the posting has no line. Nothing is
@@ -43,10 +49,12 @@ int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
 // Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which
-// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
-// the refusal of a document whose items a payment with the giro holds (Fallito).
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`. A document whose
+// items a payment with the giro holds is refused (Fallito), unless a revision passes `conserva`: its items then
+// stay, read into `conserva` for the save to write its own over them.
 journal::EsitoMovimento togli_acquisto(core::Contesto& ctx, journal::PrimaNota& prima_nota,
-                                       const AcquistoRegistrato& o, core::Segnalazioni& s);
+                                       const AcquistoRegistrato& o, core::Segnalazioni& s,
+                                       VociDellaRevisione* conserva = nullptr);
 
 // "&Elimina" once confirmed: the removal in one unit of work. A posting changed meanwhile is told
 // (journal::MSG_REGISTRAZIONE_MODIFICATA) and left; store failures are shown.

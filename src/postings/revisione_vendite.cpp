@@ -28,7 +28,7 @@ struct Collegati {
     File<RecScadenzaClienteRd> sd;
     File<RecScadenzaClienteRb> st;
     std::vector<std::string> chiavi_iv, chiavi_is, chiavi_sd, chiavi_st;
-    std::vector<RecIvaSospesa> voci_incassate;
+    std::vector<RecIvaSospesa> voci, voci_incassate;
     bool scadenze_incassate = false;
 };
 
@@ -52,6 +52,7 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
         s = raccogli_chiavi(c.is, f.data_documento, IndiceIvaSospesa::DataDocumento, &RecIvaSospesa::data_documento,
                             c.chiavi_is, [&](const RecIvaSospesa& r) {
                                 if (r.numero_documento != f.numero5 || r.registro != f.sezione) return false;
+                                c.voci.push_back(r);
                                 if (!r.data_incasso.empty()) c.voci_incassate.push_back(r);
                                 return true;
                             });
@@ -132,15 +133,18 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_incassate = c.scadenze_incassate;
-    out.voci_incassate = !c.voci_incassate.empty();
-    out.incassata = out.scadenze_incassate || out.voci_incassate;
-    out.incassi = rifiuto_incassi(ctx, c, s, &out.registrazioni_incassi);
+    out.girate = vat::voci_girate(ctx, false, c.voci_incassate, s);
+    if (s != STATO_OK) return s;
+    for (bool g : out.girate.girata) out.voci_incassate = out.voci_incassate || !g;
+    out.incassata = out.scadenze_incassate || !c.voci_incassate.empty();
+    out.incassi = vat::rifiuto_voci_girate(out.girate, vat::FATTURA_INCASSATA);
+    out.registrazioni_incassi = out.girate.registrazioni;
     return s;
 }
 
 std::string domanda_fattura_incassata(const FatturaRegistrata& f) {
     return domanda_riapertura("La fattura risulta incassata", "le scadenze incassate", f.scadenze_incassate,
-                              f.voci_incassate);
+                              f.voci_incassate, f.girate, vat::FATTURA_INCASSATA_RIVISTA);
 }
 
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f) {
@@ -149,13 +153,16 @@ vat::DocumentoIva documento_iva(const FatturaRegistrata& f) {
 }
 
 journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
-                                      Segnalazioni& s) {
+                                      Segnalazioni& s, VociDellaRevisione* conserva) {
     journal::EsitoMovimento esito = prima_nota.elimina(f.movimento, &s);
     if (esito != journal::EsitoMovimento::Fatto) return esito;
     Collegati c;
     int st = trova_collegati(ctx, f, c);
     std::string rifiuto;
-    if (st == STATO_OK) rifiuto = rifiuto_incassi(ctx, c, st);
+    if (st == STATO_OK && conserva) st = conserva->leggi(ctx, false, c.voci);
+    // A revision keeps the items a collection holds: the save then writes its own over the others.
+    if (conserva && conserva->tenute()) c.chiavi_is.clear();
+    else if (st == STATO_OK) rifiuto = rifiuto_incassi(ctx, c, st);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
         return journal::EsitoMovimento::Fallito;

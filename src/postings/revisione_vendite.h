@@ -11,11 +11,14 @@
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
 #include "vat/liquidazione_voci.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
 inline constexpr const char* MSG_RIGHE_ECCEDENTI =
     "La registrazione ha più righe di quante il modulo ne mostri: sono caricate le prime nove.";
+
+class VociDellaRevisione;
 
 struct FatturaRegistrata {
     journal::MovimentoRegistrato movimento;  // as read
@@ -29,15 +32,17 @@ struct FatturaRegistrata {
     bool righe_eccedenti = false; // more entry rows than the form holds: the first nine were loaded
     bool incassata = false;       // a due date collected or a deferred-VAT item with its collection date
     bool scadenze_incassate = false;  // a due date collected
-    bool voci_incassate = false;      // a deferred-VAT item with its collection date
-    // Why it can be neither revised nor deleted: the collections with the VAT giro that hold its items,
-    // named, to be annulled first (vat::rifiuto_voci_pagate). Empty when none does.
+    bool voci_incassate = false;      // a deferred-VAT item collected with no collection posting holding it
+    // The collections with the VAT giro that hold its items, which a revision leaves as they are.
+    vat::VociGirate girate;
+    // Why it cannot be deleted: those collections, named, to be annulled first (vat::rifiuto_voci_pagate).
+    // Empty when none holds an item.
     std::string incassi;
     std::vector<std::string> registrazioni_incassi;  // their journal numbers
 };
 
-// The question before the revision of a collected invoice that no collection with the giro holds: what it
-// reopens.
+// The question before the revision of a collected invoice: what it reopens, and what it must leave as it is for
+// the items a collection holds to stay.
 std::string domanda_fattura_incassata(const FatturaRegistrata& f);
 
 // Section & five-digit number: the invoice's own key in "iv".
@@ -51,10 +56,11 @@ int carica_fattura(core::Contesto& ctx, const std::string& numero, Variante v, F
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f);
 
 // Removes the invoice inside the caller's unit of work, through `prima_nota` (opened by the caller, which
-// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`, and so does
-// the refusal of an invoice whose items a collection with the giro holds (Fallito).
+// keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`. An invoice whose
+// items a collection with the giro holds is refused (Fallito), unless a revision passes `conserva`: its items then
+// stay, read into `conserva` for the save to write its own over them.
 journal::EsitoMovimento togli_fattura(core::Contesto& ctx, journal::PrimaNota& prima_nota, const FatturaRegistrata& f,
-                                      core::Segnalazioni& s);
+                                      core::Segnalazioni& s, VociDellaRevisione* conserva = nullptr);
 
 // "&Elimina" once confirmed: the removal in one unit of work. A posting changed meanwhile is told
 // (journal::MSG_REGISTRAZIONE_MODIFICATA) and left; store failures are shown.

@@ -3,6 +3,7 @@
 // deleting its linked records by key, and the deletion of "&Elimina" in one unit of work with the posting service
 // keeping the entry rows.
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
 #include "vat/liquidazione_voci.h"
+#include "vat/voci_pagate.h"
 
 namespace postings {
 
@@ -55,10 +57,47 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 // A stored number as shown: leading zeros dropped, all zeros empty.
 std::string senza_zeri_iniziali(const std::string& numero);
 
-// The question before the revision of a paid or collected document that no payment or collection with the VAT
-// giro holds (`soggetto`: "Il documento risulta pagato"): what the revision reopens, its due dates closed
-// (`scadenze` names them) and its deferred-VAT items dated without a giro, which it writes again open.
-std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci);
+// The deferred-VAT items of a document under revision, in instalment order, and which of them a collection or
+// payment moved with the giro. The revision leaves those as stored: the VAT the posting moved stays where it was
+// settled, and a year whose books wait for the document to move still has an exit when that posting is printed.
+class VociDellaRevisione {
+public:
+    // Reads which of `voci` (the document's items, in any order) a posting holds; gives the read's status.
+    int leggi(core::Contesto& ctx, bool fornitori, std::vector<core::RecIvaSospesa> voci);
+    bool tenute() const { return !girate_.registrazioni.empty(); }
+    const vat::VociGirate& girate() const { return girate_; }
+    // An item to write: at `chiave`, over what is stored, or inserted anew when `chiave` is empty.
+    struct Scrittura {
+        std::string chiave;
+        core::RecIvaSospesa voce;
+    };
+    // Whether the revision may write `nuove`, its items, and what it writes (`scritture`): with none held, `nuove`
+    // inserted; with some held, the held ones left as stored and the others written again open at their keys,
+    // only while `nuove` are the same document, party and registration with the same amounts in all; else the
+    // refusal naming the postings goes to `s`.
+    bool ammette(const std::vector<core::RecIvaSospesa>& nuove, const vat::OggettoVociPagate& oggetto,
+                 core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
+    // Where a save's items go: the counter that numbers a new one, and the report positions.
+    struct Posizioni {
+        const char* contatore;
+        int lettura, scrittura, archivio, riga;
+    };
+    // Writes `scritture` into `h`, each said in `scritto`; the first failure is noted in `s` and its status
+    // returned.
+    static int scrivi(core::Contesto& ctx, core::File<core::RecIvaSospesa>& h, const std::vector<Scrittura>& scritture,
+                      bool fornitori, const Posizioni& pos, core::Segnalazioni& s, core::Registrato& scritto);
+
+private:
+    std::vector<core::RecIvaSospesa> voci_;
+    vat::VociGirate girate_;
+};
+
+// The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):
+// what the revision reopens, its due dates closed (`scadenze` names them) and its deferred-VAT items dated without
+// a giro, which it writes again open; and the items a posting moved (`girate`), which stay as they are while the
+// revision leaves as they are what `conserva` names.
+std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci,
+                               const vat::VociGirate& girate, const vat::OggettoVociPagate& conserva);
 
 using Togli = std::function<journal::EsitoMovimento(journal::PrimaNota&, core::Segnalazioni&)>;
 // Runs `togli`, the removal of VAT document `documento`, in one unit of work; a failed unit is reported at

@@ -18,6 +18,7 @@
 #include "journal/movimenti.h"
 #include "postings/comuni.h"
 #include "postings/revisione_vendite.h"
+#include "postings/rimozione.h"
 #include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
@@ -308,6 +309,8 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         if (s == STATO_OK) s = prima_nota.stato();
         // What the definitive prints hold of the original, which the revision must leave as printed.
         std::optional<vat::StampatiDelDocumento> stampati;
+        // The original's items a collection holds, which the revision leaves as stored.
+        VociDellaRevisione conserva;
         if (s == STATO_OK && originale) {
             stampati.emplace(ctx, documento_iva(*originale));
             s = stampati->leggi(segnala);
@@ -315,7 +318,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         // The original goes first, so that the number check below meets only other invoices.
         if (s == STATO_OK && originale) {
             prima_nota.conserva_righe_documento();
-            switch (togli_fattura(ctx, prima_nota, *originale, segnala)) {
+            switch (togli_fattura(ctx, prima_nota, *originale, segnala, &conserva)) {
                 case journal::EsitoMovimento::Fatto: break;
                 case journal::EsitoMovimento::Cambiato: cambiata = true; break;
                 case journal::EsitoMovimento::Fallito: s = STATO_ERRORE_DISCO; break;
@@ -349,6 +352,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
                                                                                      RATE_MASSIME);
             for (int i = 1; i <= k; ++i) rate.push_back(Valuta::da_double(ctx.scadenze_generate[i]));
         }
+        std::vector<RecIvaSospesa> voci;
         if (s == STATO_OK && scrive && f.differita) {
             std::vector<QuotaSospesa> quote;
             if (sempre_differita(v)) {
@@ -367,16 +371,16 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
                 }
                 quote = quote_sospese(imponibile, imposta, f.totale, rate);
             }
-            for (const QuotaSospesa& q : quote) {
-                int32_t n = 0;
-                const RecIvaSospesa voce = voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale);
-                s = inserisci_numerato(ctx, ctx.hnd_pr, is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, voce,
-                                       POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, n);
-                segnala.errore_archivio(s, 4, 49, POS_SCRITTURA_IS);
-                if (s != STATO_OK) break;
-                vat::registrata(esito.registrato, voce, false, ctx.anno_lavoro);
-            }
+            for (const QuotaSospesa& q : quote) voci.push_back(voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale));
         }
+        std::vector<VociDellaRevisione::Scrittura> scritture;
+        if (s == STATO_OK && scrive && !conserva.ammette(voci, vat::FATTURA_INCASSATA_RIVISTA, segnala, scritture))
+            s = STATO_SILENZIOSO;
+        if (s == STATO_OK && scrive)
+            s = VociDellaRevisione::scrivi(
+                ctx, is, scritture, false,
+                {CHIAVE_CONTATORE_IS, POS_CONTATORE_IS_LETTURA, POS_CONTATORE_IS_SCRITTURA, 49, POS_SCRITTURA_IS},
+                segnala, esito.registrato);
         if (s == STATO_OK && scrive && !originale) {
             const std::string chiave = chiave_ultime_righe(ULTIME_FATTURA_VENDITA, p.cliente_codice);
             RecUltimeRighe u;

@@ -64,14 +64,13 @@ std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, cons
 
 }  // namespace
 
-std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& voci,
-                                const OggettoVociPagate& oggetto, int& stato,
-                                std::vector<std::string>* registrazioni) {
+VociGirate voci_girate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& voci, int& stato) {
     stato = STATO_OK;
-    if (registrazioni) registrazioni->clear();
+    VociGirate out;
+    out.girata.assign(voci.size(), false);
     bool datate = false;
     for (const RecIvaSospesa& v : voci) datate = datate || !v.data_incasso.empty();
-    if (!datate) return {};
+    if (!datate) return out;
     File<RecMovContabile> mc;
     stato = mc.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
     if (stato != STATO_OK) return {};
@@ -80,34 +79,50 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
     std::map<std::string, std::string> trovate;
     const std::string conto =
         fornitori ? journal::CONTO_IVA_DETRAIBILITA_DIFFERITA : journal::CONTO_IVA_ESIGIBILITA_DIFFERITA;
-    for (const RecIvaSospesa& v : voci) {
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        const RecIvaSospesa& v = voci[i];
         if (v.data_incasso.empty()) continue;
         const std::string chiave = conto + v.data_incasso;
         auto righe = mc.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
         for (const RecMovContabile& r : righe) {
             if (r.chiave_conto_data != chiave) break;
-            if (muove(fornitori, v, r)) trovate.emplace(r.numero_registrazione, v.codice_conto);
+            if (!muove(fornitori, v, r)) continue;
+            trovate.emplace(r.numero_registrazione, v.codice_conto);
+            out.girata[i] = true;
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
-    if (trovate.empty()) return {};
-    if (registrazioni)
-        for (const auto& [numero, parte] : trovate) registrazioni->push_back(numero);
-
-    std::string nomi;
     for (const auto& [numero, parte] : trovate) {
+        out.registrazioni.push_back(numero);
         auto righe = mc.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
         for (const RecMovContabile& prima : righe) {
-            if (!nomi.empty()) nomi += " e ";
-            nomi += nome_registrazione(ctx, prima, parte);
+            if (!out.nomi.empty()) out.nomi += " e ";
+            out.nomi += nome_registrazione(ctx, prima, parte);
             break;
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
-    const bool una = trovate.size() == 1;
-    return std::string("L'Iva sospesa di ") + oggetto.cosa + " è stata girata " + nomi +
-           ": annullare prima " + (una ? "questa registrazione" : "queste registrazioni") +
-           " (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi " + oggetto.dopo + ".";
+    return out;
+}
+
+std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& voci,
+                                const OggettoVociPagate& oggetto, int& stato,
+                                std::vector<std::string>* registrazioni) {
+    VociGirate g = voci_girate(ctx, fornitori, voci, stato);
+    if (registrazioni) *registrazioni = g.registrazioni;
+    return rifiuto_voci_girate(g, oggetto);
+}
+
+std::string rifiuto_voci_girate(const VociGirate& g, const OggettoVociPagate& oggetto) {
+    if (g.registrazioni.empty()) return {};
+    const bool una = g.registrazioni.size() == 1;
+    const std::string annullare = std::string("annullare prima ") + (una ? "questa registrazione" : "queste registrazioni") +
+                                  " (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa";
+    std::string testo = std::string("L'Iva sospesa di ") + oggetto.cosa + " è stata girata " + g.nomi + ": ";
+    if (oggetto.conserva)
+        return testo + "la revisione la conserva se ne lascia come sono " + oggetto.conserva +
+               "; per cambiarli " + annullare + ".";
+    return testo + annullare + "; poi " + oggetto.dopo + ".";
 }
 
 }  // namespace vat

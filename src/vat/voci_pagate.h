@@ -15,15 +15,37 @@ namespace vat {
 
 // What the refusal names: the item's VAT ("L'Iva sospesa di " + cosa) and what to do once the postings are
 // annulled ("poi " + dopo).
+// A revision names, in `conserva`, what it may not change for the items to stay as the postings moved them.
 struct OggettoVociPagate {
     const char* cosa;
     const char* dopo;
+    const char* conserva = nullptr;
 };
 inline constexpr OggettoVociPagate DOCUMENTO_PAGATO{"questo documento", "rivederlo o eliminarlo"};
 inline constexpr OggettoVociPagate FATTURA_INCASSATA{"questa fattura", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate NOTA_INCASSATA{"questa nota di credito", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate VOCE_PAGATA{"questa voce", "annullarla"};
+inline constexpr OggettoVociPagate FATTURA_INCASSATA_RIVISTA{
+    "questa fattura", "rivederla", "sezione, numero e data del documento, cliente, totale e importi"};
+inline constexpr OggettoVociPagate NOTA_INCASSATA_RIVISTA{
+    "questa nota di credito", "rivederla", "sezione, numero e data del documento, cliente, totale e importi"};
+inline constexpr OggettoVociPagate DOCUMENTO_PAGATO_RIVISTO{
+    "questo documento", "rivederlo", "sezione, protocollo, numero e data del documento, fornitore, totale e importi"};
 inline constexpr OggettoVociPagate REGISTRAZIONE_INCASSATA{"questa fattura", "annullarne le righe di registro"};
+
+// Which of items `voci` a collection or payment with the giro moved (`girata`, by position), the postings'
+// journal numbers in number order, and their names ("dall'incasso n. 5 del 28/01/2024 (Rossi)", joined by
+// " e "). Read on the store as it stands; a failed read gives its status in `stato`, unreported.
+struct VociGirate {
+    std::vector<bool> girata;
+    std::vector<std::string> registrazioni;
+    std::string nomi;
+};
+VociGirate voci_girate(core::Contesto& ctx, bool fornitori, const std::vector<core::RecIvaSospesa>& voci,
+                       int& stato);
+
+// The refusal naming `g`'s postings, empty when there are none.
+std::string rifiuto_voci_girate(const VociGirate& g, const OggettoVociPagate& oggetto);
 
 // Why items `voci` (of purchases: `fornitori`) can be neither removed nor written again: the collections or
 // payments posted in the journal that moved their VAT, each named by its date, number and party, to be

@@ -990,12 +990,15 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
                                       std::string& detto) {
     if (numeri.empty()) return Riuscita::Nulla;
     detto = "annulla, come chiede " + chi + ",";
+    bool annullata = false;
     for (const std::string& p : numeri) {
         std::string d;
         const Riuscita r = elimina(ctx(), p, d);
         detto += " " + d;
-        if (r != Riuscita::Fatto) return r;
+        // The postings annulled before a refusal stay annulled: a step done, not one refused.
+        if (r != Riuscita::Fatto) return annullata ? Riuscita::Fatto : r;
         incassi_.erase(p);
+        annullata = true;
     }
     return Riuscita::Fatto;
 }
@@ -2134,17 +2137,22 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             m.messaggi().azzera();
             const Foto avanti = f;
             std::string detto;
-            // A document whose items a collection or payment holds: that posting annulled first, as the
-            // refusal says; the document moves in the next round.
-            if (const Riuscita a = m.annulla_pagamenti(numero, detto); a != Riuscita::Nulla) {
+            const bool dopo = std::any_of(date.begin(), date.end(),
+                                          [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
+            const bool documento = std::any_of(date.begin(), date.end(), [](const core::PrimaData& d) {
+                return d.data == std::string(core::DATA_DOCUMENTO);
+            });
+            // A document whose items a collection or payment holds keeps them through a revision of its
+            // registration alone; removed, or moved to another document date, that posting is annulled first, as
+            // the refusal says, and the document moves in the next round.
+            if (const Riuscita a = dopo || documento ? m.annulla_pagamenti(numero, detto) : Riuscita::Nulla;
+                a != Riuscita::Nulla) {
                 detto_e_controllato(avanti, a, detto);
                 if (rotto) return;
                 mosso = a == Riuscita::Fatto;
                 if (mosso) break;
                 continue;
             }
-            const bool dopo = std::any_of(date.begin(), date.end(),
-                                          [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
             const Riuscita r = dopo ? m.elimina(c, numero, detto) : m.rivedi(numero, date, detto);
             if (dopo) detto += ", registrata nel " + std::to_string(std::atoi(ANNO) + 1);
             detto_e_controllato(avanti, r, detto);

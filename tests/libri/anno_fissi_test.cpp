@@ -265,7 +265,7 @@ TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
 // A deferred sale saved late into a printed register month, collected on a day the journal has printed since: the
 // books wait for its revision, which the collection refuses, and the journal's print refuses the collection's
 // annulment. Not yet mended: the year cannot reach its end.
-TEST(AnnoFisso, DISABLED_ASaleCollectedBeforeItsDateAndSavedLateStillMoves) {
+TEST(AnnoFisso, ASaleCollectedBeforeItsDateAndSavedLateStillMoves) {
     const Caso casi[] = {
         {"the sale waits for a revision its printed collection refuses",
          "mensile\n"

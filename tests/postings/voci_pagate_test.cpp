@@ -1,6 +1,7 @@
 // A deferred document or item whose VAT a collection or payment with the giro moved: every way of removing or
-// rewriting it is refused, naming that posting, with nothing written; once the posting is annulled it goes,
-// and the journal keeps no VAT of it.
+// rewriting its items is refused, naming that posting, with nothing written; once the posting is annulled it
+// goes, and the journal keeps no VAT of it. A revision that leaves the items as they are keeps them, and the
+// posting keeps holding them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +26,11 @@ constexpr const char* PAGAMENTO_NERI =
     "SRL): "
     "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
     "rivederlo o eliminarlo.";
+constexpr const char* PAGAMENTO_NERI_REVISIONE =
+    "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE "
+    "SRL): la revisione la conserva se ne lascia come sono sezione, protocollo, numero e data del documento, "
+    "fornitore, totale e importi; per cambiarli annullare prima questa registrazione (\"Prima nota\" > "
+    "\"Revisione\"), che riapre l'Iva sospesa.";
 
 struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
     // Everything a removal could touch, for "nothing written".
@@ -63,10 +69,19 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         EXPECT_EQ(carica_acquisto(ctx, numero, TipoAcquisto::Fattura, o), core::STATO_OK);
         return o;
     }
-    // `fatto` on the paid purchase of posting `numero`: refused, nothing written, the payment named; once the
-    // payment is annulled, done; the journal's VAT that of the items throughout.
+    // `fatto` on the paid purchase of posting `numero`: refused, nothing written, the payment named as `atteso`
+    // says; once the payment is annulled, done; the journal's VAT that of the items throughout.
     void solo_dopo_il_pagamento(const std::string& numero,
-                                const std::function<bool(const AcquistoRegistrato&)>& fatto);
+                                const std::function<bool(const AcquistoRegistrato&)>& fatto,
+                                const std::string& atteso = PAGAMENTO_NERI);
+    // The items of `archivio`, by key, as stored.
+    std::string voci(const core::Archivio<core::RecIvaSospesa>& archivio) {
+        std::string s;
+        for (const auto& [k, v] : tutti(archivio))
+            s += k + " " + v.chiave_documento + " " + v.data_registrazione + " " + v.numero_protocollo + " " +
+                 v.data_incasso + " " + core::Valuta::da_double(v.imposta).formatta() + "\n";
+        return s;
+    }
     // The journal's balance of `conto`.
     core::Valuta saldo(const std::string& conto) {
         core::Valuta s;
@@ -112,14 +127,15 @@ void iva_acquisti_come_le_voci(PaidDeferredItems& t) {
 }
 
 void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
-                                               const std::function<bool(const AcquistoRegistrato&)>& fatto) {
+                                               const std::function<bool(const AcquistoRegistrato&)>& fatto,
+                                               const std::string& atteso) {
     const AcquistoRegistrato o = carica(numero);
     EXPECT_EQ(o.pagamenti, PAGAMENTO_NERI);
     amb.messaggi.azzera();
     const std::string prima = archivi();
     EXPECT_FALSE(fatto(o));
     EXPECT_EQ(archivi(), prima);
-    EXPECT_NE(amb.messaggi.tutto().find(PAGAMENTO_NERI), std::string::npos) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find(atteso), std::string::npos) << amb.messaggi.tutto();
     iva_acquisti_come_le_voci(*this);
 
     ASSERT_EQ(
@@ -131,14 +147,19 @@ void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
     iva_acquisti_come_le_voci(*this);
 }
 
-// Each way of removing or rewriting the paid purchase: refused before anything is written, the payment named;
-// the same once the payment is annulled goes through, and the journal's VAT stays that of the items.
+// Each way of removing the paid purchase or rewriting its items: refused before anything is written, the payment
+// named; the same once the payment is annulled goes through, and the journal's VAT stays that of the items.
 TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnulled) {
-    auto rivista = [this](const char* data, const char* descrizione) {
+    auto rivista = [this](const char* data, const char* data_documento, bool doppio) {
         return [=, this](const AcquistoRegistrato& o) {
             DocumentoAcquisto d = o.documento;
             d.data_registrazione = data;
-            if (descrizione) d.descrizione = descrizione;
+            if (data_documento) d.data_documento = data_documento;
+            if (doppio) {
+                d.righe[0].imponibile = d.righe[0].imponibile * 2;
+                d.righe[0].importoiva = d.righe[0].importoiva * 2;
+                d.totale = ricalcola_totale(d.righe);
+            }
             return registra_acquisto(ctx, d, &o).esito == EsitoAcquisto::Registrato;
         };
     };
@@ -146,65 +167,110 @@ TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnu
         const char* numero;
         const char* protocollo;
         std::function<bool(const AcquistoRegistrato&)> fatto;
+        const char* atteso;
     };
     const Caso casi[] = {
         {"F-5", "7",
          [this](const AcquistoRegistrato& o) {
              return elimina_acquisto(ctx, o) == journal::EsitoMovimento::Fatto;
-         }},
-        {"F-6", "8", rivista("18/03/2024", nullptr)},
-        {"F-7", "9",
-         rivista("27/01/2024", "Merci")},  // what its items hold left as it was: refused all the same
+         },
+         PAGAMENTO_NERI},
+        {"F-6", "8", rivista("18/03/2024", "26/01/2024", false), PAGAMENTO_NERI_REVISIONE},
+        {"F-7", "9", rivista("27/01/2024", nullptr, true), PAGAMENTO_NERI_REVISIONE},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.numero);
-        solo_dopo_il_pagamento(acquisto_pagato(c.numero, c.protocollo), c.fatto);
+        solo_dopo_il_pagamento(acquisto_pagato(c.numero, c.protocollo), c.fatto, c.atteso);
     }
 }
 
+// A revision that leaves the paid purchase's items as they are (its registration date, its description) goes
+// through while the payment stands: the items stay as stored, the payment still holds them, and the journal's VAT
+// is still theirs.
+TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayment) {
+    const std::string numero = acquisto_pagato("F-5", "7");
+    const std::string prima = voci(core::IVA_SOSPESA_FORNITORI);
+    const AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.data_registrazione = "18/03/2024";
+    d.descrizione = "Merci";
+    const RisultatoAcquisto r = registra_acquisto(ctx, d, &o);
+    ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
+    const AcquistoRegistrato rivisto = carica(r.numero);
+    EXPECT_EQ(rivisto.documento.data_registrazione, "18/03/2024");
+    EXPECT_EQ(rivisto.registrazioni_pagamenti, std::vector<std::string>{pagamento});
+    iva_acquisti_come_le_voci(*this);
+}
+
 TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIsAnnulled) {
-    // What every refusal says; what to do then depends on the way out.
-    const std::string incasso =
-        "L'Iva sospesa di questa fattura è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): "
-        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; "
-        "poi ";
+    const std::string incasso = "L'Iva sospesa di questa fattura è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): ";
+    const std::string annullare =
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa";
     auto carica = [this](const std::string& numero) {
         FatturaRegistrata o;
         EXPECT_EQ(carica_fattura(ctx, numero, Variante::RevisioneDifferita, o), core::STATO_OK);
         return o;
     };
-    using Fai = std::function<bool(const FatturaRegistrata&)>;
-    const std::pair<const char*, Fai> casi[] = {
-        {"deleted",
-         [this](const FatturaRegistrata& o) {
-             return elimina_fattura(ctx, o) == journal::EsitoMovimento::Fatto;
-         }},
-        {"revised to another date",
-         [this](const FatturaRegistrata& o) {
-             FatturaVendita f = o.fattura;
-             f.data_registrazione = "18/03/2024";
-             return registra_fattura(ctx, f, Variante::RevisioneDifferita, &o).esito ==
-                    EsitoVendita::Registrata;
-         }},
+    auto rivista = [this](const char* data, const char* data_documento) {
+        return [=, this](const FatturaRegistrata& o) {
+            FatturaVendita f = o.fattura;
+            f.data_registrazione = data;
+            f.data_documento = data_documento;
+            return registra_fattura(ctx, f, Variante::RevisioneDifferita, &o).esito == EsitoVendita::Registrata;
+        };
     };
-    for (const auto& [nome, fai] : casi) {
-        SCOPED_TRACE(nome);
+    using Fai = std::function<bool(const FatturaRegistrata&)>;
+    struct Caso {
+        const char* nome;
+        Fai fai;
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        {"deleted",
+         [this](const FatturaRegistrata& o) { return elimina_fattura(ctx, o) == journal::EsitoMovimento::Fatto; },
+         incasso + annullare + "; poi rivederla o eliminarla."},
+        {"revised to another document date", rivista("18/03/2024", "19/01/2024"),
+         incasso + "la revisione la conserva se ne lascia come sono sezione, numero e data del documento, cliente, "
+                   "totale e importi; per cambiarli " + annullare + "."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
         const std::string numero = vendita_incassata();
         const FatturaRegistrata o = carica(numero);
-        EXPECT_EQ(o.incassi, incasso + "rivederla o eliminarla.");
+        EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
         amb.messaggi.azzera();
         const std::string prima = archivi();
-        EXPECT_FALSE(fai(o));
+        EXPECT_FALSE(c.fai(o));
         EXPECT_EQ(archivi(), prima);
-        EXPECT_NE(amb.messaggi.tutto().find(incasso), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.tutto().find(c.atteso), std::string::npos) << amb.messaggi.tutto();
 
         ASSERT_EQ(
             journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
             journal::EsitoAnnullamento::Annullata);
         EXPECT_EQ(carica(numero).incassi, "");
-        EXPECT_TRUE(fai(carica(numero))) << amb.messaggi.tutto();
+        EXPECT_TRUE(c.fai(carica(numero))) << amb.messaggi.tutto();
         EXPECT_EQ(saldo("00012"), core::Valuta{});  // no sales VAT of it left in the journal
     }
+}
+
+// A revision of the collected sale that leaves its items as they are goes through while the collection stands: the
+// items stay as stored and the collection still holds them.
+TEST_F(PaidDeferredItems, CollectedSaleRevisedLeavingItsItemsKeepsThemAndTheCollection) {
+    const std::string numero = vendita_incassata();
+    const std::string prima = voci(core::IVA_SOSPESA);
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, numero, Variante::RevisioneDifferita, o), core::STATO_OK);
+    FatturaVendita f = o.fattura;
+    f.data_registrazione = "18/03/2024";
+    const RisultatoVendita r = registra_fattura(ctx, f, Variante::RevisioneDifferita, &o);
+    ASSERT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(voci(core::IVA_SOSPESA), prima);
+    FatturaRegistrata rivista;
+    ASSERT_EQ(carica_fattura(ctx, r.numero, Variante::RevisioneDifferita, rivista), core::STATO_OK);
+    EXPECT_EQ(rivista.fattura.data_registrazione, "18/03/2024");
+    EXPECT_EQ(rivista.registrazioni_incassi, std::vector<std::string>{pagamento});
+    EXPECT_EQ(saldo("00012"), -*core::Valuta::da_testo("22"));  // the collection's giro
 }
 
 // "Iva" > "Annullamento registrazione" of a collected sale would take its items and leave the collection's VAT:
@@ -229,8 +295,9 @@ TEST_F(PaidDeferredItems, CollectedSalesRegisterLinesAreAnnulledOnlyOnceItsColle
     EXPECT_EQ(saldo("00012"), core::Valuta{});
 }
 
-// A deferred credit note collected with the giro (its negative VAT): deletion and revision refused, naming
-// the collection, until the collection is annulled.
+// A deferred credit note collected with the giro (its negative VAT): deletion, and a revision of its amounts,
+// refused, naming the collection, until the collection is annulled; a revision of its registration date alone keeps
+// its item as stored.
 TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnnulled) {
     NotaCredito n;
     n.data_registrazione = n.data_documento = "20/01/2024";
@@ -253,28 +320,41 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     const auto c = registra_incasso_differito(ctx, i, differita_incasso());
     ASSERT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
     const std::string incasso =
-        "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI "
-        "SPA): "
-        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; "
-        "poi "
-        "rivederla o eliminarla.";
+        "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): ";
+    const std::string annullare =
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa";
 
     NotaRegistrata o;
     ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
-    EXPECT_EQ(o.incassi, incasso);
+    EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
     amb.messaggi.azzera();
     const std::string prima = archivi();
-    NotaCredito rivista = o.nota;
-    rivista.data_registrazione = "18/03/2024";
-    EXPECT_NE(registra_revisione_nota(ctx, o, rivista, false).esito, EsitoNota::Registrata);
+    NotaCredito doppia = o.nota;
+    doppia.righe[0] = test::VenditeProva::riga("Ricavi vendite", "200", "22", "44");
+    doppia.totale = ricalcola_totale(doppia.righe);
+    EXPECT_NE(registra_revisione_nota(ctx, o, doppia, false).esito, EsitoNota::Registrata);
     EXPECT_NE(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata);
     EXPECT_EQ(archivi(), prima);
-    EXPECT_NE(amb.messaggi.tutto().find(incasso), std::string::npos) << amb.messaggi.tutto();
+    const std::string detto = amb.messaggi.tutto();
+    EXPECT_NE(detto.find(incasso + "la revisione la conserva se ne lascia come sono sezione, numero e data del "
+                                   "documento, cliente, totale e importi; per cambiarli " + annullare + "."),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find(o.incassi), std::string::npos) << detto;
 
+    const std::string voci_prima = voci(core::IVA_SOSPESA);
+    NotaCredito rivista = o.nota;
+    rivista.data_registrazione = "18/03/2024";
+    const RisultatoNota fatta = registra_revisione_nota(ctx, o, rivista, false);
+    ASSERT_EQ(fatta.esito, EsitoNota::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(voci(core::IVA_SOSPESA), voci_prima);
+
+    ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
     ASSERT_EQ(
         journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
         journal::EsitoAnnullamento::Annullata);
-    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi, "");
     EXPECT_EQ(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
     EXPECT_EQ(saldo("00012"), core::Valuta{});
@@ -328,7 +408,7 @@ TEST_F(PaidDeferredItems, PaidOrCollectedItemIsAnnulledOnlyOnceItsPostingIsAnnul
 // The purchases register printed for good for an empty January, a purchase of 27/01 saved late and paid on
 // 11/02: February's register waits for it and names the date to give it; the revision to that date is
 // refused, naming the payment, and goes through once the payment is annulled.
-TEST_F(PaidDeferredItems, RevisionToTheDateAPrintNamedIsRefusedWhileThePaymentStands) {
+TEST_F(PaidDeferredItems, RevisionToTheDateAPrintNamedKeepsThePaymentsItems) {
     ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "01"),
               core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();
@@ -340,13 +420,17 @@ TEST_F(PaidDeferredItems, RevisionToTheDateAPrintNamedIsRefusedWhileThePaymentSt
     const std::string rifiuto = amb.messaggi.tutto();
     ASSERT_TRUE(std::regex_search(rifiuto, m, std::regex("non anteriore al (\\d\\d/\\d\\d/2024)")))
         << rifiuto;
-    const std::string data = m[1];
 
-    solo_dopo_il_pagamento(numero, [&](const AcquistoRegistrato& o) {
-        DocumentoAcquisto d = o.documento;
-        d.data_registrazione = data;
-        return registra_acquisto(ctx, d, &o).esito == EsitoAcquisto::Registrato;
-    });
+    const std::string prima = voci(core::IVA_SOSPESA_FORNITORI);
+    const AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.data_registrazione = m[1];
+    ASSERT_EQ(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
+    iva_acquisti_come_le_voci(*this);
+    EXPECT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "02", "1", "01"),
+              core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
 }
 
 }  // namespace

@@ -32,14 +32,9 @@ mccv2::mccv2(core::Contesto& ctx, QWidget* parent) : ModuloNotaCredito(ctx, Modu
                                 POS_CARICAMENTO);
     if (!caricata_) return;
     letta_ = &originale_.movimento;
-    if (!originale_.incassi.empty()) {
-        ctx_.messaggio(originale_.incassi, core::MSG_ATTENZIONE, "Attenzione");
-        caricata_ = false;
-        chiudi_appena_mostrato();
-        return;
-    }
     mostra_nota(originale_.nota);
-    if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, DOMANDA_NOTA_INCASSATA, "", true))
+    if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, domanda_nota_incassata(originale_),
+                                     "", true))
         caricata_ = false;
 }
 

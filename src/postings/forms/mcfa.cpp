@@ -184,17 +184,11 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
     carica_revisione();
 }
 
-// Opening a revision reads the posting and changes nothing; a posting that has gone, a document whose items a
-// payment with the VAT giro holds (refused, naming it), or a paid document the user leaves alone, closes the
-// form.
+// Opening a revision reads the posting and changes nothing; a posting that has gone, or a paid document the user
+// leaves alone, closes the form.
 void ModuloAcquisto::carica_revisione() {
     const int s = carica_acquisto(ctx_, ctx_.numero_registrazione_revisione, tipo_, originale_);
     if (!revisione_letta(s, tipo_ == TipoAcquisto::Fattura ? 566 : 484)) return;
-    if (!originale_.pagamenti.empty()) {
-        ctx_.messaggio(originale_.pagamenti, core::MSG_ATTENZIONE, "Attenzione");
-        chiudi_appena_mostrato();
-        return;
-    }
     if (!revisione_pagata_confermata(originale_.movimento, originale_.pagato, domanda_documento_pagato(originale_),
                                      "Attenzione"))
         return;

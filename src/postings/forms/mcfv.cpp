@@ -167,16 +167,10 @@ bool mcfv::elimina_movimento() {
     return elimina_revisione(originale_.movimento, [this] { return elimina_fattura(ctx_, originale_) == journal::EsitoMovimento::Fatto; });
 }
 
-// Opening a revision reads the posting and changes nothing; a posting that has gone, an invoice whose items a
-// collection with the VAT giro holds (refused, naming it), or a collected invoice the user leaves alone,
-// closes the form.
+// Opening a revision reads the posting and changes nothing; a posting that has gone, or a collected invoice the
+// user leaves alone, closes the form.
 void mcfv::carica_revisione() {
     if (!revisione_letta(carica_fattura(ctx_, ctx_.numero_registrazione_revisione, variante_, originale_), 593)) return;
-    if (!originale_.incassi.empty()) {
-        ctx_.messaggio(originale_.incassi, core::MSG_ATTENZIONE, "Attenzione");
-        chiudi_appena_mostrato();
-        return;
-    }
     if (!revisione_pagata_confermata(originale_.movimento, originale_.incassata, domanda_fattura_incassata(originale_),
                                      "Attenzione"))
         return;

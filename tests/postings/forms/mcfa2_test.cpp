@@ -204,9 +204,10 @@ TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpeningAfterTheJournalsRefusa
 }
 
 // A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia"
-// pressed by its key, the revision refuses it as it opens, naming the payment, with no question before;
-// nothing written.
-TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQuestion) {
+// pressed, the revision asks first, saying the paid VAT stays as it is and what the revision must leave; moved to
+// another registration date and saved with Alt+R, it keeps its items as stored. Changed in its total, the save
+// is refused, naming the payment, with nothing written.
+TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatKeepsItsItemsThroughTheRevision) {
     ASSERT_EQ(accounts::registra_nuova_voce(
                   ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}})
                   .esito,
@@ -229,27 +230,55 @@ TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatIsRefusedBeforeAnyQu
     ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
         << amb.messaggi.tutto();
     const auto voci_archivio = core::nome_file(ctx, core::IVA_SOSPESA_FORNITORI);
-    const std::string prima = archivi() + test::contenuto(amb.store, voci_archivio);
+    const std::string voci_prima = test::contenuto(amb.store, voci_archivio);
+    const std::string pagamento = " dal pagamento n. 104 del 20/03/" + anno + " (Rossi Forniture Srl)";
+    const std::string lasciare = "sezione, protocollo, numero e data del documento, fornitore, totale e importi";
+
+    // Typed over, left with Tab.
+    auto scrivi = [&](core::forms::CampoData* campo, const std::string& giorno) {
+        campo->setFocus(Qt::TabFocusReason);
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromStdString(giorno + anno).remove('/'));
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+
+    // Its document date changed: refused at the save, naming the payment, the form left open.
     amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};  // a question, were one asked, answered "Sì"
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        auto* a = qobject_cast<journal::forms::AMC*>(m);
-        ASSERT_NE(a, nullptr);
-        test::scegli_registrazione(a, anno, r.numero);
-        test::quando_modale(a, [](QWidget* f) { test::chiudi_dalla_cornice(f); });
-        a->Command2->setFocus();
-        QTest::keyClick(a->Command2, Qt::Key_Space);
-        if (a->isVisible()) a->reject();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    const std::string prima = archivi() + voci_prima;
+    varia(r.numero, [&](QWidget* m) {
+        auto* f = m->findChild<MCFA2*>();
+        ASSERT_NE(f, nullptr);
+        scrivi(f->text3, "09/03/");
+        QTest::keyClick(f, Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(f->isVisible());
+        test::chiudi_dalla_cornice(m);
     });
-    w->esegui_voce_menu("b2");
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(
-        amb.messaggi.chiamate[0].prompt,
-        "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 20/03/" + anno +
-            " (Rossi Forniture Srl): annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), "
-            "che riapre l'Iva sospesa; poi rivederlo o eliminarlo.");
-    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+    ASSERT_GE(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Il documento risulta pagato: l'Iva sospesa girata" + pagamento +
+                                                   " resta com'è: la revisione deve lasciarne come sono " + lasciare +
+                                                   ". Continuare?");
+    EXPECT_NE(amb.messaggi.tutto().find("L'Iva sospesa di questo documento è stata girata" + pagamento +
+                                        ": la revisione la conserva se ne lascia come sono " + lasciare),
+              std::string::npos)
+        << amb.messaggi.tutto();
     EXPECT_EQ(archivi() + test::contenuto(amb.store, voci_archivio), prima);
+
+    // Its registration date alone: saved, the items as they were.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    varia(r.numero, [&](QWidget* m) {
+        auto* f = m->findChild<MCFA2*>();
+        ASSERT_NE(f, nullptr);
+        scrivi(f->Text1, "18/03/");
+        QTest::keyClick(f, Qt::Key_R, Qt::AltModifier);
+        EXPECT_FALSE(f->isVisible()) << amb.messaggi.tutto();
+    });
+    EXPECT_EQ(test::contenuto(amb.store, voci_archivio), voci_prima);
+    bool rivista = false;
+    for (const core::RecMovContabile& m : giornale())
+        rivista = rivista || (m.numero_documento == "F-77" && m.data_registrazione == anno + "0318");
+    EXPECT_TRUE(rivista) << amb.messaggi.tutto();
 }
 
 TEST_F(PurchaseRevisionForms, CreditNoteOpensWithItsReferenceAndReposts) {
