@@ -262,10 +262,10 @@ TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
     corri(casi);
 }
 
-// A deferred sale saved late into a printed register month, collected on a day the journal has printed since: the
-// books wait for its revision, which the collection refuses, and the journal's print refuses the collection's
-// annulment. Not yet mended: the year cannot reach its end.
-TEST(AnnoFisso, ASaleCollectedBeforeItsDateAndSavedLateStillMoves) {
+// A deferred document the books wait to move whose items a collection or payment holds that a print for good holds
+// too (the journal's, a settlement's): the collection can no longer be annulled, so the revision that moves its
+// registration alone keeps the items and their posting, and the year reaches its end.
+TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
     const Caso casi[] = {
         {"the sale waits for a revision its printed collection refuses",
          "mensile\n"
@@ -274,6 +274,29 @@ TEST(AnnoFisso, ASaleCollectedBeforeItsDateAndSavedLateStillMoves) {
          "vendita tardi 75715 40050\n"
          "incasso tardi 52107 61222\n"
          "giornale tardi 96287 7722\n"},
+        {"a purchase that must move to April is paid by two payments, one the first quarter's settlement holds",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 31777 58629\n"
+         "acquisto tardi 10521 73203\n"
+         "vendita ora 40226 37343\n"
+         "acquisto ora 32857 71612\n"
+         "giornale tardi 41785 28518\n"
+         "acquisto ora 40734 29890\n"
+         "vendita ora 74842 20462\n"
+         "giornale tardi 80453 90\n"
+         "acquisto ora 60062 92107\n"
+         "acquisto ora 66986 90357\n"
+         "acquisto tardi 46108 75220\n"
+         "acquisto-condiviso tardi 54466 11921\n"
+         "pagamento ora 570 70990\n"
+         "acquisto tardi 20128 11076\n"
+         "vendita-rate ora 98594 52195\n"
+         "pagamento ora 32684 36780\n"
+         "acquisto ora 35538 81438\n"
+         "vendita ora 5273 60917\n"
+         "acquisto-condiviso tardi 3 61189\n"
+         "annulla-documento ora 21951 91539\n"
+         "liquidazione ora 71723 19493\n"},
     };
     corri(casi);
 }
