@@ -419,15 +419,13 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     if (s != STATO_OK) return s;
     out.incassata = voci.incassata;
     out.scadenze_incassate = voci.scadenze_incassate;
-    out.girate = vat::voci_girate(ctx, false, voci.voci_incassate, s);
-    for (bool g : out.girate.girata) out.voce_incassata = out.voce_incassata || !g;
-    out.incassi = vat::rifiuto_voci_girate(out.girate, vat::NOTA_INCASSATA);
+    out.incassi = vat::voci_datate(ctx, false, voci.voci_incassate, vat::NOTA_INCASSATA, s);
     return s;
 }
 
 std::string domanda_nota_incassata(const NotaRegistrata& o) {
     return domanda_riapertura("La fattura risulta incassata", "le scadenze incassate", o.scadenze_incassate,
-                              o.voce_incassata, o.girate, vat::NOTA_INCASSATA_RIVISTA);
+                              o.incassi, vat::NOTA_INCASSATA_RIVISTA);
 }
 
 bool numero_nota_occupato(Contesto& ctx, const NotaRegistrata& originale, const std::string& sezione,

@@ -79,12 +79,7 @@ struct NotaRegistrata {
     bool differita = false;      // as stored: whether it has a deferred-VAT item
     bool incassata = false;      // one of its due dates or its deferred-VAT item is already collected
     bool scadenze_incassate = false;  // a due date collected
-    bool voce_incassata = false;      // its item collected with no collection posting holding it
-    // The collection with the VAT giro that holds its item, which a revision leaves as it is.
-    vat::VociGirate girate;
-    // Why it cannot be deleted: that collection, named, to be annulled first (vat::rifiuto_voci_pagate). Empty
-    // when none holds its item.
-    std::string incassi;
+    vat::VociDatate incassi;          // its collected item and the collection with the VAT giro that holds it
 };
 
 // The question before the revision of a collected note: what it reopens, and what it must leave as it is for the

@@ -145,18 +145,14 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_pagate = c.scadenze_pagate;
-    out.girate = vat::voci_girate(ctx, true, c.voci_pagate, s);
-    if (s != STATO_OK) return s;
-    for (bool g : out.girate.girata) out.voci_pagate = out.voci_pagate || !g;
     out.pagato = out.scadenze_pagate || !c.voci_pagate.empty();
-    out.pagamenti = vat::rifiuto_voci_girate(out.girate, vat::DOCUMENTO_PAGATO);
-    out.registrazioni_pagamenti = out.girate.registrazioni;
+    out.pagamenti = vat::voci_datate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, s);
     return s;
 }
 
 std::string domanda_documento_pagato(const AcquistoRegistrato& o) {
     return domanda_riapertura("Il documento risulta pagato", "le scadenze pagate", o.scadenze_pagate,
-                              o.voci_pagate, o.girate, vat::DOCUMENTO_PAGATO_RIVISTO);
+                              o.pagamenti, vat::DOCUMENTO_PAGATO_RIVISTO);
 }
 
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o) {

@@ -28,13 +28,7 @@ struct AcquistoRegistrato {
     bool differita = false;         // its deferred-VAT items go with it
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
     bool scadenze_pagate = false;   // a due date paid
-    bool voci_pagate = false;       // a deferred-VAT item paid with no payment posting holding it
-    // The payments with the VAT giro that hold its items, which a revision leaves as they are.
-    vat::VociGirate girate;
-    // Why it cannot be deleted: those payments, named, to be annulled first (vat::rifiuto_voci_pagate). Empty
-    // when none holds an item.
-    std::string pagamenti;
-    std::vector<std::string> registrazioni_pagamenti;  // their journal numbers
+    vat::VociDatate pagamenti;      // its paid items and the payments with the VAT giro that hold them
 };
 
 // The question before the revision of a paid document: what it reopens, and what it must leave as it is for the

@@ -133,18 +133,14 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_incassate = c.scadenze_incassate;
-    out.girate = vat::voci_girate(ctx, false, c.voci_incassate, s);
-    if (s != STATO_OK) return s;
-    for (bool g : out.girate.girata) out.voci_incassate = out.voci_incassate || !g;
     out.incassata = out.scadenze_incassate || !c.voci_incassate.empty();
-    out.incassi = vat::rifiuto_voci_girate(out.girate, vat::FATTURA_INCASSATA);
-    out.registrazioni_incassi = out.girate.registrazioni;
+    out.incassi = vat::voci_datate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, s);
     return s;
 }
 
 std::string domanda_fattura_incassata(const FatturaRegistrata& f) {
     return domanda_riapertura("La fattura risulta incassata", "le scadenze incassate", f.scadenze_incassate,
-                              f.voci_incassate, f.girate, vat::FATTURA_INCASSATA_RIVISTA);
+                              f.incassi, vat::FATTURA_INCASSATA_RIVISTA);
 }
 
 vat::DocumentoIva documento_iva(const FatturaRegistrata& f) {

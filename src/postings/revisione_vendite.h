@@ -32,13 +32,7 @@ struct FatturaRegistrata {
     bool righe_eccedenti = false; // more entry rows than the form holds: the first nine were loaded
     bool incassata = false;       // a due date collected or a deferred-VAT item with its collection date
     bool scadenze_incassate = false;  // a due date collected
-    bool voci_incassate = false;      // a deferred-VAT item collected with no collection posting holding it
-    // The collections with the VAT giro that hold its items, which a revision leaves as they are.
-    vat::VociGirate girate;
-    // Why it cannot be deleted: those collections, named, to be annulled first (vat::rifiuto_voci_pagate).
-    // Empty when none holds an item.
-    std::string incassi;
-    std::vector<std::string> registrazioni_incassi;  // their journal numbers
+    vat::VociDatate incassi;          // its collected items and the collections with the VAT giro that hold them
 };
 
 // The question before the revision of a collected invoice: what it reopens, and what it must leave as it is for

@@ -32,10 +32,11 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
     return true;
 }
 
-std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci,
-                               const vat::VociGirate& girate, const vat::OggettoVociPagate& conserva) {
+std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze,
+                               const vat::VociDatate& voci, const vat::OggettoVociPagate& conserva) {
+    const vat::VociGirate& girate = voci.girate;
     std::string cosa = con_scadenze ? scadenze : "";
-    if (con_voci) cosa += std::string(con_scadenze ? " e " : "") + "l'Iva sospesa datata senza giroconto";
+    if (voci.senza_giro) cosa += std::string(con_scadenze ? " e " : "") + "l'Iva sospesa datata senza giroconto";
     std::string testo = std::string(soggetto) + ": ";
     if (!cosa.empty()) testo += "la revisione riaprirà " + cosa + (girate.registrazioni.empty() ? ". " : "; ");
     if (!girate.registrazioni.empty())

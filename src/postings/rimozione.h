@@ -94,10 +94,10 @@ private:
 
 // The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):
 // what the revision reopens, its due dates closed (`scadenze` names them) and its deferred-VAT items dated without
-// a giro, which it writes again open; and the items a posting moved (`girate`), which stay as they are while the
-// revision leaves as they are what `conserva` names.
-std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze, bool con_voci,
-                               const vat::VociGirate& girate, const vat::OggettoVociPagate& conserva);
+// a giro, which it writes again open; and the items a posting moved, which stay as they are while the revision
+// leaves as they are what `conserva` names.
+std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze,
+                               const vat::VociDatate& voci, const vat::OggettoVociPagate& conserva);
 
 using Togli = std::function<journal::EsitoMovimento(journal::PrimaNota&, core::Segnalazioni&)>;
 // Runs `togli`, the removal of VAT document `documento`, in one unit of work; a failed unit is reported at

@@ -113,6 +113,15 @@ std::string rifiuto_voci_pagate(Contesto& ctx, bool fornitori, const std::vector
     return rifiuto_voci_girate(g, oggetto);
 }
 
+VociDatate voci_datate(Contesto& ctx, bool fornitori, const std::vector<RecIvaSospesa>& datate,
+                       const OggettoVociPagate& oggetto, int& stato) {
+    VociDatate out;
+    out.girate = voci_girate(ctx, fornitori, datate, stato);
+    for (bool g : out.girate.girata) out.senza_giro = out.senza_giro || !g;
+    out.rifiuto = rifiuto_voci_girate(out.girate, oggetto);
+    return out;
+}
+
 std::string rifiuto_voci_girate(const VociGirate& g, const OggettoVociPagate& oggetto) {
     if (g.registrazioni.empty()) return {};
     const bool una = g.registrazioni.size() == 1;

@@ -47,6 +47,20 @@ VociGirate voci_girate(core::Contesto& ctx, bool fornitori, const std::vector<co
 // The refusal naming `g`'s postings, empty when there are none.
 std::string rifiuto_voci_girate(const VociGirate& g, const OggettoVociPagate& oggetto);
 
+// What the revision and the removal of a paid or collected document know of its dated items: the postings that
+// hold some (`girate`), which a revision leaves as they are and a removal waits for; whether some item is dated
+// with none holding it (`senza_giro`), which a revision writes again open; and the removal's refusal naming those
+// postings (`rifiuto`), empty when none holds any.
+struct VociDatate {
+    VociGirate girate;
+    bool senza_giro = false;
+    std::string rifiuto;
+};
+// Reads it of items `datate`, the document's with a collection or payment date, for a document `oggetto` names.
+// A failed read gives its status in `stato`, unreported.
+VociDatate voci_datate(core::Contesto& ctx, bool fornitori, const std::vector<core::RecIvaSospesa>& datate,
+                       const OggettoVociPagate& oggetto, int& stato);
+
 // Why items `voci` (of purchases: `fornitori`) can be neither removed nor written again: the collections or
 // payments posted in the journal that moved their VAT, each named by its date, number and party, to be
 // annulled first. Empty when no posting holds any of them (open items, or dated without a giro). Read on the

@@ -964,8 +964,8 @@ Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto)
     if (!d) return Riuscita::Nulla;
     std::vector<std::string> pagamenti;
     if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
-        pagamenti = a->registrazioni_pagamenti;
-    if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.registrazioni_incassi;
+        pagamenti = a->pagamenti.girate.registrazioni;
+    if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.incassi.girate.registrazioni;
     return annulla_registrazioni(pagamenti, "la revisione di n. " + numero, detto);
 }
 

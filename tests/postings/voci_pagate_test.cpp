@@ -130,7 +130,7 @@ void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
                                                const std::function<bool(const AcquistoRegistrato&)>& fatto,
                                                const std::string& atteso) {
     const AcquistoRegistrato o = carica(numero);
-    EXPECT_EQ(o.pagamenti, PAGAMENTO_NERI);
+    EXPECT_EQ(o.pagamenti.rifiuto, PAGAMENTO_NERI);
     amb.messaggi.azzera();
     const std::string prima = archivi();
     EXPECT_FALSE(fatto(o));
@@ -142,7 +142,7 @@ void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
         journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
         journal::EsitoAnnullamento::Annullata);
     const AcquistoRegistrato libero = carica(numero);
-    EXPECT_EQ(libero.pagamenti, "");
+    EXPECT_EQ(libero.pagamenti.rifiuto, "");
     EXPECT_TRUE(fatto(libero)) << amb.messaggi.tutto();
     iva_acquisti_come_le_voci(*this);
 }
@@ -199,7 +199,7 @@ TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayme
     EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
     const AcquistoRegistrato rivisto = carica(r.numero);
     EXPECT_EQ(rivisto.documento.data_registrazione, "18/03/2024");
-    EXPECT_EQ(rivisto.registrazioni_pagamenti, std::vector<std::string>{pagamento});
+    EXPECT_EQ(rivisto.pagamenti.girate.registrazioni, std::vector<std::string>{pagamento});
     iva_acquisti_come_le_voci(*this);
 }
 
@@ -238,7 +238,7 @@ TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIs
         SCOPED_TRACE(c.nome);
         const std::string numero = vendita_incassata();
         const FatturaRegistrata o = carica(numero);
-        EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
+        EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
         amb.messaggi.azzera();
         const std::string prima = archivi();
         EXPECT_FALSE(c.fai(o));
@@ -248,7 +248,7 @@ TEST_F(PaidDeferredItems, CollectedSaleIsRemovedOrRevisedOnlyOnceItsCollectionIs
         ASSERT_EQ(
             journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
             journal::EsitoAnnullamento::Annullata);
-        EXPECT_EQ(carica(numero).incassi, "");
+        EXPECT_EQ(carica(numero).incassi.rifiuto, "");
         EXPECT_TRUE(c.fai(carica(numero))) << amb.messaggi.tutto();
         EXPECT_EQ(saldo("00012"), core::Valuta{});  // no sales VAT of it left in the journal
     }
@@ -269,7 +269,7 @@ TEST_F(PaidDeferredItems, CollectedSaleRevisedLeavingItsItemsKeepsThemAndTheColl
     FatturaRegistrata rivista;
     ASSERT_EQ(carica_fattura(ctx, r.numero, Variante::RevisioneDifferita, rivista), core::STATO_OK);
     EXPECT_EQ(rivista.fattura.data_registrazione, "18/03/2024");
-    EXPECT_EQ(rivista.registrazioni_incassi, std::vector<std::string>{pagamento});
+    EXPECT_EQ(rivista.incassi.girate.registrazioni, std::vector<std::string>{pagamento});
     EXPECT_EQ(saldo("00012"), -*core::Valuta::da_testo("22"));  // the collection's giro
 }
 
@@ -326,7 +326,7 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
 
     NotaRegistrata o;
     ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
-    EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
+    EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     amb.messaggi.azzera();
     const std::string prima = archivi();
     NotaCredito doppia = o.nota;
@@ -340,7 +340,7 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
                                    "documento, cliente, totale e importi; per cambiarli " + annullare + "."),
               std::string::npos)
         << detto;
-    EXPECT_NE(detto.find(o.incassi), std::string::npos) << detto;
+    EXPECT_NE(detto.find(o.incassi.rifiuto), std::string::npos) << detto;
 
     const std::string voci_prima = voci(core::IVA_SOSPESA);
     NotaCredito rivista = o.nota;
@@ -350,12 +350,12 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     EXPECT_EQ(voci(core::IVA_SOSPESA), voci_prima);
 
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
-    EXPECT_EQ(o.incassi, incasso + annullare + "; poi rivederla o eliminarla.");
+    EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     ASSERT_EQ(
         journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
         journal::EsitoAnnullamento::Annullata);
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
-    EXPECT_EQ(o.incassi, "");
+    EXPECT_EQ(o.incassi.rifiuto, "");
     EXPECT_EQ(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
     EXPECT_EQ(saldo("00012"), core::Valuta{});
 }
