@@ -2137,25 +2137,23 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             m.messaggi().azzera();
             const Foto avanti = f;
             std::string detto;
-            const bool dopo = std::any_of(date.begin(), date.end(),
-                                          [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
-            const bool documento = std::any_of(date.begin(), date.end(), [](const core::PrimaData& d) {
-                return d.data == std::string(core::DATA_DOCUMENTO);
-            });
-            // A document whose items a collection or payment holds keeps them through a revision of its
-            // registration alone; removed, or moved to another document date, that posting is annulled first, as
-            // the refusal says, and the document moves in the next round.
-            if (const Riuscita a = dopo || documento ? m.annulla_pagamenti(numero, detto) : Riuscita::Nulla;
-                a != Riuscita::Nulla) {
+            // A document whose items a collection or payment holds: that posting annulled first, as the refusal
+            // says, and the document moves in the next round. A posting a print holds can no longer be annulled:
+            // the revision then moves the document keeping the items it holds.
+            if (const Riuscita a = m.annulla_pagamenti(numero, detto); a != Riuscita::Nulla) {
                 detto_e_controllato(avanti, a, detto);
                 if (rotto) return;
                 mosso = a == Riuscita::Fatto;
                 if (mosso) break;
-                continue;
+                m.messaggi().azzera();
+                detto.clear();
             }
+            const Foto prima_della_revisione = f;
+            const bool dopo = std::any_of(date.begin(), date.end(),
+                                          [](const core::PrimaData& d) { return d.dal.substr(0, 4) > ANNO; });
             const Riuscita r = dopo ? m.elimina(c, numero, detto) : m.rivedi(numero, date, detto);
             if (dopo) detto += ", registrata nel " + std::to_string(std::atoi(ANNO) + 1);
-            detto_e_controllato(avanti, r, detto);
+            detto_e_controllato(prima_della_revisione, r, detto);
             if (rotto) return;
             if (r == Riuscita::Rifiutato) {
                 rotto = Rotto{"ciò che il programma propone è accettato",
