@@ -19,7 +19,6 @@
 
 namespace postings {
 
-
 // The note as the form holds it.
 struct NotaCredito {
     std::string data_registrazione;  // Text1

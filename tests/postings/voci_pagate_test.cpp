@@ -327,6 +327,10 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     NotaRegistrata o;
     ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
+    EXPECT_EQ(domanda_nota_incassata(o),
+              "La fattura risulta incassata: l'Iva sospesa girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA) resta "
+              "com'è: la revisione deve lasciarne come sono sezione, numero e data del documento, cliente, totale e "
+              "importi. Continuare?");
     amb.messaggi.azzera();
     const std::string prima = archivi();
     NotaCredito doppia = o.nota;
