@@ -360,6 +360,13 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
+    // A revision of a document whose items a payment holds keeps the deductibility its rows were registered with:
+    // the payment moved their VAT as it was then, and a code's share changed since counts from a later period.
+    if (originale && !originale->pagamenti.girate.registrazioni.empty())
+        for (auto& [codice, c] : p.codici) {
+            if (originale->codici_detratti.count(codice)) c.percentuale_indetraibile = 0;
+            if (originale->codici_non_detratti.count(codice) && !indetraibile(c)) c.percentuale_indetraibile = 100;
+        }
     const Posizioni& pos = p.nota ? POS_NOTA : POS_FATTURA;
     // The revised document's own section & protocol are free while it stands.
     const std::string propria = originale ? originale->chiave_protocollo : std::string{};

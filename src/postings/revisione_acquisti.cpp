@@ -33,6 +33,7 @@ struct Collegati {
     File<RecIvaSospesa> sospese;
     std::vector<std::string> chiavi_ia, chiavi_sf, chiavi_if;
     std::vector<RecIvaSospesa> voci, voci_pagate;
+    std::set<std::string> codici_detratti, codici_non_detratti;
     bool scadenze_pagate = false;
 };
 
@@ -49,7 +50,14 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
     if (s != STATO_OK) return s;
 
     s = raccogli_chiavi(c.ia, o.chiave_protocollo, IndiceIvaAcquisti::ChiaveRegistroProtocollo,
-                        &RecIvaAcquisti::chiave_registro_protocollo, c.chiavi_ia);
+                        &RecIvaAcquisti::chiave_registro_protocollo, c.chiavi_ia, [&](const RecIvaAcquisti& r) {
+                            // A deferred document's deductible rows are marked as deferred in the register.
+                            if (o.differita && !Valuta::da_double(r.imposta).zero())
+                                (r.registro.ends_with(SUFFISSO_IVA_DIFFERITA) ? c.codici_detratti
+                                                                               : c.codici_non_detratti)
+                                    .insert(r.codice_iva);
+                            return true;
+                        });
     if (s != STATO_OK) return s;
 
     s = raccogli_chiavi(c.sf, o.codice_fornitore, IndiceScadenzaFornitore::CodiceFornitore,
@@ -146,6 +154,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     if (s != STATO_OK) return s;
     out.scadenze_pagate = c.scadenze_pagate;
     out.pagato = out.scadenze_pagate || !c.voci_pagate.empty();
+    out.codici_detratti = c.codici_detratti;
+    out.codici_non_detratti = c.codici_non_detratti;
     out.pagamenti = vat::voci_datate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, s);
     return s;
 }

@@ -3,6 +3,7 @@
 // its removal (journal lines with their running totals, register lines of its section and protocol, its due
 // dates, its deferred-VAT items) runs inside the unit of work of the re-post or of the deletion, and only while its
 // journal lines are as they were read. Its entry rows stay in "tt" under the old posting number.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct AcquistoRegistrato {
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
     bool scadenze_pagate = false;   // a due date paid
     vat::VociDatate pagamenti;      // its paid items and the payments with the VAT giro that hold them
+    // Of a deferred document, the VAT codes whose rows it registered as deductible, and those it did not: what
+    // its revision keeps while a payment holds its items.
+    std::set<std::string> codici_detratti, codici_non_detratti;
 };
 
 // The question before the revision of a paid document: what it reopens, and what it must leave as it is for the

@@ -297,6 +297,13 @@ TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
          "acquisto-condiviso tardi 3 61189\n"
          "annulla-documento ora 21951 91539\n"
          "liquidazione ora 71723 19493\n"},
+        {"a purchase paid in a settled quarter moves after its VAT code became non-deductible from the next one",
+         "trimestrale aprile\n"
+         "giornale tardi 1585 44091\n"
+         "acquisto-condiviso tardi 8680 58671\n"
+         "pagamento ora 32809 15868\n"
+         "liquidazione ora 12436 60578\n"
+         "codice-iva tardi 65581 57068\n"},
     };
     corri(casi);
 }

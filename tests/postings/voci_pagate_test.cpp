@@ -4,6 +4,7 @@
 // posting keeps holding them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -12,6 +13,7 @@
 #include "postings/note_credito.h"
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
+#include "vat/codici_iva.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/registri_manuali.h"
 #include "vat/stampe_per_sempre.h"
@@ -200,6 +202,27 @@ TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayme
     const AcquistoRegistrato rivisto = carica(r.numero);
     EXPECT_EQ(rivisto.documento.data_registrazione, "18/03/2024");
     EXPECT_EQ(rivisto.pagamenti.girate.registrazioni, std::vector<std::string>{pagamento});
+    iva_acquisti_come_le_voci(*this);
+}
+
+// The same after its VAT code became non-deductible: the revision keeps the deductibility its rows were
+// registered with, which the payment moved, so the items stay and the journal's VAT is still theirs.
+TEST_F(PaidDeferredItems, PaidPurchaseRevisedAfterItsCodeBecameNonDeductibleKeepsItsDeductibility) {
+    const std::string numero = acquisto_pagato("F-5", "7");
+    const std::string prima = voci(core::IVA_SOSPESA_FORNITORI);
+    // As the table's window saves it.
+    vat::TabellaIva t = vat::carica_tabella(ctx);
+    const auto riga = std::find_if(t.begin(), t.end(), [](const vat::RigaTabella& x) {
+        return vat::codice_piegato(x.codice) == vat::codice_piegato("22");
+    });
+    ASSERT_NE(riga, t.end());
+    riga->indetraibile = true;
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    const AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.data_registrazione = "18/03/2024";
+    ASSERT_EQ(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
     iva_acquisti_come_le_voci(*this);
 }
 
