@@ -1677,12 +1677,17 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
         if (i == ora.end() || i->second->record != s.record)
             return Rotto{"una stampa in definitivo resta com'è uscita", s.libro + " " + s.periodo + " cambiata"};
     }
-    // A settlement printed again holds what its first print held, no entry more or less.
+    // A settlement printed again holds what its first print held, no entry more or less, in whatever order it
+    // meets them.
     std::map<std::string, const Stampa*> liquidazioni;
+    auto in_ordine = [](std::vector<std::pair<std::string, uint64_t>> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
     for (const Stampa& s : dopo.stampe) {
         if (s.libro != core::LIBRO_LIQUIDAZIONE) continue;
         const auto [prima_stampa, nuova] = liquidazioni.try_emplace(s.periodo, &s);
-        if (nuova || s.voci == prima_stampa->second->voci) continue;
+        if (nuova || in_ordine(s.voci) == in_ordine(prima_stampa->second->voci)) continue;
         std::map<std::string, uint64_t> a(prima_stampa->second->voci.begin(),
                                           prima_stampa->second->voci.end()),
             b(s.voci.begin(), s.voci.end());
