@@ -156,6 +156,15 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     out.pagato = out.scadenze_pagate || !c.voci_pagate.empty();
     out.codici_detratti = c.codici_detratti;
     out.codici_non_detratti = c.codici_non_detratti;
+    // Register lines annulled alone leave the items to say it: holding all the rows' VAT, every code was deductible.
+    if (out.differita && c.chiavi_ia.empty() && !c.voci.empty()) {
+        Valuta sospesa, righe;
+        for (const RecIvaSospesa& v : c.voci) sospesa += Valuta::da_double(v.imposta);
+        for (const RigaFattura& r : d.righe) righe += r.importoiva;
+        if (!righe.zero() && (sospesa == righe || sospesa == -righe))
+            for (const RigaFattura& r : d.righe)
+                if (!r.codiva.empty() && !r.importoiva.zero()) out.codici_detratti.insert(r.codiva);
+    }
     out.pagamenti = vat::voci_datate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, s);
     return s;
 }

@@ -304,6 +304,14 @@ TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
          "pagamento ora 32809 15868\n"
          "liquidazione ora 12436 60578\n"
          "codice-iva tardi 65581 57068\n"},
+        {"the same, its register lines annulled alone before the payment",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 66069 93909\n"
+         "annulla-documento ora 2671 56001\n"
+         "pagamento ora 99327 8343\n"
+         "registro ora 40516 34203\n"
+         "liquidazione tardi 62005 40736\n"
+         "codice-iva tardi 64725 7810\n"},
     };
     corri(casi);
 }
