@@ -316,6 +316,22 @@ TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
     corri(casi);
 }
 
+// A deferred sale line entered by hand in the register, late into a printed month, collected by a collection the
+// journal then printed: the register waits for the line to be annulled and entered again, the annulment waits for
+// the collection, and the journal's print refuses the collection's annulment. Not yet mended: the year cannot
+// reach its end.
+TEST(AnnoFisso, DISABLED_ARegisterLineCollectedByAPrintedCollectionStillMoves) {
+    const Caso casi[] = {
+        {"the register waits for a line whose printed collection holds its items",
+         "mensile\n"
+         "registro tardi 83901 72976\n"
+         "riga-manuale tardi 99248 38680\n"
+         "incasso ora 81164 50112\n"
+         "giornale ora 18498 14193\n"},
+    };
+    corri(casi);
+}
+
 // A document saved or revised on the other PC while a print is in progress: the date its save named, or none,
 // still holds once the print is done, or the print stores nothing.
 TEST(AnnoFisso, APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
