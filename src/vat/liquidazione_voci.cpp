@@ -392,9 +392,11 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
                 std::vector<RecIvaSospesa> voci;
                 bool fornitori = false;
                 if ((s = rilasciate.della_registrazione(r, voci, fornitori)) != STATO_OK) return;
+                // The item waited for by a settlement, or its document by a register.
                 for (const RecIvaSospesa& v : voci)
-                    if (const std::string c = chiave_liquidazione(fornitori, v); per_chiave.count(c))
-                        chiavi.push_back(c);
+                    for (const std::string& c :
+                         {chiave_liquidazione(fornitori, v), journal::documento_della_voce(fornitori, v, ctx.anno_lavoro)})
+                        if (per_chiave.count(c)) chiavi.push_back(c);
             }
             if (chiavi.empty()) return;
             dove.clear();

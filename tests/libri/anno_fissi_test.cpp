@@ -317,10 +317,9 @@ TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
 }
 
 // A deferred sale line entered by hand in the register, late into a printed month, collected by a collection the
-// journal then printed: the register waits for the line to be annulled and entered again, the annulment waits for
-// the collection, and the journal's print refuses the collection's annulment. Not yet mended: the year cannot
-// reach its end.
-TEST(AnnoFisso, DISABLED_ARegisterLineCollectedByAPrintedCollectionStillMoves) {
+// journal then printed: the line can no longer move, so the register's next print takes it rather than waiting for
+// an annulment the collection refuses.
+TEST(AnnoFisso, ARegisterLineCollectedByAPrintedCollectionStillMoves) {
     const Caso casi[] = {
         {"the register waits for a line whose printed collection holds its items",
          "mensile\n"

@@ -23,6 +23,7 @@ inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoR
     o.mese = mese;
     o.sezione = sezione;
     o.anteprima = true;  // held, not sent to a printer
+    o.definitiva = true;  // as the window's "definitiva" box sets it
     vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, stampato);
     core::ControlloStampa vsp{ctx};
     return core::stampa_definitiva(
