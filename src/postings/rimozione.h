@@ -65,7 +65,6 @@ public:
     // Reads which of `voci` (the document's items, in any order) a posting holds; gives the read's status.
     int leggi(core::Contesto& ctx, bool fornitori, std::vector<core::RecIvaSospesa> voci);
     bool tenute() const { return !girate_.registrazioni.empty(); }
-    const vat::VociGirate& girate() const { return girate_; }
     // An item to write: at `chiave`, over what is stored, or inserted anew when `chiave` is empty.
     struct Scrittura {
         std::string chiave;

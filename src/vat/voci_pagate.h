@@ -14,8 +14,8 @@
 namespace vat {
 
 // What the refusal names: the item's VAT ("L'Iva sospesa di " + cosa) and what to do once the postings are
-// annulled ("poi " + dopo).
-// A revision names, in `conserva`, what it may not change for the items to stay as the postings moved them.
+// annulled ("poi " + dopo); a revision's names instead, in `conserva`, what it may not change for the items to stay
+// as the postings moved them.
 struct OggettoVociPagate {
     const char* cosa;
     const char* dopo;
@@ -25,12 +25,11 @@ inline constexpr OggettoVociPagate DOCUMENTO_PAGATO{"questo documento", "riveder
 inline constexpr OggettoVociPagate FATTURA_INCASSATA{"questa fattura", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate NOTA_INCASSATA{"questa nota di credito", "rivederla o eliminarla"};
 inline constexpr OggettoVociPagate VOCE_PAGATA{"questa voce", "annullarla"};
-inline constexpr OggettoVociPagate FATTURA_INCASSATA_RIVISTA{
-    "questa fattura", "rivederla", "sezione, numero e data del documento, cliente, totale e importi"};
-inline constexpr OggettoVociPagate NOTA_INCASSATA_RIVISTA{
-    "questa nota di credito", "rivederla", "sezione, numero e data del documento, cliente, totale e importi"};
+inline constexpr const char* CONSERVA_VENDITA = "sezione, numero e data del documento, cliente, totale e importi";
+inline constexpr OggettoVociPagate FATTURA_INCASSATA_RIVISTA{"questa fattura", nullptr, CONSERVA_VENDITA};
+inline constexpr OggettoVociPagate NOTA_INCASSATA_RIVISTA{"questa nota di credito", nullptr, CONSERVA_VENDITA};
 inline constexpr OggettoVociPagate DOCUMENTO_PAGATO_RIVISTO{
-    "questo documento", "rivederlo", "sezione, protocollo, numero e data del documento, fornitore, totale e importi"};
+    "questo documento", nullptr, "sezione, protocollo, numero e data del documento, fornitore, totale e importi"};
 inline constexpr OggettoVociPagate REGISTRAZIONE_INCASSATA{"questa fattura", "annullarne le righe di registro"};
 
 // Which of items `voci` a collection or payment with the giro moved (`girata`, by position), the postings'
