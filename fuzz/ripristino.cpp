@@ -2,8 +2,8 @@
 // directory the program made for itself (the demo company chosen, as after the start-up). Every run starts from
 // that directory as it was made. A restore that is not done must leave the company and year databases as they were.
 //
-// An archive names its members after the data directory's absolute path, so the directory is always the same one,
-// /dev/shm/brixo-fuzz-ripristino/Dati/ (the corpus's archives name it); a lock lets one process at a time use it.
+// The directory is always the same one, /dev/shm/brixo-fuzz-ripristino/Dati/, the one the corpus's archives name
+// their members after; a lock lets one process at a time use it.
 // In memory, because the restore syncs every file it writes and a disk would make a run last seconds.
 #include <fcntl.h>
 #include <sys/file.h>

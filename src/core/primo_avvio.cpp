@@ -1,5 +1,7 @@
 #include "core/primo_avvio.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -23,6 +25,51 @@ bool file_del_primo_avvio(const std::string& nome) {
            nome.substr(4) == prova + ".sqlite";
 }
 }  // namespace
+
+std::string testo_versione_piu_recente(int formato) {
+    return "una versione più recente del programma (formato archivi " + std::to_string(formato) +
+           "; questa versione usa il formato " + std::to_string(FORMATO_ARCHIVI) + ")";
+}
+
+std::string testo_cartella_piu_recente(const std::string& cartella, int formato) {
+    return "La cartella dei dati " + cartella + " è stata scritta da " + testo_versione_piu_recente(formato) +
+           ": questa versione non può modificarla. Tutti i PC che usano la cartella devono avere la stessa "
+           "versione del programma: installare su questo PC quella degli altri.";
+}
+
+namespace {
+// PRAGMA user_version of the shared database, read (`scrivi` < 0) or written; never created.
+int formato_comuni(RecordStore& store, int& formato, int scrivi) {
+    const std::string percorso = store.percorso_database(Ambito::Globale, {});
+    std::error_code ec;
+    if (!fs::is_regular_file(percorso, ec)) return STATO_ERRORE_DOS;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        const std::string sql = "PRAGMA user_version" + (scrivi < 0 ? std::string{} : " = " + std::to_string(scrivi));
+        sqlite3_stmt* q = nullptr;
+        rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q);
+        if (rc == SQLITE_ROW) formato = sqlite3_column_int(q, 0);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) return STATO_OK;
+    return rc == SQLITE_BUSY ? STATO_IN_USO : STATO_ERRORE_DISCO;
+}
+}  // namespace
+
+int leggi_formato_cartella(RecordStore& store, int& formato) {
+    formato = 0;
+    return formato_comuni(store, formato, -1);
+}
+
+int segna_formato_cartella(RecordStore& store) {
+    int formato = 0;
+    return formato_comuni(store, formato, FORMATO_ARCHIVI);
+}
 
 bool cartella_dati_nuova(RecordStore& store) {
     std::error_code ec;

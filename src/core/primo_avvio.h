@@ -8,6 +8,23 @@
 
 namespace core {
 
+// The format of the data files this program writes. A release whose files an earlier one would read wrong
+// raises it; no program writes a data directory, or restores a backup, of a format newer than its own.
+inline constexpr int FORMATO_ARCHIVI = 1;
+
+// "una versione più recente del programma (formato archivi N; questa versione usa il formato M)".
+std::string testo_versione_piu_recente(int formato);
+
+// The refusal of the start-up on a data directory marked with a newer format than this program's.
+std::string testo_cartella_piu_recente(const std::string& cartella, int formato);
+
+// The format the data directory's files were last written in, as its shared database carries it (SQLite's
+// user_version; 0 when never marked): STATO_OK, or STATO_ERRORE_DOS without a shared database, or the status of
+// a database that cannot be read. Creates nothing.
+int leggi_formato_cartella(RecordStore& store, int& formato);
+// Marks the shared database with this program's format.
+int segna_formato_cartella(RecordStore& store);
+
 // True when the shared database holds no file and no database but the demo company's is there: a new
 // directory, or one whose first start was cut short.
 bool cartella_dati_nuova(RecordStore& store);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "core/codici.h"
 
@@ -100,6 +101,22 @@ bool nome_di_archivio(const std::string& nome, std::string* azienda) {
     return ok;
 }
 
+bool membro_di_archivio(const std::string& membro, std::string& cartella, std::string& nome, std::string* azienda) {
+    const auto barra = membro.rfind('/');
+    cartella = barra == std::string::npos ? std::string{} : membro.substr(0, barra);
+    nome = barra == std::string::npos ? membro : membro.substr(barra + 1);
+    if (!nome_di_archivio(nome, azienda)) return false;
+    if (cartella.empty()) return barra == std::string::npos;
+    std::size_t da = 0;
+    while (da <= cartella.size()) {
+        std::size_t fine = std::min(cartella.find('/', da), cartella.size());
+        std::string parte = cartella.substr(da, fine - da);
+        if (parte.empty() || parte == "." || parte == "..") return false;
+        da = fine + 1;
+    }
+    return true;
+}
+
 uint64_t spazio_libero_cartella(const std::string& cartella) {
     struct statvfs s {};
     if (statvfs(cartella.c_str(), &s) != 0) return 0;
@@ -108,8 +125,24 @@ uint64_t spazio_libero_cartella(const std::string& cartella) {
 
 constexpr zip_uint32_t LIVELLO_COMPRESSIONE = 6;
 
+namespace {
+constexpr std::string_view PREFISSO_FORMATO = "formato archivi ";
+}
+
+std::string commento_formato(int formato) { return std::string(PREFISSO_FORMATO) + std::to_string(formato); }
+
+int formato_da_commento(const std::string& commento) {
+    if (!commento.starts_with(PREFISSO_FORMATO)) return 0;
+    const std::string cifre = commento.substr(PREFISSO_FORMATO.size());
+    if (cifre.empty() || cifre.size() > 6 || !std::all_of(cifre.begin(), cifre.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return 0;
+    return std::stoi(cifre);
+}
+
 int scrivi_zip(const std::vector<std::pair<std::string, std::string>>& voci, const std::string& archivio,
-               const EventiZip& eventi) {
+               const EventiZip& eventi, const std::string& commento) {
     const std::string parte = archivio + ".part";
     std::error_code ec;
     fs::remove(parte, ec);
@@ -134,6 +167,9 @@ int scrivi_zip(const std::vector<std::pair<std::string, std::string>>& voci, con
         // libzip's default is deflate's slowest level; the usual level 6 packs databases nearly as tight.
         zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, LIVELLO_COMPRESSIONE);
     }
+    if (esito == ZIP_OK && !commento.empty() &&
+        zip_set_archive_comment(z, commento.data(), static_cast<zip_uint16_t>(commento.size())) != 0)
+        esito = ZIP_ERRORE;
     if (esito != ZIP_OK) {
         zip_discard(z);
         fs::remove(parte, ec);

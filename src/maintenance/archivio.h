@@ -26,6 +26,12 @@ std::string nome_membro(const std::string& cartella, const std::string& file);
 // year 1990-2050). The company code goes to `azienda` ("" for the shared database).
 bool nome_di_archivio(const std::string& nome, std::string* azienda = nullptr);
 
+// A member naming one of those files: the folder the backup named it under (any data directory's, "" at the
+// top) into `cartella`, the file's name into `nome`. False for every other member, and for a folder that climbs
+// ("..") or is not relative.
+bool membro_di_archivio(const std::string& membro, std::string& cartella, std::string& nome,
+                        std::string* azienda = nullptr);
+
 // Free bytes where a folder lies; 0 when it cannot be told.
 uint64_t spazio_libero_cartella(const std::string& cartella);
 
@@ -46,10 +52,16 @@ enum EsitoZip : int {
     ZIP_ERRORE = 13,           // "Errore non identificato"
 };
 
-// Writes the zip `archivio` from (file on disk, member name) pairs: first as `archivio` & ".part", renamed over
-// the old archive only when whole, so a failure leaves the old archive as it was.
+// Writes the zip `archivio` from (file on disk, member name) pairs, with `commento` as the archive's comment:
+// first as `archivio` & ".part", renamed over the old archive only when whole, so a failure leaves the old
+// archive as it was.
 int scrivi_zip(const std::vector<std::pair<std::string, std::string>>& voci, const std::string& archivio,
-               const EventiZip& eventi);
+               const EventiZip& eventi, const std::string& commento = {});
+
+// The comment of a backup archive: the format of the data files it holds ("formato archivi 1").
+std::string commento_formato(int formato);
+// The format a backup archive's comment names; 0 for any other comment (an archive of a release that wrote none).
+int formato_da_commento(const std::string& commento);
 
 // Splits a whole zip `sorgente` into volumes `base`.z01, .z02, ... and `base`.zip last, each sized to the free
 // space of its folder, asking for every disk after the first; joined by plain concatenation.

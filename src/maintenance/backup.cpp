@@ -8,6 +8,7 @@
 
 #include "companies/duplicazione.h"
 #include "core/errori.h"
+#include "core/primo_avvio.h"
 #include "core/sostituire.h"
 #include "core/store/file_dati.h"
 
@@ -204,10 +205,10 @@ RisultatoBackup esegui_backup(Contesto& ctx, const RichiestaBackup& r, const Eve
         if (errore == ZIP_OK) {
             if (multivolume) {
                 std::string intero = appoggio.cartella + "intero.zip";
-                errore = scrivi_zip(voci, intero, {eventi.avanzamento, {}, {}});
+                errore = scrivi_zip(voci, intero, {eventi.avanzamento, {}, {}}, commento_formato(FORMATO_ARCHIVI));
                 if (errore == ZIP_OK) errore = scrivi_volumi(intero, base, eventi);
             } else {
-                errore = scrivi_zip(voci, out.archivio, eventi);
+                errore = scrivi_zip(voci, out.archivio, eventi, commento_formato(FORMATO_ARCHIVI));
             }
         }
     }

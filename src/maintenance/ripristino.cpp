@@ -17,6 +17,7 @@
 #include "companies/parametri.h"
 #include "core/errori.h"
 #include "core/giornali_orfani.h"
+#include "core/primo_avvio.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "maintenance/backup.h"
@@ -176,22 +177,24 @@ bool file_regolare(zip_t* z, zip_uint64_t i, const std::string& nome) {
     return true;
 }
 
+enum class Estrazione { Fatta, NonLeggibile, NonScritta };
+
 // Copies a member out, reading it to its end so that its CRC is checked.
-bool estrai(zip_t* z, zip_uint64_t i, const std::string& destinazione) {
+Estrazione estrai(zip_t* z, zip_uint64_t i, const std::string& destinazione) {
     zip_file_t* f = zip_fopen_index(z, i, 0);
-    if (!f) return false;
+    if (!f) return Estrazione::NonLeggibile;
     std::ofstream out(destinazione, std::ios::binary | std::ios::trunc);
     std::vector<char> buf(1 << 16);
-    bool ok = static_cast<bool>(out);
-    while (ok) {
+    Estrazione esito = out ? Estrazione::Fatta : Estrazione::NonScritta;
+    while (esito == Estrazione::Fatta) {
         zip_int64_t n = zip_fread(f, buf.data(), buf.size());
-        if (n < 0) ok = false;
+        if (n < 0) esito = Estrazione::NonLeggibile;
         if (n <= 0) break;
-        ok = static_cast<bool>(out.write(buf.data(), n));
+        if (!out.write(buf.data(), n)) esito = Estrazione::NonScritta;
     }
     zip_fclose(f);
-    out.flush();
-    return ok && static_cast<bool>(out);
+    if (esito == Estrazione::Fatta && !out.flush()) esito = Estrazione::NonScritta;
+    return esito;
 }
 
 constexpr const char* PREFISSO_APPOGGIO = "ripristino-";
@@ -410,8 +413,12 @@ struct Scambio {
 
 }  // namespace
 
+std::string testo_ripristino_fallito(const std::string& motivo) {
+    return std::string(TESTO_RIPRISTINO_FALLITO) + ": " + motivo;
+}
+
 std::string testo_archivio_danneggiato(const std::string& file) {
-    return std::string(TESTO_RIPRISTINO_FALLITO) + ": l'archivio " + file + " della copia di backup è danneggiato";
+    return testo_ripristino_fallito("l'archivio " + file + " della copia di backup è danneggiato");
 }
 
 RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
@@ -432,8 +439,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     std::string destinazione = r.alternativa ? r.cartella_alternativa : D;
     if (destinazione.back() != '/') destinazione += '/';
 
-    auto fallito = [&](RisultatoRipristino& esito, const std::string& testo = TESTO_RIPRISTINO_FALLITO)
-        -> RisultatoRipristino& {
+    auto fallito = [&](RisultatoRipristino& esito, const std::string& testo) -> RisultatoRipristino& {
         ctx.beep();
         ctx.messaggio(testo, MSG_ATTENZIONE, "");
         ctx.testo_log = "Ripristino dati non effettuato " + r.archivio;
@@ -445,16 +451,26 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     // Staged beside its target, so the swap is a rename on one file system.
     fs::create_directories(D + "Temp", ec);
     Appoggio appoggio(r.alternativa ? destinazione + "." + PREFISSO_APPOGGIO : D + "Temp/" + PREFISSO_APPOGGIO);
-    if (!appoggio.pronto()) return fallito(out);
+    const std::string non_scrivibile = "non è possibile scrivere nella cartella " + destinazione;
+    if (!appoggio.pronto()) return fallito(out, testo_ripristino_fallito(non_scrivibile));
+    const std::string illeggibile = "il file " + r.archivio + " non è una copia di backup leggibile";
     std::string leggere;
-    if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK) return fallito(out);
+    if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK)
+        return fallito(out, testo_ripristino_fallito(illeggibile));
     int errore = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> z(zip_open(leggere.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errore),
                                                      &zip_discard);
-    if (!z) return fallito(out);
+    if (!z) return fallito(out, testo_ripristino_fallito(illeggibile));
+    int lunghezza = 0;
+    const char* commento = zip_get_archive_comment(z.get(), &lunghezza, ZIP_FL_ENC_RAW);
+    const int formato = formato_da_commento(commento ? std::string(commento, static_cast<std::size_t>(lunghezza)) : "");
+    if (!r.alternativa && formato > FORMATO_ARCHIVI)
+        return fallito(out, testo_ripristino_fallito("la copia di backup è stata fatta da " +
+                                                     testo_versione_piu_recente(formato)));
 
-    // Only the data directory's own files, each once.
-    const std::string prefisso = nome_membro(D, "");
+    // The data files of the one folder the backup was made from, whatever its path, each once: the data
+    // directory may have moved (another PC, another user) since.
+    std::optional<std::string> cartella_backup;
     std::vector<Membro> membri;
     std::set<std::string> visti;
     std::set<std::string> aziende;
@@ -464,17 +480,15 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     for (zip_int64_t i = 0; i < quanti; ++i) {
         const char* n = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         std::string nome = n ? n : "";
-        std::string base = nome.size() > prefisso.size() && nome.compare(0, prefisso.size(), prefisso) == 0
-                               ? nome.substr(prefisso.size())
-                               : std::string{};
-        std::string azienda;
+        std::string cartella, base, azienda;
         zip_stat_t st;
-        if (base.empty() || !nome_di_archivio(base, &azienda) || visti.count(base) ||
-            !file_regolare(z.get(), static_cast<zip_uint64_t>(i), nome) ||
+        if (!membro_di_archivio(nome, cartella, base, &azienda) || (cartella_backup && cartella != *cartella_backup) ||
+            visti.count(base) || !file_regolare(z.get(), static_cast<zip_uint64_t>(i), nome) ||
             zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
             ++out.rifiutati;
             continue;
         }
+        cartella_backup = cartella;
         visti.insert(base);
         membri.push_back({static_cast<zip_uint64_t>(i), base, st.size});
         totale += st.size;
@@ -484,10 +498,14 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
             aziende.insert(azienda);
         }
     }
-    if (membri.empty()) return fallito(out);
+    if (membri.empty())
+        return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
+                                                     " non contiene archivi del programma"));
     uint64_t libero = eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
                                            : spazio_libero_cartella(appoggio.cartella());
-    if (totale > libero) return fallito(out);
+    if (totale > libero)
+        return fallito(out, testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di "
+                                                     "backup"));
 
     // Another company's password, then exclusive use of every company whose files are replaced.
     std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi;
@@ -517,7 +535,11 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     // Everything out and checked before anything is replaced.
     zip_uint64_t fatti = 0;
     for (const auto& m : membri) {
-        if (!estrai(z.get(), m.indice, appoggio.cartella() + m.nome)) return fallito(out);
+        switch (estrai(z.get(), m.indice, appoggio.cartella() + m.nome)) {
+            case Estrazione::Fatta: break;
+            case Estrazione::NonLeggibile: return fallito(out, testo_archivio_danneggiato(m.nome));
+            case Estrazione::NonScritta: return fallito(out, testo_ripristino_fallito(non_scrivibile));
+        }
         if (m.nome.size() > 7 && m.nome.compare(m.nome.size() - 7, 7, ".sqlite") == 0 &&
             !database_sano(appoggio.cartella() + m.nome))
             return fallito(out, testo_archivio_danneggiato(m.nome));
@@ -550,12 +572,15 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         ok = ok && copia_comuni(D + "comuni.sqlite", scambio.comuni_vecchio());
     }
     ok = ok && scambio.scrivi();
+    const std::string sostituzione = "non è possibile sostituire gli archivi della cartella " + destinazione;
+    std::string motivo = sostituzione + ": sono rimasti come erano";
     if (ok) {
         ok = scambio.avanti();
         if (ok) {
             scambio.togli();
         } else if (!scambio.segna_indietro() || !scambio.torna_indietro(false)) {
             appoggio.conserva();  // the next start puts back what could not be put back now
+            motivo = sostituzione + ": il prossimo avvio del programma li rimetterà in ordine";
         } else {
             scambio.togli();
         }
@@ -566,7 +591,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     companies::leggi_parametri(ctx);
     if (ctx.hnd_dataz.aperto() && !ctx.codice_azienda.empty())
         ctx.hnd_dataz.leggi_uguale(ctx.codice_azienda, ctx.rec_dataz_lettura);
-    if (!ok) return fallito(out);
+    if (!ok) return fallito(out, testo_ripristino_fallito(motivo));
 
     out.esito = EsitoRipristino::Effettuato;
     ctx.beep();

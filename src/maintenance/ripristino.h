@@ -41,17 +41,23 @@ struct RisultatoRipristino {
     int rifiutati = 0;     // members refused: outside the data directory, not its files, not regular files
 };
 
+// "Il ripristino non è stato effettuato" with the reason after a colon.
+std::string testo_ripristino_fallito(const std::string& motivo);
+
 // The refusal of an archive one of whose databases does not pass SQLite's check or is not ours; `file` is the
 // data file's name ("2024AB.sqlite").
 std::string testo_archivio_danneggiato(const std::string& file);
 
-// Takes only members named <data directory less "/">/<a data file's name> that are regular files; the others
-// are refused and counted. The archive (joined from its volumes when split) is read whole into a staging folder
-// with every CRC checked and every database checked before anything is replaced; a damaged database is named. Restoring into the data
+// Takes only members named <a folder>/<a data file's name> that are regular files, all from the folder of the
+// first one (the data directory the backup was made from, wherever it was); the others are refused and counted.
+// The archive (joined from its volumes when split) is read whole into a staging folder with every CRC checked
+// and every database checked before anything is replaced; a damaged database is named. Restoring into the data
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.
-// When a rename fails, what was replaced goes back before "Il ripristino non è stato effettuato".
+// An archive whose comment names a newer format than this program's is refused into the data directory.
+// When a rename fails, what was replaced goes back before "Il ripristino non è stato effettuato". Every
+// failure says its reason after that text and leaves the data directory and the other folder as they were.
 RisultatoRipristino esegui_ripristino(core::Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
                                       const companies::VerificaPassword& verifica);
 

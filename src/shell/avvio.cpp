@@ -41,6 +41,12 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
             break;
     }
     core::RecordStore& store = *ctx.store;
+    // A newer release's files would be read wrong and written over: nothing is touched.
+    int formato = 0;
+    if (core::leggi_formato_cartella(store, formato) == core::STATO_OK && formato > core::FORMATO_ARCHIVI) {
+        ctx.messaggio(core::testo_cartella_piu_recente(ctx.cartella_dati, formato), core::MSG_CRITICO, "Errore");
+        return false;
+    }
     // A restore cut short is completed or undone before anything looks at the files it was replacing.
     maintenance::concludi_ripristini_interrotti(ctx);
     core::rimuovi_super_journal_orfani(store);
@@ -53,6 +59,9 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     if (core::cartella_dati_nuova(store) && ctx.data_oggi.size() == 10)
         companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
     core::prepara_cartella_dati(ctx);
+    // Marked once its shared files are there; a mark that could not be written only spares an older release
+    // its refusal.
+    if (formato < core::FORMATO_ARCHIVI) core::segna_formato_cartella(store);
     return true;
 }
 

@@ -16,7 +16,8 @@ StatoCartella verifica_cartella_dati(const std::string& cartella);
 // The data directory's own files at start-up: on a new directory, or one whose first start was cut short, the
 // demo company's files for this year first, then the shipped files (the company list among them); each step is
 // whole or absent, so the start after one that was cut short completes the set. False when the program cannot
-// go on: a message naming the folder or the file has been shown.
+// go on: a message naming the folder or the file has been shown. A directory marked with a newer format than
+// this program's is refused before anything is touched; one with an older mark, or none, takes this one's.
 bool prepara_dati_avvio(core::Contesto& ctx);
 
 // Today as "dd/mm/yyyy".

@@ -4,6 +4,7 @@
 
 #include "azienda_backup.h"
 #include "database_danneggiato.h"
+#include "core/primo_avvio.h"
 #include "maintenance/in_uso.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
@@ -104,8 +105,8 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
         b[at + 10] ^= 0x5A;
         std::ofstream(crc, std::ios::binary | std::ios::trunc) << b;
     }
-    std::string altrove = f.out + "altrove.zip";
-    test::scrivi_archivio(altrove, {{"home/x/Dati/2024AB.sqlite", db}, {"home/x/Dati/AB.sqlite", db}});
+    std::string estranei = f.out + "estranei.zip";
+    test::scrivi_archivio(estranei, {{p + "note.txt", "x"}, {p + "../2024AB.sqlite", db}});
     std::string nonzip = f.out + "testo.zip";
     { std::ofstream(nonzip) << "non sono un archivio"; }
     std::string estraneo = f.out + "estraneo.zip";
@@ -114,12 +115,32 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
     std::string danneggiato = f.out + "danneggiato.zip";
     test::scrivi_archivio(danneggiato, {{p + "2024AB.sqlite", db}, {p + "AB.sqlite", test::database_danneggiato()}});
 
+    // The backup names the format of its files; a newer release's backup would be read wrong.
+    std::string recente = f.out + "recente.zip";
+    {
+        fs::copy_file(zip, recente);
+        int e = 0;
+        zip_t* z = zip_open(recente.c_str(), 0, &e);
+        ASSERT_NE(z, nullptr);
+        int n = 0;
+        const char* c = zip_get_archive_comment(z, &n, ZIP_FL_ENC_RAW);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(formato_da_commento(std::string(c, n)), core::FORMATO_ARCHIVI);
+        const std::string commento = commento_formato(core::FORMATO_ARCHIVI + 1);
+        ASSERT_EQ(zip_set_archive_comment(z, commento.data(), static_cast<zip_uint16_t>(commento.size())), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+
     const std::pair<std::string, std::string> casi[] = {
-        {crc, TESTO_RIPRISTINO_FALLITO},
-        {altrove, TESTO_RIPRISTINO_FALLITO},
-        {nonzip, TESTO_RIPRISTINO_FALLITO},
+        {crc, testo_archivio_danneggiato("2024AB.sqlite")},
+        {estranei, testo_ripristino_fallito("la copia di backup " + estranei + " non contiene archivi del programma")},
+        {nonzip, testo_ripristino_fallito("il file " + nonzip + " non è una copia di backup leggibile")},
         {estraneo, testo_archivio_danneggiato("2024AB.sqlite")},
         {danneggiato, testo_archivio_danneggiato("AB.sqlite")},
+        {recente, testo_ripristino_fallito("la copia di backup è stata fatta da una versione più recente del "
+                                           "programma (formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1) +
+                                           "; questa versione usa il formato " +
+                                           std::to_string(core::FORMATO_ARCHIVI) + ")")},
     };
     for (const auto& [a, messaggio] : casi) {
         auto prima = f.database();
@@ -128,6 +149,7 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
         EXPECT_EQ(f.amb.messaggi.tutto(), messaggio) << a;
         EXPECT_EQ(f.database(), prima) << a;
         EXPECT_NE(f.log().find("Ripristino dati non effettuato " + a), std::string::npos) << a;
+        EXPECT_TRUE(fs::is_empty(f.D + "Temp")) << a;
     }
 }
 
@@ -135,16 +157,22 @@ TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
     std::string p = f.prefisso();
     std::string db = test::contenuto_membro(zip, p + "2024AB.sqlite");
     std::string cattivo = f.out + "cattivo.zip";
+    // The first data file names the folder the backup was made from; data files of any other folder stay out.
     test::scrivi_archivio(cattivo, {{p + "../evil.txt", "x"},
                                      {"/etc/evil", "x"},
                                      {p + "link", "/etc", 0120777},
                                      {p + "link/x", "x"},
-                                     {p + "2024AB.sqlite", db}});
+                                     {"/AB.sqlite", db},
+                                     {p + "../AB.sqlite", db},
+                                     {p + "2024AB.sqlite", db},
+                                     {"home/altro/Dati/AB.sqlite", db},
+                                     {p + "AB.sqlite/x/../2024AB--.isx", "x"}});
     auto esito = esegui_ripristino(f.ctx, {cattivo, false, {}, true}, {}, {});
     ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
-    EXPECT_EQ(esito.rifiutati, 4);
+    EXPECT_EQ(esito.rifiutati, 8);
     EXPECT_EQ(esito.ripristinati, 1);
-    EXPECT_NE(f.amb.messaggi.tutto().find("4"), std::string::npos);
+    EXPECT_NE(f.amb.messaggi.tutto().find(": 8"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.D + "AB.sqlite"));  // lost before, and no member of this folder brings it
     EXPECT_EQ(test::byte_del_file(f.D + "2024AB.sqlite"), db);
     EXPECT_FALSE(fs::exists(fs::path(f.D).parent_path().parent_path() / "evil.txt"));
     EXPECT_FALSE(fs::exists(f.D + "link"));
@@ -172,7 +200,9 @@ TEST_F(RestoreSwap, AFailedRenamePutsBackWhatWasReplacedFirst) {
     prova::prima_di_rinominare = nullptr;
     EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
     EXPECT_GT(rinomine, 3);
-    EXPECT_EQ(f.amb.messaggi.tutto(), TESTO_RIPRISTINO_FALLITO);
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              testo_ripristino_fallito("non è possibile sostituire gli archivi della cartella " + f.D +
+                                       ": sono rimasti come erano"));
     EXPECT_EQ(senza_comuni(f.database()), prima);
     EXPECT_EQ(f.righe_giornale(), righe_prima + 2);
     EXPECT_TRUE(registrata("Nuova Srl"));  // the shared tables were never replaced
@@ -191,6 +221,9 @@ TEST_F(RestoreSwap, ASwapThatCouldNotGoBackIsUndoneByTheNextStartOnceTheCompanyI
     EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, {}, {}).esito, EsitoRipristino::NonEffettuato);
     prova::prima_di_rinominare = nullptr;
     EXPECT_NE(senza_comuni(f.database()), prima);
+    EXPECT_NE(f.amb.messaggi.tutto().find(": il prossimo avvio del programma li rimetterà in ordine"),
+              std::string::npos)
+        << f.amb.messaggi.tutto();
 
     // Another instance holding the company keeps the start from touching its files.
     f.amb.messaggi.azzera();

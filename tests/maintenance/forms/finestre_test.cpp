@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include "core/forms/registro.h"
+#include "companies/azienda_nuova.h"
 #include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
 #include "office/forms/scann.h"
@@ -28,7 +29,9 @@
 #include "shell/forms/scelta.h"
 #include "support/ambiente.h"
 #include "support/forms/finestre.h"
+#include "support/forms/programma.h"
 #include "support/processi.h"
+#include "../azienda_backup.h"
 #include "../database_danneggiato.h"
 #include "../disco_iso.h"
 
@@ -109,6 +112,54 @@ TEST_F(MaintenanceWindows, BackupAndRestoreFromTheirMenuEntries) {
     EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO);
     EXPECT_NE(log().find("Effettuato ripristino dati (senza dataz) " + zip), std::string::npos);
     EXPECT_TRUE(ctx.hnd_pc.aperto());
+}
+
+// A backup made on one PC restored by the program of another, whose data folder lies elsewhere: every file of
+// the archive lands in that folder whole, the company list with the companies the first PC made.
+TEST_F(MaintenanceWindows, ABackupRestoresOnAnotherPcWhoseDataFolderIsElsewhere) {
+    auto rossi = companies::crea_azienda(ctx, {"Rossi Srl", "Via Roma 1", "Milano", "01234567890", ctx.anno_lavoro});
+    ASSERT_EQ(rossi.esito, companies::EsitoCreazione::Creata) << amb.messaggi.tutto();
+    std::string zip = backup();
+    ASSERT_TRUE(fs::exists(zip)) << amb.messaggi.tutto();
+    std::map<std::string, std::string> archiviati;
+    for (const auto& m : test::membri(zip)) archiviati[fs::path(m).filename().string()] = test::contenuto_membro(zip, m);
+    for (const std::string n : {"comuni.sqlite", "AB.sqlite", ctx.anno_lavoro + "AB.sqlite"}) ASSERT_TRUE(archiviati.count(n)) << n;
+
+    test::Ambiente nuovo;
+    core::forms::RegistroForm registro_nuovo;
+    shell::forms::registra_tutto(registro_nuovo);
+    for (const char* m : {"sugg5.dat", "sugg6.dat"})
+        std::ofstream(nuovo.dir.dir() + m, std::ios::binary) << "n\r\n";
+    shell::forms::MDIForm1 altro(nuovo.ctx, registro_nuovo);
+    altro.imposta_terminazione([](int) {});
+    test::quando_modale(&altro, [](QWidget* m) { test::scegli_azienda(m, "Azienda di prova"); });
+    ASSERT_TRUE(altro.carica(nuovo.dir.dir()));
+    ASSERT_NE(nuovo.dir.dir(), amb.dir.dir());
+    std::string codice;
+    EXPECT_NE(companies::codice_da_nome(nuovo.ctx.hnd_dataz, "Rossi Srl", codice), core::STATO_OK);
+
+    nuovo.messaggi.azzera();
+    test::quando_modale(&altro, [&](QWidget* m) {
+        auto* b = qobject_cast<BACK2*>(m);
+        ASSERT_NE(b, nullptr);
+        b->text1->setText(QString::fromStdString(zip));
+        EXPECT_TRUE(b->Check1->isChecked());
+        QTest::mouseClick(b->command2, Qt::LeftButton);
+        if (b->isVisible()) b->reject();
+    });
+    altro.esegui_voce_menu("v17");
+    EXPECT_EQ(nuovo.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO);
+    for (const auto& [nome, byte] : archiviati) {
+        if (nome == "comuni.sqlite" || nome.ends_with("--.isx")) continue;  // shared tables merged; log goes on
+        EXPECT_EQ(test::byte_del_file(nuovo.dir.dir() + nome), byte) << nome;
+    }
+    const std::string log_nuovo = test::byte_del_file(nuovo.dir.dir() + nuovo.ctx.anno_lavoro + "AB--.isx");
+    const std::string& log_archiviato = archiviati[ctx.anno_lavoro + "AB--.isx"];
+    EXPECT_EQ(log_nuovo.substr(0, log_archiviato.size()), log_archiviato);
+    EXPECT_NE(log_nuovo.find("Effettuato ripristino dati (con dataz) " + zip), std::string::npos);
+    EXPECT_EQ(companies::codice_da_nome(nuovo.ctx.hnd_dataz, "Rossi Srl", codice), core::STATO_OK);
+    EXPECT_EQ(codice, rossi.codice);
+    EXPECT_TRUE(nuovo.ctx.hnd_pc.aperto());
 }
 
 // Every file under the data directory with its bytes.
