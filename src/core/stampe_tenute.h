@@ -67,9 +67,9 @@ int leggi_ultima_data_giornale(Contesto& ctx, std::string& data);
 // The digest of a deferred item's fields that the settlement prints.
 void digerisci_voce_sospesa(ImprontaStampa& i, const RecIvaSospesa& r);
 // The entries `v` of the settlements read with the items' keys besides: an entry an earlier version keyed by a
-// document and day held the items of that key its print counted, found by its digest (all of them when none
-// matches, as that version counted them again), each added under its own key with the entry's period. So every
-// question asks one key, and an item paid on that day since is held by no print. The status of a failed read,
+// document and day held the items of that key its print counted, found by its digest (none when no choice of
+// them matches: what cannot be shown held is not), each added under its own key with the entry's period. So
+// every question asks one key, and an item paid on that day since is held by no print. The status of a failed read,
 // unreported.
 int voci_sospese_precedenti(Contesto& ctx, VociStampate& v);
 // The day ("yyyymmdd") whose settlement period takes a deferred item (of a purchase: `fornitori`): the later of its

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/definitiva.h"
+#include "core/stampe_tenute.h"
 #include "core/print/stampa.h"
 #include "duedates/registro.h"
 #include "journal/annullamenti.h"
@@ -175,6 +176,57 @@ TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPerio
             Prova p;
             p.verifica({di_rossi, precedente});
         }
+}
+
+// March settled by an earlier version with Bianchi's first instalment, paid 20/03, under the document and day, its
+// digest matched by no choice of that day's items; the second instalment paid on that day since. The entry holds
+// neither: the next settlement waits for both, naming each, and March's reprint names the entry it cannot match.
+TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
+    Prova p;
+    ASSERT_EQ(registra_acquisto(p.ctx, Prova::differita()).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    const auto rate = p.voci_di(p.bianchi);
+    ASSERT_EQ(rate.size(), 3u);
+    p.paga(rate[0].first);
+    p.per_sempre(3);
+    const core::RecIvaSospesa prima = p.voci_di(p.bianchi)[0].second;
+    p.voci_come_prima({prima});
+    {
+        const std::string precedente = core::chiave_liquidazione_precedente(true, prima) + "\t";
+        core::File<core::RecStampaDefinitiva> h;
+        ASSERT_EQ(core::apri_stampe_definitive(p.ctx, h), core::STATO_OK);
+        int alterate = 0;
+        for (auto [k, r] : p.tutti(core::STAMPE_DEFINITIVE)) {
+            const auto i = r.stato_dopo.find(precedente);
+            if (r.libro != core::LIBRO_LIQUIDAZIONE || r.stato != core::STAMPA_DETTAGLI || i == std::string::npos)
+                continue;
+            const auto cifre = r.stato_dopo.rfind('\t', r.stato_dopo.find('\n', i)) + 1;
+            r.stato_dopo.replace(cifre, r.stato_dopo.find('\n', i) - cifre, "1");
+            ASSERT_EQ(test::scrivi_da_solo(h, k, r, core::AGGIORNA), core::STATO_OK);
+            ++alterate;
+        }
+        ASSERT_EQ(alterate, 1);
+    }
+    p.paga_con_registrazione(rate[1].first, "Bianchi Spa", "20/03/2024");
+
+    for (const auto& [chiave, voce] : p.voci_di(p.bianchi)) {
+        std::vector<core::Tenuta> tenute;
+        ASSERT_EQ(core::StampeTenute(p.ctx).voce_sospesa(true, voce, tenute), core::STATO_OK);
+        EXPECT_TRUE(tenute.empty()) << chiave;
+    }
+    p.amb.messaggi.azzera();
+    p.per_sempre(4, core::EsitoDefinitiva::Annullata);
+    for (const char* rata : {"(rata 1 di 3)", "(rata 2 di 3)"})
+        EXPECT_NE(p.amb.messaggi.tutto().find(std::string("l'iva sospesa del documento n. F-78 del 12/03/2024 di "
+                                                          "Bianchi Spa ") +
+                                              rata + ", pagata il 20/03/2024 cade in un periodo già chiuso"),
+                  std::string::npos)
+            << p.amb.messaggi.tutto();
+    p.amb.messaggi.azzera();
+    p.per_sempre(3);
+    EXPECT_NE(p.amb.messaggi.tutto().find("l'iva sospesa del documento n. F-78 del 12/03/2024 di Bianchi Spa (rata 1 "
+                                          "di 3), pagata il 20/03/2024 (tolta)"),
+              std::string::npos)
+        << p.amb.messaggi.tutto();
 }
 
 // Two suppliers' F-78 of 12/03 paid on one day, each by its posting, with the same VAT: annulling Rossi's payment
