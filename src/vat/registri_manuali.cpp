@@ -172,6 +172,14 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
 
     Segnalazioni segnala;
     Scrittura scrivi{ctx, segnala};
+    // A line no period of the year can take any more is refused before it is written: kept, the yearly
+    // settlement alone would count it. Asked inside the unit, on the prints stored there.
+    auto nell_anno = [&](const Registrato& dove) {
+        std::string testo = rifiuto_fuori_anno(ctx, ctx.hnd_pr, dove);
+        if (testo.empty()) return STATO_OK;
+        esito.errore = ErroreRegistro{std::move(testo), TITOLO_ATTENZIONE, CampoRegistro::Text9};
+        return STATO_SILENZIOSO;
+    };
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
@@ -190,12 +198,14 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.registro = r.sezione;
             riga.chiave_registro_protocollo = r.sezione + protocollo5;
             riga.data_registrazione = r.data_registrazione;
-            s = scrivi.inserisci(ia, "ia", FormatoChiave::Spazio, riga, POS_IA_CONTATORE_LETTURA,
+            registrata(esito.registrato, riga);
+            s = nell_anno(esito.registrato);
+            if (s == STATO_OK)
+                s = scrivi.inserisci(ia, "ia", FormatoChiave::Spazio, riga, POS_IA_CONTATORE_LETTURA,
                                  POS_IA_CONTATORE_SCRITTURA, POS_IA_RIGA, IVA_ACQUISTI.numero, esito.chiave);
             if (s == STATO_OK)
                 s = alza_contatore_protocollo(ctx, r.sezione, std::stol(protocollo5), segnala,
                                               POS_CONTATORE_PROTOCOLLO);
-            registrata(esito.registrato, riga);
         }
         if (s == STATO_OK && r.registro == Registro::Vendite) {
             const TestataVendita t{r.data_registrazione, r.data_documento, numero_registro(r.numero),
@@ -203,10 +213,12 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             RecIvaVendite riga = riga_iva_vendite(t, r.codice_iva, codice->aliquota, r.imponibile, r.imposta);
             // A line entered as deferred is marked even when its VAT is 0: its item is written all the same.
             if (r.differita) riga.registro = r.sezione + SUFFISSO_IVA_DIFFERITA;
-            s = scrivi.inserisci(iv, CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
-                                 POS_IV_CONTATORE_LETTURA, POS_IV_CONTATORE_SCRITTURA, POS_IV_RIGA,
-                                 IVA_VENDITE.numero, esito.chiave);
             registrata(esito.registrato, riga);
+            s = nell_anno(esito.registrato);
+            if (s == STATO_OK)
+                s = scrivi.inserisci(iv, CHIAVE_CONTATORE_IV, FormatoChiave::Spazio, riga,
+                                     POS_IV_CONTATORE_LETTURA, POS_IV_CONTATORE_SCRITTURA, POS_IV_RIGA,
+                                     IVA_VENDITE.numero, esito.chiave);
             if (s == STATO_OK && r.differita) {
                 const RecIvaSospesa voce = voce_iva_sospesa(t, r.imponibile, r.imposta, r.imponibile + r.imposta);
                 s = scrivi.inserisci(is, CHIAVE_CONTATORE_IS, FormatoChiave::Zeri8, voce, POS_IS_CONTATORE_LETTURA,
@@ -227,11 +239,19 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.imposta = r.imposta.in_double();
             riga.registro = r.sezione;
             riga.chiave_registro_numero = r.sezione + numero5;
-            s = scrivi.inserisci(ic, "ic", FormatoChiave::Spazio, riga, POS_IC_CONTATORE_LETTURA,
-                                 POS_IC_CONTATORE_SCRITTURA, POS_IC_RIGA, IVA_CORRISPETTIVI.numero, esito.chiave);
             registrata(esito.registrato, riga);
+            s = nell_anno(esito.registrato);
+            if (s == STATO_OK)
+                s = scrivi.inserisci(ic, "ic", FormatoChiave::Spazio, riga, POS_IC_CONTATORE_LETTURA,
+                                     POS_IC_CONTATORE_SCRITTURA, POS_IC_RIGA, IVA_CORRISPETTIVI.numero,
+                                     esito.chiave);
         }
         if (s == STATO_OK) s = unita.conferma();
+    }
+    if (esito.errore) {
+        esito.esito = EsitoManuale::Rifiutata;
+        esito.registrato = {};
+        return esito;
     }
     // A unit that could not start or commit has no report of its own.
     if (segnala.vuota()) {

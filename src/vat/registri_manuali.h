@@ -90,7 +90,9 @@ struct RisultatoManuale {
 // Checks, then one unit of work: the register's counter taken, the line inserted (a key already used passes
 // on to the next number), for a purchase line the section's protocol counter raised to its protocol and, for
 // a deferred sales line, the counter "is" and its item. A deferred sales line carries the "x" whatever its
-// VAT. Store failures are reported once the unit is over; nothing is then written.
+// VAT. Store failures are reported once the unit is over; nothing is then written. A line no period of the
+// working year can take any more (its books printed the year past its month) is refused, on Text9, with what
+// they printed and where to register it (`rifiuto_fuori_anno`); nothing is written.
 RisultatoManuale registra_riga_manuale(core::Contesto& ctx, const RigaManuale& r);
 
 // ---- Annulment ----

@@ -165,6 +165,42 @@ TEST_F(ManualRegister, DeferredLineWithoutVatKeepsTheMarkAndItsItem) {
     EXPECT_EQ(tutti(core::IVA_SOSPESA).size(), 1u);
 }
 
+// December settled for good: no period of 2024 can take a line of November or December any more, so each
+// register refuses it before writing anything (the yearly settlement alone would count it); a line of a month a
+// later settlement still takes is written and waited for.
+TEST_F(ManualRegister, ALineNoPeriodOfTheYearCanTakeIsRefusedBeforeItIsWritten) {
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 12), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    auto stato = [&] { return anno("ia") + anno("iv") + anno("ic") + anno("is") + anno("pr"); };
+    RigaManuale immediata = vendita();
+    immediata.differita = false;
+    for (RigaManuale r : {acquisto(), immediata, corrispettivo()})
+        for (const char* giorno : {"15/12/2024", "29/11/2024"}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(r.registro)) + " " + giorno);
+            r.data_registrazione = giorno;
+            amb.messaggi.azzera();
+            const std::string prima = stato();
+            const RisultatoManuale esito = registra_riga_manuale(ctx, r);
+            EXPECT_EQ(esito.esito, EsitoManuale::Rifiutata);
+            ASSERT_TRUE(esito.errore);
+            EXPECT_EQ(esito.errore->campo, CampoRegistro::Text9);
+            EXPECT_NE(esito.errore->messaggio.find("nessuna liquidazione del 2024 la può più prendere.\nLa riga non "
+                                                   "è stata registrata: va registrata nel 2025, con una data del suo "
+                                                   "primo periodo, dal 01/01/2025"),
+                      std::string::npos)
+                << esito.errore->messaggio;
+            EXPECT_TRUE(esito.chiave.empty() && esito.registrato.vuoto());
+            EXPECT_EQ(stato(), prima);
+            EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+        }
+}
+
+TEST_F(ManualRegister, ALineOfASettledMonthALaterSettlementTakesIsWritten) {
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    const RisultatoManuale esito = registra(acquisto());
+    EXPECT_FALSE(esito.chiave.empty());
+    EXPECT_FALSE(esito.registrato.vuoto());
+}
+
 TEST_F(ManualRegister, KeyTakenMeanwhilePassesToTheNextNumber) {
     registra(vendita());
     imposta("iv", 41);  // a counter left behind its file

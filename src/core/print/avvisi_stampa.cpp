@@ -259,18 +259,39 @@ std::string come_ridatare(const Registrato& r) {
     return "Darle, con la sua revisione,";
 }
 
+// Whether some date lies past the working year: the year takes the document nowhere any more.
+bool dopo_l_anno(const Contesto& ctx, const std::vector<PrimaData>& date) {
+    return std::any_of(date.begin(), date.end(),
+                       [&](const PrimaData& d) { return d.dal.compare(0, 4, ctx.anno_lavoro) > 0; });
+}
+
+// Where such a document goes: " nel 2027, con una data del suo primo periodo, dal 01/01/2027 (...)".
+std::string nel_prossimo_anno(const Contesto& ctx) {
+    const std::string dopo_anno = std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1);
+    return " nel " + dopo_anno + ", con una data del suo primo periodo, dal 01/01/" + dopo_anno +
+           " (Azienda > Scelta azienda, anno " + dopo_anno +
+           "; un anno non ancora aperto si apre con Varie > Gestione fine/inizio anno > Apertura archivi nuovo "
+           "anno)";
+}
+
 }  // namespace
 
 std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     return da_dare(detti(ctx, pr, r), r);
 }
 
+std::string rifiuto_fuori_anno(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+    const std::vector<Detto> d = detti(ctx, pr, r);
+    if (!dopo_l_anno(ctx, da_dare(d, r))) return {};
+    std::string testo;
+    for (const Detto& x : d) testo += x.testo + "\n";
+    return testo + "La riga non è stata registrata: va registrata" + nel_prossimo_anno(ctx) + ".";
+}
+
 std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
                              const std::string& chi, bool plurale) {
     if (date.empty()) return {};
-    const bool dopo = std::any_of(date.begin(), date.end(),
-                                  [&](const PrimaData& d) { return d.dal.substr(0, 4) > ctx.anno_lavoro; });
-    if (!dopo) {
+    if (!dopo_l_anno(ctx, date)) {
         std::string testo;
         for (std::size_t i = 0; i < date.size(); ++i)
             testo += (i == 0 ? chi + " una " : std::string(" e una ")) + date[i].data + " non anteriore al " +
@@ -278,19 +299,13 @@ std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& 
         return testo;
     }
     // Every book has closed the year: the document belongs to the next one.
-    const std::string dopo_anno = std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1);
     return "Nessun periodo del " + ctx.anno_lavoro + " può più prendere " +
            (plurale ? "questi documenti: vanno eliminati" : "il documento: va eliminato") + " da quest'anno (" +
-           come_eliminare(r) + ") e " + (plurale ? "registrati" : "registrato") + " nel " + dopo_anno +
-           ", con una data del suo primo periodo, dal 01/01/" + dopo_anno + " (Azienda > Scelta azienda, anno " +
-           dopo_anno + "; un anno non ancora aperto si apre con Varie > Gestione fine/inizio anno > Apertura "
-           "archivi nuovo anno)";
+           come_eliminare(r) + ") e " + (plurale ? "registrati" : "registrato") + nel_prossimo_anno(ctx);
 }
 
 std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& date) {
-    const bool dopo = std::any_of(date.begin(), date.end(),
-                                  [&](const PrimaData& d) { return d.dal.compare(0, 4, ctx.anno_lavoro) > 0; });
-    if (dopo)
+    if (dopo_l_anno(ctx, date))
         return " nel " + std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1) + ": nessun periodo del " +
                ctx.anno_lavoro + " la può più prendere";
     std::string testo;

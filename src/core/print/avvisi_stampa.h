@@ -89,6 +89,12 @@ struct PrimaData {
 // when every book takes the lines as they are. A failed read is reported and never compared.
 std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
 
+// The refusal of lines `r`, not yet written, that no period of the working year can take any more (the first
+// dates every book takes lie in the next year): what each book printed, then where to register them. A save that
+// can refuse before it writes asks it, so that no line stays that the yearly settlement alone would count. Empty
+// when the year still takes them; a failed read is reported and never compared.
+std::string rifiuto_fuori_anno(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+
 // What to do with a document whose dates must become `date`: after `chi` ("Darle, con la sua revisione,"), "una
 // data di registrazione non anteriore al 31/05/2026"; when the working year takes it nowhere, its removal from
 // this year (the way `r`'s lines are removed) and its registration in the next year's first period, each menu
