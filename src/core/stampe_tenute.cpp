@@ -100,7 +100,7 @@ uint64_t digest_di(const std::vector<RecIvaSospesa>& voci, uint64_t scelte) {
 
 // Of the items an earlier entry's key names, in the order the settlement read them, those whose digest is the
 // entry's; none when no choice gives it (or too many to try): an item paid on that day after the print would
-// otherwise be settled by no period. The entry stays under its key, so the reprint names it as changed.
+// otherwise be settled by no period. Each item the entry does not hold is named by the settlement that waits for it.
 std::vector<RecIvaSospesa> voci_della_stampa(std::vector<RecIvaSospesa> voci, uint64_t digest) {
     constexpr std::size_t MASSIMO = 12;
     if (voci.size() <= MASSIMO) {

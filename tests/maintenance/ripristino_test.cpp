@@ -67,6 +67,20 @@ TEST_F(Restore, WithCompanyListTakesTheArchivedList) {
     EXPECT_NE(f.log().find("Effettuato ripristino dati (con dataz) " + zip), std::string::npos);
 }
 
+// The backup restored by the program of another PC, whose data folder lies elsewhere: every file whole there.
+TEST_F(Restore, ABackupRestoresIntoTheDataFolderOfAnotherPc) {
+    test::AziendaBackup altro;
+    ASSERT_NE(altro.D, f.D);
+    auto esito = esegui_ripristino(altro.ctx, {zip, false, {}, true}, {}, {});
+    ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << altro.amb.messaggi.tutto();
+    EXPECT_EQ(esito.rifiutati, 0);
+    EXPECT_EQ(esito.ripristinati, 5);
+    for (const char* n : {"AB.sqlite", "2024AB.sqlite", "2024ABBK.DAT"})
+        EXPECT_EQ(test::byte_del_file(altro.D + n), test::contenuto_membro(zip, f.prefisso() + n)) << n;
+    EXPECT_EQ(altro.righe_giornale(), righe_prima);
+    EXPECT_EQ(altro.amb.messaggi.tutto(), TESTO_RIPRISTINO_EFFETTUATO);
+}
+
 TEST_F(Restore, IntoAnotherFolderPutsTheFilesFlatAndLeavesTheDataAlone) {
     auto prima = f.database();
     test::TempDir alt;

@@ -180,10 +180,11 @@ TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPerio
 
 // March settled by an earlier version with Bianchi's first instalment, paid 20/03, under the document and day, its
 // digest matched by no choice of that day's items; the second instalment paid on that day since. The entry holds
-// neither: the next settlement waits for both, naming each, and March's reprint names the entry it cannot match.
+// neither: the next settlement waits for both, naming each, and March printed again gives back its figure.
 TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     Prova p;
-    ASSERT_EQ(registra_acquisto(p.ctx, Prova::differita()).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
+    DocumentoAcquisto d = Prova::differita();
+    ASSERT_EQ(registra_acquisto(p.ctx, d).esito, EsitoAcquisto::Registrato) << p.amb.messaggi.tutto();
     const auto rate = p.voci_di(p.bianchi);
     ASSERT_EQ(rate.size(), 3u);
     p.paga(rate[0].first);
@@ -218,15 +219,14 @@ TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     for (const char* rata : {"(rata 1 di 3)", "(rata 2 di 3)"})
         EXPECT_NE(p.amb.messaggi.tutto().find(std::string("l'iva sospesa del documento n. F-78 del 12/03/2024 di "
                                                           "Bianchi Spa ") +
-                                              rata + ", pagata il 20/03/2024 cade in un periodo già chiuso"),
+                                              rata + ", pagata il 20/03/2024"),
                   std::string::npos)
             << p.amb.messaggi.tutto();
-    p.amb.messaggi.azzera();
-    p.per_sempre(3);
-    EXPECT_NE(p.amb.messaggi.tutto().find("l'iva sospesa del documento n. F-78 del 12/03/2024 di Bianchi Spa (rata 1 "
-                                          "di 3), pagata il 20/03/2024 (tolta)"),
+    EXPECT_NE(p.amb.messaggi.tutto().find("cadono in un periodo già chiuso dalla liquidazione iva di Marzo"),
               std::string::npos)
         << p.amb.messaggi.tutto();
+    // March printed again gives back what it counted.
+    EXPECT_EQ(p.per_sempre(3).saldo.acquisti.formatta(), importo(prima.imposta));
 }
 
 // Two suppliers' F-78 of 12/03 paid on one day, each by its posting, with the same VAT: annulling Rossi's payment
