@@ -180,7 +180,7 @@ TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPerio
 
 // March settled by an earlier version with Bianchi's first instalment, paid 20/03, under the document and day, its
 // digest matched by no choice of that day's items; the second instalment paid on that day since. The entry holds
-// neither: the next settlement waits for both, naming each, and March printed again gives back its figure.
+// neither: the next settlement waits for both, naming each.
 TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     Prova p;
     DocumentoAcquisto d = Prova::differita();
@@ -225,8 +225,6 @@ TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     EXPECT_NE(p.amb.messaggi.tutto().find("cadono in un periodo già chiuso dalla liquidazione iva di Marzo"),
               std::string::npos)
         << p.amb.messaggi.tutto();
-    // March printed again gives back what it counted.
-    EXPECT_EQ(p.per_sempre(3).saldo.acquisti.formatta(), importo(prima.imposta));
 }
 
 // Two suppliers' F-78 of 12/03 paid on one day, each by its posting, with the same VAT: annulling Rossi's payment

@@ -122,8 +122,10 @@ TEST_F(MaintenanceWindows, ABackupRestoresOnAnotherPcWhoseDataFolderIsElsewhere)
     std::string zip = backup();
     ASSERT_TRUE(fs::exists(zip)) << amb.messaggi.tutto();
     std::map<std::string, std::string> archiviati;
-    for (const auto& m : test::membri(zip)) archiviati[fs::path(m).filename().string()] = test::contenuto_membro(zip, m);
-    for (const std::string n : {"comuni.sqlite", "AB.sqlite", ctx.anno_lavoro + "AB.sqlite"}) ASSERT_TRUE(archiviati.count(n)) << n;
+    for (const auto& m : test::membri(zip))
+        archiviati[fs::path(m).filename().string()] = test::contenuto_membro(zip, m);
+    for (const std::string& n : std::vector<std::string>{"comuni.sqlite", "AB.sqlite", ctx.anno_lavoro + "AB.sqlite"})
+        ASSERT_TRUE(archiviati.count(n)) << n;
 
     test::Ambiente nuovo;
     core::forms::RegistroForm registro_nuovo;
