@@ -24,7 +24,8 @@ struct OpzioniCsv {
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
 // UTF-16 or UTF-32 (little or big endian); ASCII, and any bytes that are UTF-8, are UTF-8. Else UTF-32 or UTF-16
-// where the NULs fall as they do in those, open; else a proposal, open, for the user to see in the import window:
+// where the NULs fall as they do in those, open; else a proposal, open, for the user to see in the import window,
+// from the lines that start at the first byte beyond ASCII, wherever in the file it falls:
 // the set uchardet names where it is one of Cyrillic, Greek, Hebrew, Arabic or Turkish (the Windows set of the
 // script for its ISO one; for capitals alone, see `proposta` in csv.cpp); else the set whose reading makes the
 // likeliest words, among Windows-1252, ISO-8859-15, DOS's CP858, Mac Roman, Windows-1250, Windows-1257 and
