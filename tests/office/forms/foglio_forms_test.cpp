@@ -1012,6 +1012,16 @@ std::string contenuto_file(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A character set typed over the import window's (Alt+C, then over the whole field), as a user types one the
+// proposal missed: the warning the window then shows.
+QString scrivi_codifica(ImportaTesto* d, const QString& nome) {
+    QTest::keyClick(d, Qt::Key_C, Qt::AltModifier);
+    QWidget* campo = QApplication::focusWidget();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, nome);
+    return d->avviso->text();
+}
+
 // Calc's CSV files in UTF-16, UTF-32 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 or
 // UTF-32 (whose mark starts as UTF-16's) and the file opens at once; the Latin-9 file and UTF-32 without its mark
 // show the import window, which proposes their set and is taken with Enter.
@@ -1172,17 +1182,9 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
             ASSERT_NE(d, nullptr);
             proposta = d->codifica->currentText();
             avviso = d->avviso->text();
-            QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
-            QWidget* campo = QApplication::focusWidget();
-            auto scrivi = [&](const QString& nome) {
-                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(campo, nome);
-            };
-            scrivi("Windows-1252 (Europa occidentale)");
-            avviso_1252 = d->avviso->text();
-            scrivi(insieme);
-            avviso_nome = d->avviso->text();
-            QTest::keyClick(campo, Qt::Key_Return);
+            avviso_1252 = scrivi_codifica(d, "Windows-1252 (Europa occidentale)");
+            avviso_nome = scrivi_codifica(d, insieme);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         amb.messaggi.azzera();
         f->pulsante("p2")->trigger();
@@ -1220,17 +1222,9 @@ TEST_F(SheetForms, ACsvFileWhoseAccentsComeLateIsProposedInItsSetAndUtf8IsSaidAg
         ASSERT_NE(d, nullptr);
         proposta = d->codifica->currentText();
         avviso = d->avviso->text();
-        QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
-        QWidget* campo = QApplication::focusWidget();
-        auto scrivi = [&](const QString& nome) {
-            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(campo, nome);
-        };
-        scrivi("UTF-8");
-        avviso_utf8 = d->avviso->text();
-        scrivi("Windows-1252 (Europa occidentale)");
-        avviso_1252 = d->avviso->text();
-        QTest::keyClick(campo, Qt::Key_Return);
+        avviso_utf8 = scrivi_codifica(d, "UTF-8");
+        avviso_1252 = scrivi_codifica(d, "Windows-1252 (Europa occidentale)");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     f->pulsante("p2")->trigger();
     EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
