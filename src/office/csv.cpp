@@ -718,7 +718,7 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
         if (proposto.solo_latine && cirillico_o_greco(j)) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
-        if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {
+        if (const std::string_view p = parola_diversa(pesati(dati), j, k); !p.empty()) {
             vicina = j;
             parola = p;
         }

@@ -48,8 +48,8 @@ struct AnalisiCsv {
 };
 AnalisiCsv analizza_csv(std::string_view dati);
 
-// A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
-// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
+// A close call between the sets `analizza_csv` weighs: another that reads otherwise some word of the lines it
+// weighs (see there) and that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
 // `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first
 // word the two read apart, as each reads it. Not Cyrillic or Greek sets where uchardet names a Latin one for the
 // bytes, as in the proposal. Nothing when no set comes that close, when `nome` is none of those sets, or when it

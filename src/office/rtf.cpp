@@ -978,7 +978,7 @@ void immagine_rtf(std::string& out, const Immagine& im) {
 
 std::string nome_font(std::string_view nome) {
     // Control characters and noncharacters are blanks: HTML's readers would read them as U+FFFD.
-    auto bianco = [](char32_t u) { return u == ' ' || !html_lo_rilegge(u) || u < 0x20; };
+    auto bianco = [](char32_t u) { return u <= ' ' || !html_lo_rilegge(u); };
     std::string n;
     for (std::size_t i = 0; i < nome.size() && n.size() <= LUNGHEZZA_NOME_FONT;) {
         const std::size_t da = i;
