@@ -831,17 +831,10 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
     return {true, {}};
 }
 
-std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero) {
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica) {
     std::size_t sostituiti = 0;
     const std::optional<std::string> testo = in_utf8(dati, codifica, &sostituiti);
     if (!testo) return {};
-    if (!intero) {
-        // The character the start cuts at its end is no fault of the set.
-        const std::size_t a_capo = testo->find_last_of("\r\n");
-        for (std::size_t i = testo->find("\uFFFD", a_capo == std::string::npos ? 0 : a_capo);
-             i != std::string::npos && sostituiti > 0; i = testo->find("\uFFFD", i + 1))
-            --sostituiti;
-    }
     return dubbi_lettura(dati, *testo, sostituiti, codifica.nome);
 }
 

@@ -70,9 +70,8 @@ bool file_csv(const std::string& file);
 // What the bytes say against a character set chosen for them, in words, as `leggi_dati_csv` names it: bytes that
 // are no character of it (shown as "\uFFFD"), bytes it reads as control characters (U+0080 to U+009F: a
 // Windows-1252 euro read in ISO-8859-15), or line breaks that the bytes hold and the text read in the set
-// does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order). `intero` as for `anteprima_csv`: a
-// character the start cuts is not counted.
-std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero = true);
+// does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order).
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica);
 
 // The first `righe` records as the options read them, each field as the sheet would show it, for a preview.
 // `intero`: whether `dati` is the whole file; when it is its start, a record it cuts is left out.

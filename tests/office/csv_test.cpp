@@ -665,15 +665,13 @@ TEST(Csv, BytesOutsideTheSetAreNamedAndThePreviewCutsWholeRecords) {
     EXPECT_EQ(anteprima_csv(dati, o, 5), (std::vector<std::vector<std::string>>{{"a", "1"}, {"b", "2"}}));
 
     // A set the bytes plainly are not is named as well, so that "Salva" asks before it writes over them: an 8-bit
-    // file read as UTF-16 keeps none of its line breaks. The character a file's start cuts is not counted.
+    // file read as UTF-16 keeps none of its line breaks.
     non_lette.clear();
     o.codifica = {UTF16LE, false};
     ASSERT_TRUE(leggi_dati_csv("Citt\xE0;1\nb;2\n", o, f, &non_lette).riuscita);
     EXPECT_EQ(non_lette, std::vector<std::string>{"righe che in UTF-16LE non si leggono (il file non \u00e8 scritto in "
                                                   "questa codifica)"});
     EXPECT_EQ(dubbi_codifica("a;1\nb;2\n", {UTF16LE, false}), non_lette);
-    EXPECT_EQ(dubbi_codifica("a;1\nb;\xC3", {UTF8, false}, false), std::vector<std::string>{});
-    EXPECT_EQ(dubbi_codifica("a;\xC3\nb;\xC3", {UTF8, false}, false).size(), 1u);
     EXPECT_EQ(dubbi_codifica(dati, {UTF16LE, true}), std::vector<std::string>{});
 }
 
