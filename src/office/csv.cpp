@@ -508,22 +508,26 @@ long long punti_insieme(std::string_view dati, std::size_t k) {
     return punti + (parole_scrittura >= PAROLE_DI_SCRITTURA ? punti_scrittura : 0);
 }
 
-// The points the bytes give each set of PESATE. A file is of one set all through: the lines from its first byte
-// beyond ASCII on, within BYTE_PESATI, say as much as the rest.
+// The bytes a character set is weighed on. A file is of one set all through: the lines from its first byte
+// beyond ASCII on, within BYTE_PESATI, say as much as the rest, wherever in the file that byte falls.
 constexpr std::size_t BYTE_PESATI = 1 << 20;
-std::array<long long, CANDIDATI> punti_pesate(std::string_view dati) {
+std::string_view pesati(std::string_view dati) {
     const auto alto = std::find_if(dati.begin(), dati.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const auto primo = static_cast<std::size_t>(alto - dati.begin());
     std::size_t inizio = dati.find_last_of("\r\n", primo);
     inizio = inizio == std::string_view::npos ? 0 : inizio + 1;
     if (primo - inizio > 256) inizio = primo - 256;
-    std::string_view pesati = dati.substr(inizio);
-    if (pesati.size() > BYTE_PESATI) {
-        const std::size_t a_capo = pesati.find_last_of("\r\n", BYTE_PESATI);
-        pesati = pesati.substr(0, a_capo == std::string_view::npos ? BYTE_PESATI : a_capo + 1);
-    }
+    const std::string_view parte = dati.substr(inizio);
+    if (parte.size() <= BYTE_PESATI) return parte;
+    const std::size_t a_capo = parte.find_last_of("\r\n", BYTE_PESATI);
+    return parte.substr(0, a_capo == std::string_view::npos ? BYTE_PESATI : a_capo + 1);
+}
+
+// The points the bytes give each set of PESATE.
+std::array<long long, CANDIDATI> punti_pesate(std::string_view dati) {
+    const std::string_view p = pesati(dati);
     std::array<long long, CANDIDATI> punti{};
-    for (std::size_t k = 0; k < CANDIDATI; ++k) punti[k] = punti_insieme(pesati, k);
+    for (std::size_t k = 0; k < CANDIDATI; ++k) punti[k] = punti_insieme(p, k);
     return punti;
 }
 
@@ -662,7 +666,7 @@ void trova_codifica(std::string_view dati, AnalisiCsv& a) {
     }
     if (solo_ascii(dati) || core::utf8_valido(dati)) return;
     a.codifica_certa = false;
-    c.nome = proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI))).nome;
+    c.nome = proposta(pesati(dati)).nome;
 }
 
 // The word of `dati` around byte `i`: the bytes between blanks, separators and quotes.
@@ -701,7 +705,7 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
     const auto k = static_cast<std::size_t>(scelta - std::begin(PESATE));
     // What uchardet proposes the weights do not weigh against; where it named a Latin set, neither do the
     // Cyrillic and Greek ones, as in the proposal.
-    const Proposta proposto = solo_ascii(dati) ? Proposta{} : proposta(dati.substr(0, std::min(dati.size(), BYTE_PESATI)));
+    const Proposta proposto = solo_ascii(dati) ? Proposta{} : proposta(pesati(dati));
     if (proposto.dal_rilevatore && proposto.nome == nome) return std::nullopt;
     const auto punti = punti_pesate(dati);
     // Bytes that are UTF-8 read in another set are a close call whatever the points.
@@ -714,7 +718,7 @@ std::optional<LetturaVicina> lettura_vicina(std::string_view dati, const std::st
         if (proposto.solo_latine && cirillico_o_greco(j)) continue;
         if (vicina && ((*vicina == 0 && utf8) || punti[j] <= punti[*vicina])) continue;
         // Only a set that reads some word of the file otherwise.
-        if (const std::string_view p = parola_diversa(dati, j, k); !p.empty()) {
+        if (const std::string_view p = parola_diversa(pesati(dati), j, k); !p.empty()) {
             vicina = j;
             parola = p;
         }
@@ -827,17 +831,10 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
     return {true, {}};
 }
 
-std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero) {
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica) {
     std::size_t sostituiti = 0;
     const std::optional<std::string> testo = in_utf8(dati, codifica, &sostituiti);
     if (!testo) return {};
-    if (!intero) {
-        // The character the start cuts at its end is no fault of the set.
-        const std::size_t a_capo = testo->find_last_of("\r\n");
-        for (std::size_t i = testo->find("\uFFFD", a_capo == std::string::npos ? 0 : a_capo);
-             i != std::string::npos && sostituiti > 0; i = testo->find("\uFFFD", i + 1))
-            --sostituiti;
-    }
     return dubbi_lettura(dati, *testo, sostituiti, codifica.nome);
 }
 

@@ -24,7 +24,8 @@ struct OpzioniCsv {
 // open. The decimal mark: the numbers that can be read one way only ("0,375", "12.5", "1.234,5"), open when they
 // disagree or when every one reads both ways ("1.125"). The character set: a byte-order mark settles UTF-8,
 // UTF-16 or UTF-32 (little or big endian); ASCII, and any bytes that are UTF-8, are UTF-8. Else UTF-32 or UTF-16
-// where the NULs fall as they do in those, open; else a proposal, open, for the user to see in the import window:
+// where the NULs fall as they do in those, open; else a proposal, open, for the user to see in the import window,
+// from the lines that start at the first byte beyond ASCII, wherever in the file it falls:
 // the set uchardet names where it is one of Cyrillic, Greek, Hebrew, Arabic or Turkish (the Windows set of the
 // script for its ISO one; for capitals alone, see `proposta` in csv.cpp); else the set whose reading makes the
 // likeliest words, among Windows-1252, ISO-8859-15, DOS's CP858, Mac Roman, Windows-1250, Windows-1257 and
@@ -47,8 +48,8 @@ struct AnalisiCsv {
 };
 AnalisiCsv analizza_csv(std::string_view dati);
 
-// A close call between the sets `analizza_csv` weighs: another that reads some word of the file otherwise and
-// that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
+// A close call between the sets `analizza_csv` weighs: another that reads otherwise some word of the lines it
+// weighs (see there) and that the bytes speak for more than for `nome`, as much, or less by MARGINE_LETTURA at most (by any amount where
 // `nome` makes no likely word of them), or UTF-8 where the bytes are UTF-8 (named before any other); the first
 // word the two read apart, as each reads it. Not Cyrillic or Greek sets where uchardet names a Latin one for the
 // bytes, as in the proposal. Nothing when no set comes that close, when `nome` is none of those sets, or when it
@@ -69,9 +70,8 @@ bool file_csv(const std::string& file);
 // What the bytes say against a character set chosen for them, in words, as `leggi_dati_csv` names it: bytes that
 // are no character of it (shown as "\uFFFD"), bytes it reads as control characters (U+0080 to U+009F: a
 // Windows-1252 euro read in ISO-8859-15), or line breaks that the bytes hold and the text read in the set
-// does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order). `intero` as for `anteprima_csv`: a
-// character the start cuts is not counted.
-std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica, bool intero = true);
+// does not (an 8-bit file read as UTF-16, UTF-16 in the other byte order).
+std::vector<std::string> dubbi_codifica(std::string_view dati, const Codifica& codifica);
 
 // The first `righe` records as the options read them, each field as the sheet would show it, for a preview.
 // `intero`: whether `dati` is the whole file; when it is its start, a record it cuts is left out.

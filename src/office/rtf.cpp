@@ -9,6 +9,7 @@
 
 #include "core/testo.h"
 #include "office/codici_pagina.h"
+#include "office/codifiche.h"
 #include "office/documento.h"
 
 namespace office::rtf {
@@ -86,8 +87,16 @@ bool e_collegamento(std::string_view istruzione) {
                                      istruzione[i + 9] == '"' || istruzione[i + 9] == '\\');
 }
 
+// Whether HTML's readers give the character back as itself: not the control characters and noncharacters they
+// read as U+FFFD, nor a carriage return, which they read as a line feed.
+bool html_lo_rilegge(char32_t u) {
+    if (u < 0x20) return u == '\t' || u == '\n' || u == '\f';
+    return !(u >= 0x7F && u <= 0x9F) && !(u >= 0xFDD0 && u <= 0xFDEF) && (u & 0xFFFE) != 0xFFFE;
+}
+
 // The target of a link's instruction, 'HYPERLINK "address" \l "place"': the address, "#" and the place when one is
-// given; "" for another field's. In a quoted argument '\"' is a quote and '\\' a backslash.
+// given; "" for another field's. In a quoted argument '\"' is a quote and '\\' a backslash. Characters HTML would
+// not read back are left out, as a browser leaves them out of an address or writes them otherwise.
 TestoCondiviso collegamento(std::string_view istruzione) {
     if (!e_collegamento(istruzione)) return {};
     std::size_t i = istruzione.find_first_not_of(" \t\r\n") + 9;
@@ -128,7 +137,13 @@ TestoCondiviso collegamento(std::string_view istruzione) {
             ha_indirizzo = true;
         }
     }
-    return posto.empty() ? indirizzo : indirizzo + "#" + posto;
+    const std::string tutto = posto.empty() ? indirizzo : indirizzo + "#" + posto;
+    std::string letto;
+    for (std::size_t i = 0; i < tutto.size();) {
+        const std::size_t da = i;
+        if (html_lo_rilegge(leggi_utf8(tutto, i))) letto.append(tutto, da, i - da);
+    }
+    return letto;
 }
 
 class Lettore {
@@ -962,18 +977,21 @@ void immagine_rtf(std::string& out, const Immagine& im) {
 }  // namespace
 
 std::string nome_font(std::string_view nome) {
-    std::size_t inizio = 0;
-    while (inizio < nome.size() && (nome[inizio] == ' ' || nome[inizio] == ';' ||
-                                    static_cast<unsigned char>(nome[inizio]) < 0x20))
-        ++inizio;
-    std::string n(nome.substr(inizio, LUNGHEZZA_NOME_FONT + 1));
+    // Control characters and noncharacters are blanks: HTML's readers would read them as U+FFFD.
+    auto bianco = [](char32_t u) { return u <= ' ' || !html_lo_rilegge(u); };
+    std::string n;
+    for (std::size_t i = 0; i < nome.size() && n.size() <= LUNGHEZZA_NOME_FONT;) {
+        const std::size_t da = i;
+        const char32_t u = leggi_utf8(nome, i);
+        if (n.empty() && (bianco(u) || u == ';')) continue;
+        if (bianco(u)) n += ' ';
+        else n.append(nome, da, i - da);
+    }
     if (n.size() > LUNGHEZZA_NOME_FONT) {
         std::size_t k = LUNGHEZZA_NOME_FONT;  // not inside a character
         while (k > 0 && (static_cast<unsigned char>(n[k]) & 0xC0) == 0x80) --k;
         n.resize(k);
     }
-    for (char& c : n)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     n.erase(std::min(n.size(), n.find_last_not_of(" ;") + 1));
     return n;
 }

@@ -173,8 +173,8 @@ struct Documento {
 // few megabytes of names.
 inline constexpr std::size_t FONT_IN_TABELLA_MASSIMI = 32768;
 
-// A font name as a file carries it: control characters as blanks, no blank or ";" at either end, at most
-// LUNGHEZZA_NOME_FONT bytes (whole characters).
+// A font name as a file carries it: control characters and noncharacters as blanks, no blank or ";" at either
+// end, at most LUNGHEZZA_NOME_FONT bytes (whole characters).
 inline constexpr std::size_t LUNGHEZZA_NOME_FONT = 255;
 std::string nome_font(std::string_view nome);
 

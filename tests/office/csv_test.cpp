@@ -148,6 +148,28 @@ TEST(Csv, TheCharacterSetIsSettledByAMarkOrProposed) {
     }
 }
 
+// The set is proposed from the bytes beyond ASCII wherever they fall: Calc's Windows-1252 file whose first
+// accent comes after its first megabyte is proposed in Windows-1252 and reads by value; read as UTF-8, each
+// accent is named.
+TEST(Csv, TheSetIsProposedFromBytesBeyondAsciiPastTheFirstMegabyte) {
+    const std::string dati = contenuto(DATI + "calc_1252_lungo.csv");
+    ASSERT_GT(dati.find('\xE8'), std::size_t{1} << 20);
+    const AnalisiCsv a = analizza_csv(dati);
+    EXPECT_EQ(a.opzioni.codifica, (Codifica{WINDOWS1252, false}));
+    EXPECT_FALSE(a.codifica_certa);
+    EXPECT_FALSE(lettura_vicina(dati, WINDOWS1252));
+    FoglioCalcolo f;
+    std::vector<std::string> non_lette;
+    ASSERT_TRUE(leggi_dati_csv(dati, a.opzioni, f, &non_lette).riuscita);
+    EXPECT_TRUE(non_lette.empty());
+    EXPECT_EQ(f.ultima_riga(), 25003);
+    EXPECT_EQ(f.testo(25002, 1), "Caff\u00e8 No\u00e8");
+    EXPECT_EQ(f.testo(25003, 3), "Forl\u00ec");
+    EXPECT_EQ(f.valore(25003, 2).numero, -0.375);
+    EXPECT_EQ(dubbi_codifica(dati, {UTF8, false}),
+              std::vector<std::string>{"6 sequenze di byte che non sono caratteri di UTF-8 (mostrate come \u00ab\uFFFD\u00bb)"});
+}
+
 // Decoding: a unit that is no character is U+FFFD and the text after it keeps its alignment; a character cut
 // at the end is one U+FFFD, and so is each byte Windows-1252 leaves undefined; a converter that holds a letter
 // back for an accent lets it out at the end; a set the system does not know reads nothing. No set makes more
@@ -643,15 +665,13 @@ TEST(Csv, BytesOutsideTheSetAreNamedAndThePreviewCutsWholeRecords) {
     EXPECT_EQ(anteprima_csv(dati, o, 5), (std::vector<std::vector<std::string>>{{"a", "1"}, {"b", "2"}}));
 
     // A set the bytes plainly are not is named as well, so that "Salva" asks before it writes over them: an 8-bit
-    // file read as UTF-16 keeps none of its line breaks. The character a file's start cuts is not counted.
+    // file read as UTF-16 keeps none of its line breaks.
     non_lette.clear();
     o.codifica = {UTF16LE, false};
     ASSERT_TRUE(leggi_dati_csv("Citt\xE0;1\nb;2\n", o, f, &non_lette).riuscita);
     EXPECT_EQ(non_lette, std::vector<std::string>{"righe che in UTF-16LE non si leggono (il file non \u00e8 scritto in "
                                                   "questa codifica)"});
     EXPECT_EQ(dubbi_codifica("a;1\nb;2\n", {UTF16LE, false}), non_lette);
-    EXPECT_EQ(dubbi_codifica("a;1\nb;\xC3", {UTF8, false}, false), std::vector<std::string>{});
-    EXPECT_EQ(dubbi_codifica("a;\xC3\nb;\xC3", {UTF8, false}, false).size(), 1u);
     EXPECT_EQ(dubbi_codifica(dati, {UTF16LE, true}), std::vector<std::string>{});
 }
 

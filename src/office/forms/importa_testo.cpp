@@ -50,8 +50,9 @@ QComboBox* scelta(QWidget* padre, const char* nome, std::initializer_list<std::p
 ImportaTesto::ImportaTesto(std::string_view dati, const AnalisiCsv& analisi, QWidget* parent) : QDialog(parent) {
     setObjectName("ImportaTesto");
     setWindowTitle("Importazione testo");
+    dati_ = dati;
     intero_ = dati.size() <= BYTE_ANTEPRIMA;
-    inizio_ = std::string(dati.substr(0, BYTE_ANTEPRIMA));
+    inizio_ = dati.substr(0, BYTE_ANTEPRIMA);
     const OpzioniCsv& o = analisi.opzioni;
     separatore = scelta(this, "separatore", {{"Punto e virgola ( ; )", ';'}, {"Virgola ( , )", ','}, {"Tabulazione", '\t'}},
                         o.separatore);
@@ -119,12 +120,19 @@ OpzioniCsv ImportaTesto::opzioni() const {
 void ImportaTesto::mostra_anteprima() {
     const OpzioniCsv o = opzioni();
     const bool nota = codifica_nota(o.codifica.nome);
-    // What the bytes say against the set is said before the file is opened, and so before "Salva" writes it.
-    const std::vector<std::string> dubbi = nota ? dubbi_codifica(inizio_, o.codifica, intero_) : std::vector<std::string>{};
-    // Another set that reads the text about as well: a close call, shown with a word the two read apart.
-    const std::optional<LetturaVicina> vicina = nota ? lettura_vicina(inizio_, o.codifica.nome) : std::nullopt;
+    // What the bytes of the whole file say against the set is said before the file is opened, and so before
+    // "Salva" writes it: a byte past the preview as well. Another set that reads the text about as well is a close
+    // call, shown with a word the two read apart.
+    Dubbi nessuno;
+    const Dubbi* dubbi = &nessuno;
+    if (nota) {
+        auto [d, nuovo] = dubbi_.try_emplace(o.codifica.nome);
+        if (nuovo) d->second = {dubbi_codifica(dati_, o.codifica), lettura_vicina(dati_, o.codifica.nome)};
+        dubbi = &d->second;
+    }
+    const std::optional<LetturaVicina>& vicina = dubbi->vicina;
     QString incerta;
-    if (!dubbi.empty()) incerta = QString::fromStdString("il file contiene " + core::elenco(dubbi));
+    if (!dubbi->byte.empty()) incerta = QString::fromStdString("il file contiene " + core::elenco(dubbi->byte));
     if (vicina) {
         const int i = codifica->findData(QString::fromStdString(vicina->codifica));
         const QString altra = i >= 0 ? codifica->itemText(i) : QString::fromStdString(vicina->codifica);

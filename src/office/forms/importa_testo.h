@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "office/csv.h"
 
@@ -16,7 +20,8 @@ namespace office::forms {
 class ImportaTesto : public QDialog {
     Q_OBJECT
 public:
-    // `dati`: the file's bytes; `analisi`: what they settle, the choices it starts from.
+    // `dati`: the file's bytes, kept by the caller while the window is open; `analisi`: what they settle, the
+    // choices it starts from.
     ImportaTesto(std::string_view dati, const AnalisiCsv& analisi, QWidget* parent);
     OpzioniCsv opzioni() const;
 
@@ -30,8 +35,15 @@ public:
 
 private:
     void mostra_anteprima();
-    std::string inizio_;  // the records the preview shows, and a few more
-    bool intero_ = true;  // whether `inizio_` is the whole file
+    std::string_view dati_;
+    std::string_view inizio_;  // the records the preview shows, and a few more
+    bool intero_ = true;       // whether `inizio_` is the whole file
+    // What the whole file says against each set chosen so far: read once for each.
+    struct Dubbi {
+        std::vector<std::string> byte;
+        std::optional<LetturaVicina> vicina;
+    };
+    std::map<std::string, Dubbi> dubbi_;
 };
 
 }  // namespace office::forms

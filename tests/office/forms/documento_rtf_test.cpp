@@ -470,6 +470,24 @@ TEST_F(DocumentoRtf, TabStopsAndFontNamesTheSameAfterEverySave) {
     }
 }
 
+// Control characters and noncharacters in a font's name and a link's target, which HTML's readers would read as
+// U+FFFD (and a carriage return as a line feed), are blanks in the name and left out of the target: the runs open
+// so, and come back the same after "Salva" as HTML and as RTF.
+TEST_F(DocumentoRtf, ControlCharactersInFontNamesAndLinkTargetsComeBackTheSame) {
+    const std::string r = cartella + "controlli.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Ari\\u133?al\\u127?\\u1?;}}\\f0 "
+                        "{\\field{\\*\\fldinst HYPERLINK \"http://a.it/\\u1?b\\u133?c\\u65535?d\\u64976?e\\u13?f\\u9?g\"}"
+                        "{\\fldrslt qui}} e {\\f1 font}\\par}";
+    apri_file(r);
+    const std::vector<std::vector<std::string>> attese = {{"qui->http://a.it/bcdef\tg", " e ", "font@Ari al"}};
+    EXPECT_EQ(corse(), attese);
+    for (const char* nome : {"controlli.html", "controlli2.rtf"}) {
+        SCOPED_TRACE(nome);
+        salva_e_riapri(nome);
+        EXPECT_EQ(corse(), attese);
+    }
+}
+
 // Indents and tab stops past the largest page, up to past the 32-bit range, read as the largest measure: saved in
 // every kind they read back the same, and the text after them stays text.
 TEST_F(DocumentoRtf, MeasuresPastThePageReadAsTheLargestAndComeBackTheSame) {

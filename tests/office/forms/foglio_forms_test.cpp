@@ -1012,6 +1012,16 @@ std::string contenuto_file(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A character set typed over the import window's (Alt+C, then over the whole field), as a user types one the
+// proposal missed: the warning the window then shows.
+QString scrivi_codifica(ImportaTesto* d, const QString& nome) {
+    QTest::keyClick(d, Qt::Key_C, Qt::AltModifier);
+    QWidget* campo = QApplication::focusWidget();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, nome);
+    return d->avviso->text();
+}
+
 // Calc's CSV files in UTF-16, UTF-32 and ISO-8859-15 through "Apri": the byte-order mark settles UTF-16 or
 // UTF-32 (whose mark starts as UTF-16's) and the file opens at once; the Latin-9 file and UTF-32 without its mark
 // show the import window, which proposes their set and is taken with Enter.
@@ -1172,17 +1182,9 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
             ASSERT_NE(d, nullptr);
             proposta = d->codifica->currentText();
             avviso = d->avviso->text();
-            QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
-            QWidget* campo = QApplication::focusWidget();
-            auto scrivi = [&](const QString& nome) {
-                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(campo, nome);
-            };
-            scrivi("Windows-1252 (Europa occidentale)");
-            avviso_1252 = d->avviso->text();
-            scrivi(insieme);
-            avviso_nome = d->avviso->text();
-            QTest::keyClick(campo, Qt::Key_Return);
+            avviso_1252 = scrivi_codifica(d, "Windows-1252 (Europa occidentale)");
+            avviso_nome = scrivi_codifica(d, insieme);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         amb.messaggi.azzera();
         f->pulsante("p2")->trigger();
@@ -1201,6 +1203,46 @@ TEST_F(SheetForms, CalcFilesOfOldPcsAreProposedInTheirSetAndOpenLetterForLetter)
         EXPECT_EQ(s.testo(4, 3), "N\u00b0 5, \u00fc \u00f1 \u00e7 \u00df");
         EXPECT_EQ(s.valore(2, 2).numero, 1234.56);
     }
+}
+
+// Calc's Windows-1252 file whose first accent comes after its first megabyte, past the preview: the import
+// window proposes Windows-1252, and UTF-8 chosen instead is said to leave those bytes unread before the file
+// opens. Enter on Windows-1252 opens the accents as Calc wrote them, and "Salva" over the file writes them back.
+TEST_F(SheetForms, ACsvFileWhoseAccentsComeLateIsProposedInItsSetAndUtf8IsSaidAgainst) {
+    Foglio* f = apri();
+    const std::string file = amb.dir.dir() + "lungo.csv";
+    fs::copy_file(std::string(DATI_CSV) + "calc_1252_lungo.csv", file);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(file); };
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile{QString::fromStdString(file)};
+    };
+    QString proposta, avviso, avviso_utf8, avviso_1252;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        proposta = d->codifica->currentText();
+        avviso = d->avviso->text();
+        avviso_utf8 = scrivi_codifica(d, "UTF-8");
+        avviso_1252 = scrivi_codifica(d, "Windows-1252 (Europa occidentale)");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_EQ(proposta, "Windows-1252 (Europa occidentale)");
+    EXPECT_EQ(avviso, "");
+    EXPECT_EQ(avviso_utf8.toStdString(),
+              "Codifica incerta: il file contiene 6 sequenze di byte che non sono caratteri di UTF-8 (mostrate come "
+              "\u00ab\uFFFD\u00bb); il testo si legge anche in Windows-1252 (Europa occidentale) (\u00abCaff\u00e8\u00bb "
+              "invece di \u00abCaff\uFFFD\u00bb).");
+    EXPECT_EQ(avviso_1252, "");
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().testo(25002, 1), "Caff\u00e8 No\u00e8");
+    EXPECT_EQ(f->sheet().testo(25003, 1), "Perch\u00e9 cos\u00ec");
+
+    f->pulsante("p3")->trigger();
+    EXPECT_EQ(amb.messaggi.chiamate.size(), 0u) << amb.messaggi.tutto();
+    const std::string scritto = contenuto_file(file);
+    EXPECT_NE(scritto.find("\"Caff\xE8 No\xE8\";\"1234,56\";\"Citt\xE0 di Castello\""), std::string::npos);
+    EXPECT_EQ(scritto.find("\xEF\xBF\xBD"), std::string::npos);
 }
 
 // Calc's Windows-1252 files of Italian text (accented letters, capitals, "ñ ß « »") and of a word processor's

@@ -25,6 +25,8 @@
 # capitals ("ΤΙΜΟΛΟΓΙΟ") in 35 Windows-1253; two Turkish towns alone ("İzmir", "Şişli") in 36 Windows-1254; Hebrew
 # in 37 Windows-1255; Arabic in 38 Windows-1256; a Greek name in 76 UTF-8; and in 22 ISO-8859-15 Italian with
 # amounts in euro, the euro written next to the figure ("10€") and after a word ("Totale€").
+# calc_1252_lungo.csv, in 1 Windows-1252: 25,000 rows of ASCII (1.1 MB) before two rows of Italian words with
+# their accents ("Città", "Noè", "Forlì"), the first byte beyond ASCII past the first MB.
 # Run again only to remake them: bash genera.sh (needs soffice).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -134,3 +136,7 @@ foglio utf8_greco 'Cliente|Importo|Sede' 'Γιώργος Παπαδόπουλο�
 converti it-IT 59,34,76,1 calc_utf8_greco.csv utf8_greco
 foglio euro 'Voce|Importo|Note' 'Affitto 10€|1234.56|Città' 'Totale€|-0.375|più' 'Saldo € 5|9999999999.99|perché'
 converti it-IT 59,34,22,1 calc_iso8859_15_euro.csv euro
+lungo=()
+for i in $(seq 1 25000); do lungo+=("Fornitore $i|$i.25|Consegna ordinaria"); done
+foglio lungo 'Voce|Importo|Note' "${lungo[@]}" 'Caffè Noè|1234.56|Città di Castello' 'Perché così|-0.375|Forlì'
+converti it-IT 59,34,1,1 calc_1252_lungo.csv lungo
