@@ -684,22 +684,26 @@ TEST_F(VatRegisteredCodes, TheYearCountsEachMonthAsItsSettlementDid) {
 
     OpzioniLiquidazioneAnnuale annuale;
     annuale.anteprima = true;
-    vsp.azzera();
-    const RisultatoLiquidazione anno = liquida_anno(ctx, vsp, annuale);
-    ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
-    EXPECT_EQ(anno.saldo.acquisti, detratta);
-    EXPECT_EQ(anno.saldo.vendite, euro("132"));
-    for (const char* riga : {"22                       600,00        132,00", "4                        100,00          4,00",
-                             "5                        100,00          5,00"})
-        EXPECT_TRUE(stampata(riga)) << riga << "\n" << testing::PrintToString(righe());
-
+    annuale.descrizioni = false;
     OpzioniLiquidazioneDifferita differita;
     differita.anteprima = true;
-    vsp.azzera();
-    const RisultatoLiquidazione con_differita = liquida_anno_differita(ctx, vsp, differita);
-    ASSERT_EQ(con_differita.esito, EsitoLiquidazione::Stampata);
-    EXPECT_EQ(con_differita.saldo.acquisti, detratta);
-    EXPECT_EQ(con_differita.saldo.vendite, euro("132"));
+    differita.descrizioni = false;
+    const std::pair<const char*, std::function<RisultatoLiquidazione()>> corse[] = {
+        {"annual", [&] { return liquida_anno(ctx, vsp, annuale); }},
+        {"annual with deferred VAT", [&] { return liquida_anno_differita(ctx, vsp, differita); }},
+    };
+    for (const auto& [nome, corsa] : corse) {
+        SCOPED_TRACE(nome);
+        vsp.azzera();
+        const RisultatoLiquidazione anno = corsa();
+        ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
+        EXPECT_EQ(anno.saldo.acquisti, detratta);
+        EXPECT_EQ(anno.saldo.vendite, euro("132"));
+        for (const char* riga : {"22                       600,00        132,00",
+                                 "4                        100,00          4,00",
+                                 "5                        100,00          5,00"})
+            EXPECT_TRUE(stampata(riga)) << riga << "\n" << testing::PrintToString(righe());
+    }
 }
 
 // January's purchases register, printed after the change, prints January's purchases as January's settlement
