@@ -819,7 +819,7 @@ private:
                 ++commenti;
             return;
         }
-        const std::string_view t(n->v.text.text);
+        std::string_view t(n->v.text.text);
         if (grezzo_) {
             // The text control's reader takes "<" and "&" in a style or a script as markup: they go to it as
             // references, which it reads back as they were.
@@ -838,6 +838,13 @@ private:
         // The blanks after the body's end ("</html>\n") are none of its text, whatever element the tree puts
         // them in.
         if (indentazione && inizio(n) >= fine_corpo_) return;
+        // Blanks that end a text on a line of their own before a block (a list nested in an item) end a line the
+        // block ends anyway, and a browser shows nothing of them; the text control would make an empty paragraph
+        // of them, or a blank at the text's end.
+        if (const std::size_t ultimo = t.find_last_not_of(" \t\r\n\f");
+            !indentazione && ultimo != std::string_view::npos && t.find_first_of("\r\n", ultimo) != std::string_view::npos &&
+            tag_di_blocco(tag_accanto(n, 1)))
+            t = t.substr(0, ultimo + 1);
         for (std::size_t k = 0; k < t.size();) {
             const char c = t[k++];
             if (c == '\n' || c == '\r') {

@@ -743,6 +743,56 @@ void cambia_nomi_font(QTextDocument& doc, const std::function<QString(const QStr
     });
 }
 
+// Qt's HTML opens a list's tag at its first item and closes it after its last, inside the item before it when the
+// list is deeper: a list that goes on after the list around it ended, after a paragraph of no list or in another
+// cell, would be written inside the tags of what ended, where a browser, Writer and our reading take its items out
+// of any list. The paragraphs (by number) where a list goes on so.
+std::vector<int> elenchi_seguiti(const QTextDocument& doc) {
+    std::vector<int> r;
+    std::vector<const QTextList*> aperti;  // from the outermost
+    QSet<const QTextList*> visti;
+    const QTextFrame* cornice = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextList* l = b.textList();
+        const QTextFrame* qui = QTextCursor(b).currentFrame();
+        if (!l || qui != cornice) aperti.clear();
+        cornice = qui;
+        if (!l) continue;
+        const int livello = l->format().indent();
+        if (auto tenuto = std::find(aperti.begin(), aperti.end(), l); tenuto != aperti.end()) {
+            aperti.erase(tenuto + 1, aperti.end());
+            continue;
+        }
+        bool fratello = false;
+        for (; !aperti.empty() && aperti.back()->format().indent() >= livello; aperti.pop_back())
+            fratello = fratello || aperti.back()->format().indent() == livello;
+        // After a list ends, Qt closes the item around it: a list beside it is written in no item, and the lists
+        // around are ended for a browser.
+        if (fratello) aperti.clear();
+        if (visti.contains(l)) r.push_back(b.blockNumber());
+        visti.insert(l);
+        aperti.push_back(l);
+    }
+    return r;
+}
+
+// Each list that goes on at the paragraphs `seguiti` made two there, the second starting at the number its item
+// had: the same numbers, in tags a reader nests as the text control does.
+void dividi_elenchi(QTextDocument& doc, const std::vector<int>& seguiti) {
+    for (int n : seguiti) {
+        const QTextBlock b = doc.findBlockByNumber(n);
+        QTextList* l = b.textList();
+        if (!l) continue;
+        QTextListFormat f = l->format();
+        f.setProperty(INIZIO_ELENCO, inizio_elenco(f) + l->itemNumber(b));
+        std::vector<QTextBlock> voci;
+        for (int k = l->itemNumber(b); k < l->count(); ++k) voci.push_back(l->item(k));
+        QTextList* nuovo = QTextCursor(b).createList(f);
+        for (const QTextBlock& v : voci)
+            if (v != b) nuovo->add(v);
+    }
+}
+
 // Qt's HTML numbers each list from 1: a list that starts elsewhere gets its "start". Qt opens each list's tag at its
 // first item, in the order of the text.
 void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
@@ -813,15 +863,17 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
             runs.push_back({n, n, std::move(posizioni)});
     }
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
+    const std::vector<int> seguiti = elenchi_seguiti(doc);
     std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
-    if (tabelle || nomi_da_sostituire || a_capo_finali) {
+    if (tabelle || nomi_da_sostituire || a_capo_finali || !seguiti.empty()) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
         // Qt's clone leaves out the settings and own format of an empty first paragraph.
         QTextCursor prima(copia->begin());
         prima.setBlockFormat(doc.begin().blockFormat());
         prima.setBlockCharFormat(doc.begin().charFormat());
+        dividi_elenchi(*copia, seguiti);
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
             cambia_nomi_font(*copia, [&](const QString& nome) {
@@ -847,7 +899,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
-    con_inizi_elenchi(h, doc);
+    con_inizi_elenchi(h, copia ? *copia : doc);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
