@@ -830,8 +830,6 @@ private:
         if (!st_.cancellato) fine_paragrafo(false);
     }
 
-    // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
-    // words gave.
     // The end of a list item's label: it is set aside until the paragraph ends, when a list that the paragraph is
     // an item of draws it (fine_paragrafo).
     void fine_etichetta() {
@@ -924,6 +922,8 @@ private:
         livelli_.back().segno = u;
     }
 
+    // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
+    // words gave.
     void fine_paragrafo(bool ultimo, int l = -1) {
         if (ultimo && segmenti_.empty()) return;
         sistema_tabelle(l >= 0 ? l : livello());

@@ -1,5 +1,6 @@
 #pragma once
-// Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, runs of text
+// Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, items of bulleted
+// and numbered lists (their levels, styles and first numbers from the file's list table), runs of text
 // with their character format, line and page breaks, PNG and JPEG pictures in the text, tables (rows of cells
 // holding paragraphs, tables nested in cells up to TABELLE_ANNIDATE_MASSIME levels) and the page size and margins.
 // Text is UTF-8, read from the file's code page (the document's, or a font's own). Reading is bounded (group

@@ -408,6 +408,29 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromHtmlAsTheyWere) {
     }
 }
 
+// What the window shows left of a paragraph's first line, where a list item's label stands.
+QImage davanti_a(QTextEdit* e, const QString& testo) {
+    QTextBlock b = e->document()->begin();
+    while (b.isValid() && b.text() != testo) b = b.next();
+    EXPECT_TRUE(b.isValid()) << testo.toStdString();
+    const QRect r = e->cursorRect(QTextCursor(b));
+    return e->viewport()->grab().toImage().copy(QRect(0, r.top(), r.left(), r.height()));
+}
+
+// A list an HTML starts at 3 shows "3." and "4." before its items, drawn as the window draws the third and fourth
+// items of a list from 1.
+TEST_F(DocumentoHtml, AListStartingAtThreeShowsThreeAndFour) {
+    const std::string da_tre = cartella + "da_tre.html", da_uno = cartella + "da_uno.html";
+    std::ofstream(da_tre) << "<ol start=\"3\"><li>Terza</li><li>Quarta</li></ol>";
+    std::ofstream(da_uno) << "<ol><li>Prima</li><li>Seconda</li><li>Terza</li><li>Quarta</li></ol>";
+    ASSERT_EQ(apri_file(da_tre), "");
+    const QImage terza = davanti_a(f->VisualWriter1, "Terza"), quarta = davanti_a(f->VisualWriter1, "Quarta");
+    ASSERT_EQ(apri_file(da_uno), "");
+    EXPECT_EQ(terza, davanti_a(f->VisualWriter1, "Terza"));
+    EXPECT_EQ(quarta, davanti_a(f->VisualWriter1, "Quarta"));
+    EXPECT_NE(terza, davanti_a(f->VisualWriter1, "Prima"));
+}
+
 // A list item whose own format differs from the text's gets one style attribute, holding that format and its
 // paragraph's settings, which every reader reads: the item comes back with both.
 TEST_F(DocumentoHtml, ListItemsWriteOneStyleAndComeBackWithTheirSettings) {
