@@ -347,12 +347,12 @@ void ridisegna_inizi_elenchi(QPainter& p, const QTextDocument& doc, const QRectF
         const QTextCharFormat cf = b.charFormat();
         QFont font = cf.font();
         if (dispositivo) font = QFont(font, dispositivo);
-        const QFontMetricsF m(font);
+        const QFontMetrics m(font);  // whole pixels, as the control places its own
         QPointF pos = blocco.topLeft().toPoint();
         pos += layout->lineAt(0).naturalTextRect().topLeft().toPoint();
         const QString etichetta = etichetta_voce(b);
-        const qreal fine = pos.x() - m.horizontalAdvance(QLatin1Char(' '));
-        const qreal largo = std::max(m.horizontalAdvance(l->itemText(b)), m.horizontalAdvance(etichetta));
+        const int fine = static_cast<int>(pos.x()) - m.horizontalAdvance(QLatin1Char(' '));
+        const int largo = std::max(m.horizontalAdvance(l->itemText(b)), m.horizontalAdvance(etichetta));
         p.fillRect(QRectF(fine - largo - 1, pos.y(), largo + 2, m.lineSpacing()), sfondo);
         QTextLayout testo(etichetta, font, dispositivo);
         testo.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
