@@ -1,4 +1,5 @@
 #include "office/documento.h"
+#include "office/rtf.h"
 
 #include <algorithm>
 #include <array>
@@ -818,7 +819,7 @@ private:
                 ++commenti;
             return;
         }
-        const std::string_view t(n->v.text.text);
+        std::string_view t(n->v.text.text);
         if (grezzo_) {
             // The text control's reader takes "<" and "&" in a style or a script as markup: they go to it as
             // references, which it reads back as they were.
@@ -837,6 +838,13 @@ private:
         // The blanks after the body's end ("</html>\n") are none of its text, whatever element the tree puts
         // them in.
         if (indentazione && inizio(n) >= fine_corpo_) return;
+        // Blanks that end a text on a line of their own before a block (a list nested in an item) end a line the
+        // block ends anyway, and a browser shows nothing of them; the text control would make an empty paragraph
+        // of them, or a blank at the text's end.
+        if (const std::size_t ultimo = t.find_last_not_of(" \t\r\n\f");
+            !indentazione && ultimo != std::string_view::npos && t.find_first_of("\r\n", ultimo) != std::string_view::npos &&
+            tag_di_blocco(tag_accanto(n, 1)))
+            t = t.substr(0, ultimo + 1);
         for (std::size_t k = 0; k < t.size();) {
             const char c = t[k++];
             if (c == '\n' || c == '\r') {
@@ -877,6 +885,39 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
         non_letti->push_back("il resto del documento, dalla riga " + std::to_string(riga));
     }
     return std::move(s.r);
+}
+
+std::vector<int> inizi_elenchi(std::string_view html) {
+    std::vector<int> inizi;
+    if (trova_senza_maiuscole(html, "start", 0) == std::string_view::npos) return inizi;
+    MemoriaLettura m;
+    const GumboOutput* albero = albero_html(m, html);
+    if (!albero) return inizi;
+    std::set<const GumboNode*> visti;
+    bool altrove = false;
+    per_ogni_nodo(albero->document, [&](const GumboNode* n, std::size_t) {
+        if (!elemento(n) || n->v.element.tag != GUMBO_TAG_LI) return;
+        const GumboNode* l = n->parent;
+        while (elemento(l) && l->v.element.tag != GUMBO_TAG_OL && l->v.element.tag != GUMBO_TAG_UL) l = l->parent;
+        if (!elemento(l) || !visti.insert(l).second) return;
+        int inizio = 1;
+        if (const auto v = attributo(l, "start"); v && l->v.element.tag == GUMBO_TAG_OL) {
+            // As a browser reads an integer: blanks, a sign, digits; anything else is no number.
+            std::string_view s = *v;
+            s.remove_prefix(std::min(s.size(), s.find_first_not_of(" \t\n\f\r")));
+            const bool meno = !s.empty() && s[0] == '-';
+            if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+            long numero = 0;
+            std::size_t cifre = 0;
+            for (; cifre < s.size() && std::isdigit(static_cast<unsigned char>(s[cifre])); ++cifre)
+                numero = std::min(numero * 10 + (s[cifre] - '0'), 1000000L);
+            if (cifre) inizio = static_cast<int>(std::clamp(meno ? -numero : numero, 0L, long(rtf::INIZIO_ELENCO_MASSIMO)));
+        }
+        altrove = altrove || inizio != 1;
+        inizi.push_back(inizio);
+    });
+    if (!altrove) inizi.clear();
+    return inizi;
 }
 
 MisureHtml misure_html(std::string_view html) {

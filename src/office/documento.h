@@ -139,6 +139,10 @@ std::string tabulazioni_in_entita(std::string_view html);
 // writer wrapped lines), goes. Throws std::bad_alloc when the tree would take more memory than its bytes allow, or
 // more than a minute.
 std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti = nullptr);
+// The first number of each list the text control makes of an HTML (an <ol> or <ul> that holds an item), in the
+// order of their first items: an <ol>'s "start", else 1. Empty when no list starts elsewhere than at 1, or when the
+// tree would take more than html_da_leggere allows.
+std::vector<int> inizi_elenchi(std::string_view html);
 // Comments a document holds and the window does not show, as the user is told of them: "1 commento".
 std::string nome_commenti(std::size_t n);
 

@@ -16,7 +16,7 @@ namespace office::rtf {
 
 namespace {
 
-enum class Destinazione { Testo, Salta, Font, Colori, Immagine, Istruzione };
+enum class Destinazione { Testo, Salta, Font, Colori, Immagine, Istruzione, Elenchi };
 
 struct Stato {
     Carattere carattere;
@@ -48,7 +48,7 @@ constexpr std::size_t CELLE_PER_RIGA = 1000;
 const std::set<std::string, std::less<>>& destinazioni_saltate() {
     static const std::set<std::string, std::less<>> s = {
         "stylesheet", "info", "object", "objdata", "header", "footer", "headerl", "headerr",
-        "headerf", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
+        "headerf", "footerl", "footerr", "footerf", "footnote", "rsidtbl",
         "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "generator", "filetbl",
         "revtbl", "bkmkstart", "bkmkend", "shp", "shpinst", "nonshppict", "template", "userprops", "result",
         "nonesttables", "blipuid", "picprop", "annotation", "atnid", "atnauthor", "atndate", "atnref",
@@ -58,6 +58,11 @@ const std::set<std::string, std::less<>>& destinazioni_saltate() {
 
 constexpr long CHARSET_SIMBOLI = 2;  // a font that draws its own signs at the bytes' places (Symbol, Wingdings)
 constexpr std::string_view PUNTO_ELENCO = "\u2022";
+// "\\levelnfc": a level of bullets, a level with no label.
+constexpr long NFC_PUNTO = 23;
+constexpr long NFC_NESSUNO = 255;
+// The lists a file's tables may define and number: far more than a document holds.
+constexpr std::size_t ELENCHI_IN_TABELLA_MASSIMI = 32768;
 
 // A list item's label as a list's bullet: the characters a font of signs draws, and those of the private range
 // such a font's bytes are read as (U+F0xx, U+F095 for Writer's bullet), are the bullet; blanks and other text stay.
@@ -326,6 +331,13 @@ private:
             apri_istruzione(pila_.empty() ? Destinazione::Testo : pila_.back().dest);
             return;
         }
+        // The lists' definitions, and the numbers ("\\lsN") paragraphs name them by.
+        if ((asterisco || primo) && (w == "listtable" || w == "listoverridetable")) {
+            const Destinazione fuori = pila_.empty() ? Destinazione::Testo : pila_.back().dest;
+            st_.dest = fuori == Destinazione::Testo ? Destinazione::Elenchi : Destinazione::Salta;
+            in_sostituzioni_ = w == "listoverridetable";
+            return;
+        }
         if (asterisco && (w == "shppict" || w == "nesttableprops")) {
             st_.dest = pila_.empty() ? Destinazione::Testo : pila_.back().dest;
             if (w == "nesttableprops") st_.proprieta_annidate = true;
@@ -392,6 +404,10 @@ private:
             return;
         }
         if (st_.dest == Destinazione::Salta) return;
+        if (st_.dest == Destinazione::Elenchi) {
+            parola_elenchi(w, ha_num, n);
+            return;
+        }
         if (st_.dest == Destinazione::Font) {
             if (w == "u" && ha_num) unicode(n);
             if (w == "f" && ha_num) {
@@ -423,6 +439,8 @@ private:
             if (!st_.etichetta) inizio_etichetta_ = segmenti_.size();
             st_.etichetta = true;
         }
+        else if (w == "ls" && ha_num) ls_ = n;
+        else if (w == "ilvl" && ha_num) ilvl_ = static_cast<int>(std::clamp(n, 0L, long(LIVELLI_ELENCO - 1)));
         else if (w == "par") fine_paragrafo_scritta();
         else if (w == "line") testo_u('\n');
         else if (w == "tab") testo_u('\t');
@@ -432,8 +450,10 @@ private:
                 if (!segmenti_.empty()) fine_paragrafo(false);
                 pagina_prima_ = true;
             }
-        } else if (w == "pard") {
+        } else if (w == "pard" && !st_.etichetta) {  // a label's own "\\pard" is the label's alone
             p = Impostazioni{};
+            ls_ = 0;
+            ilvl_ = 0;
             in_tabella_ = false;
             itap_ = 0;
         }
@@ -525,6 +545,10 @@ private:
             }
             return;
         }
+        if (st_.dest == Destinazione::Elenchi) {
+            segno_livello(b);
+            return;
+        }
         if (st_.dest == Destinazione::Colori) {
             if (b == ';') {
                 colori_.push_back(colore_);
@@ -613,6 +637,10 @@ private:
     }
 
     void testo_u(char32_t u) {
+        if (st_.dest == Destinazione::Elenchi) {
+            segno_livello(u);
+            return;
+        }
         if (st_.dest != Destinazione::Testo && st_.dest != Destinazione::Font && st_.dest != Destinazione::Istruzione)
             return;
         if (u >= 0xD800 && u <= 0xDBFF) {
@@ -650,7 +678,7 @@ private:
 
     void aggiungi(const std::string& testo) {
         if (st_.cancellato) return;
-        const std::string& s = st_.etichetta ? etichetta_ = etichetta_elenco(testo, font_simboli_.count(st_.font >= 0 ? st_.font : font_predefinito_) > 0)
+        const std::string& s = st_.etichetta ? testo_etichetta_ = etichetta_elenco(testo, font_simboli_.count(st_.font >= 0 ? st_.font : font_predefinito_) > 0)
                                              : testo;
         auto& seg = segmenti_;
         if (seg.empty() || seg.back().immagine || !(seg.back().carattere == st_.carattere)) {
@@ -817,20 +845,100 @@ private:
         if (!st_.cancellato) fine_paragrafo(false);
     }
 
-    // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
-    // words gave.
-    // The end of a list item's label: a bullet, and the blanks around it, is the paragraph's, drawn as a list's;
-    // a number stays text.
+    // The end of a list item's label: it is set aside until the paragraph ends, when a list that the paragraph is
+    // an item of draws it (fine_paragrafo).
     void fine_etichetta() {
-        std::string testo;
-        for (std::size_t k = inizio_etichetta_; k < segmenti_.size(); ++k) testo += segmenti_[k].testo;
-        const std::size_t inizio = testo.find_first_not_of(" \t");
-        if (inizio == std::string::npos || testo.substr(inizio, testo.find_last_not_of(" \t") + 1 - inizio) != PUNTO_ELENCO)
-            return;
-        segmenti_.resize(std::min(inizio_etichetta_, segmenti_.size()));
-        elenco_ = true;
+        const std::size_t da = std::min(inizio_etichetta_, segmenti_.size());
+        if (etichetta_.empty()) posto_etichetta_ = da;
+        etichetta_.insert(etichetta_.end(), std::make_move_iterator(segmenti_.begin() + static_cast<std::ptrdiff_t>(da)),
+                          std::make_move_iterator(segmenti_.end()));
+        segmenti_.resize(da);
     }
 
+    // The list the paragraph ending is an item of: the one its "\\ls" and level name, else, in a file that gives
+    // labels alone, a bullet's; a label no list draws stays text.
+    std::optional<std::size_t> voce_di_elenco() {
+        std::string testo;
+        for (const Segmento& s : etichetta_) testo += s.testo;
+        std::vector<Segmento> etichetta = std::move(etichetta_);
+        etichetta_.clear();
+        const LivelloElenco* livello = nullptr;
+        if (auto so = sostituzioni_.find(ls_); ls_ > 0 && so != sostituzioni_.end())
+            if (auto d = definizioni_.find(so->second); d != definizioni_.end() && ilvl_ < static_cast<int>(d->second.size()))
+                livello = &d->second[static_cast<std::size_t>(ilvl_)];
+        if (livello && livello->formato != NFC_NESSUNO) {
+            // A level's items number on after the list's other items, and start again after an item above them.
+            auto& aperti = aperti_[ls_];
+            aperti.resize(static_cast<std::size_t>(ilvl_) + 1);
+            auto& aperto = aperti.back();
+            if (!aperto) {
+                aperto = doc_.elenchi.size();
+                doc_.elenchi.push_back({livello->stile(), ilvl_ + 1, livello->inizio});
+            }
+            vecchio_elenco_.reset();
+            return aperto;
+        }
+        const std::size_t inizio = testo.find_first_not_of(" \t");
+        if (inizio != std::string::npos && testo.substr(inizio, testo.find_last_not_of(" \t") + 1 - inizio) == PUNTO_ELENCO) {
+            if (!vecchio_elenco_) {
+                vecchio_elenco_ = doc_.elenchi.size();
+                doc_.elenchi.push_back({});
+            }
+            return vecchio_elenco_;
+        }
+        vecchio_elenco_.reset();
+        // A number, or what else a label holds, as the text it is, joined to the run after it when alike.
+        const auto dove = segmenti_.begin() + static_cast<std::ptrdiff_t>(std::min(posto_etichetta_, segmenti_.size()));
+        if (!etichetta.empty() && dove != segmenti_.end() && !etichetta.back().immagine && !dove->immagine &&
+            etichetta.back().carattere == dove->carattere) {
+            etichetta.back().testo += dove->testo;
+            segmenti_.erase(dove);
+        }
+        segmenti_.insert(segmenti_.begin() + static_cast<std::ptrdiff_t>(std::min(posto_etichetta_, segmenti_.size())),
+                         std::make_move_iterator(etichetta.begin()), std::make_move_iterator(etichetta.end()));
+        return std::nullopt;
+    }
+
+    // A list item's settings as the text control holds them: its levels' indent and its label's hanging first
+    // line are the list's.
+    Impostazioni impostazioni_voce(int livello) const {
+        Impostazioni i = impostazioni_;
+        i.rientro_sx = std::max(0, i.rientro_sx - livello * RIENTRO_LIVELLO_ELENCO);
+        if (i.prima_riga < 0) i.prima_riga += SPAZIO_ETICHETTA;
+        return i;
+    }
+
+    // A word of the lists' definitions: "\\list" opens one, each "\\listlevel" a level of it, "\\listid" names it;
+    // "\\listoverride" gives "\\lsN" to a list by its "\\listid".
+    void parola_elenchi(const std::string& w, bool ha_num, long n) {
+        if (w == "u" && ha_num) {
+            unicode(n);
+            return;
+        }
+        if (in_sostituzioni_) {
+            if (w == "listoverride") id_sostituzione_ = 0;
+            else if (w == "listid" && ha_num) id_sostituzione_ = n;
+            else if (w == "ls" && ha_num && (sostituzioni_.size() < ELENCHI_IN_TABELLA_MASSIMI || sostituzioni_.count(n)))
+                sostituzioni_[n] = id_sostituzione_;
+            return;
+        }
+        if (w == "list") livelli_.clear();
+        else if (w == "listlevel" && livelli_.size() < static_cast<std::size_t>(LIVELLI_ELENCO)) livelli_.emplace_back();
+        else if (w == "listid" && ha_num && (definizioni_.size() < ELENCHI_IN_TABELLA_MASSIMI || definizioni_.count(n)))
+            definizioni_[n] = livelli_;
+        else if (livelli_.empty()) return;
+        else if ((w == "levelnfc" || w == "levelnfcn") && ha_num) livelli_.back().formato = n;
+        else if (w == "levelstartat" && ha_num) livelli_.back().inizio = static_cast<int>(std::clamp(n, 0L, long(INIZIO_ELENCO_MASSIMO)));
+    }
+
+    // A sign of a level's text ("\\leveltext"): what a bullet level draws.
+    void segno_livello(char32_t u) {
+        if (livelli_.empty() || u < 0x20 || u == ';' || u == '?') return;
+        livelli_.back().segno = u;
+    }
+
+    // The paragraph ends; the next one starts with the same settings. `l`: its table level, when not the one its
+    // words gave.
     void fine_paragrafo(bool ultimo, int l = -1) {
         if (ultimo && segmenti_.empty()) return;
         sistema_tabelle(l >= 0 ? l : livello());
@@ -840,10 +948,10 @@ private:
             troppi_paragrafi_ = true;
             return;
         }
-        Paragrafo& p = doc_.aggiungi(impostazioni_);
+        const std::optional<std::size_t> elenco = voce_di_elenco();
+        Paragrafo& p = doc_.aggiungi(elenco ? impostazioni_voce(doc_.elenchi[*elenco].livello) : impostazioni_);
         p.pagina_prima = pagina_prima_;
-        p.elenco = elenco_;
-        elenco_ = false;
+        p.elenco = elenco;
         p.segmenti = std::move(segmenti_);
         segmenti_.clear();
         segmenti_in_parola_ = 0;
@@ -861,8 +969,40 @@ private:
     // The paragraph being read.
     Impostazioni impostazioni_;
     bool pagina_prima_ = false;
-    bool elenco_ = false;                // a list's bullet came before the text
     std::size_t inizio_etichetta_ = 0;  // the first run of the label being read
+    std::string testo_etichetta_;
+    std::vector<Segmento> etichetta_;     // the paragraph's label read, set aside
+    std::size_t posto_etichetta_ = 0;     // the run it came before
+    // Lists: the levels of the definition being read, the definitions by "\\listid", "\\lsN" to "\\listid", and
+    // the paragraph's "\\ls" and level.
+    struct LivelloElenco {
+        long formato = 0;  // "\\levelnfc"
+        int inizio = 1;
+        char32_t segno = 0;  // a bullet's, from the level's text
+        StileElenco stile() const {
+            switch (formato) {
+            case 1: return StileElenco::RomaniMaiuscoli;
+            case 2: return StileElenco::RomaniMinuscoli;
+            case 3: return StileElenco::LettereMaiuscole;
+            case 4: return StileElenco::LettereMinuscole;
+            case NFC_PUNTO:
+                return segno == 'o' || segno == 0x25E6 || segno == 0x25CB ? StileElenco::Cerchio
+                       : segno == 0x25AA || segno == 0x25A0 || segno == 0xF0A7 ? StileElenco::Quadrato
+                                                                               : StileElenco::Punto;
+            default: return StileElenco::Decimale;
+            }
+        }
+    };
+    std::vector<LivelloElenco> livelli_;
+    std::map<long, std::vector<LivelloElenco>> definizioni_;
+    std::map<long, long> sostituzioni_;
+    bool in_sostituzioni_ = false;
+    long id_sostituzione_ = 0;
+    long ls_ = 0;
+    int ilvl_ = 0;
+    // The list open at each level of each "\\ls", and the bulleted list of a file that gives labels alone.
+    std::map<long, std::vector<std::optional<std::size_t>>> aperti_;
+    std::optional<std::size_t> vecchio_elenco_;
     std::vector<Segmento> segmenti_;
     std::string errore_;
     bool troppi_paragrafi_ = false;
@@ -897,7 +1037,6 @@ private:
     long codice_ = CODICE_PAGINA_PREDEFINITO;
     std::map<long, long> codici_font_;
     std::set<long> font_simboli_;  // fonts of signs (CHARSET_SIMBOLI)
-    std::string etichetta_;
     long font_predefinito_ = -1;
     std::string byte_;
     ConvertitoreCodici convertitore_;
@@ -1032,6 +1171,83 @@ std::vector<int> bordi_colonne(const Tabella& t) {
 
 Lettura leggi(std::string_view dati) { return Lettore(dati).esegui(); }
 
+std::string etichetta_voce(StileElenco stile, int n) {
+    switch (stile) {
+    case StileElenco::Punto: return std::string(PUNTO_ELENCO);
+    case StileElenco::Cerchio: return "\u25e6";
+    case StileElenco::Quadrato: return "\u25aa";
+    case StileElenco::LettereMinuscole:
+    case StileElenco::LettereMaiuscole: {
+        if (n < 1) break;
+        // a..z, aa..az, ...
+        std::string r;
+        for (int k = n; k > 0; k = (k - 1) / 26) r.insert(r.begin(), static_cast<char>('a' + (k - 1) % 26));
+        if (stile == StileElenco::LettereMaiuscole)
+            for (char& c : r) c = static_cast<char>(c - 'a' + 'A');
+        return r + ".";
+    }
+    case StileElenco::RomaniMinuscoli:
+    case StileElenco::RomaniMaiuscoli: {
+        if (n < 1 || n > 3999) break;
+        static constexpr std::pair<int, const char*> cifre[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                                {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                                {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+        std::string r;
+        int k = n;
+        for (const auto& [valore, segni] : cifre)
+            for (; k >= valore; k -= valore) r += segni;
+        if (stile == StileElenco::RomaniMaiuscoli)
+            for (char& c : r) c = static_cast<char>(c - 'a' + 'A');
+        return r + ".";
+    }
+    case StileElenco::Decimale: break;
+    }
+    return std::to_string(n) + ".";
+}
+
+namespace {
+
+// The lists' definitions, list k numbered k + 1 ("\\lsN" and "\\listid"), each with the levels down to its own,
+// all alike.
+void elenchi_rtf(std::string& out, const std::vector<Elenco>& elenchi) {
+    if (elenchi.empty()) return;
+    out += "{\\*\\listtable";
+    for (std::size_t k = 0; k < elenchi.size(); ++k) {
+        const Elenco& e = elenchi[k];
+        const std::string numero = std::to_string(k + 1);
+        int nfc = NFC_PUNTO;
+        switch (e.stile) {
+        case StileElenco::Decimale: nfc = 0; break;
+        case StileElenco::RomaniMaiuscoli: nfc = 1; break;
+        case StileElenco::RomaniMinuscoli: nfc = 2; break;
+        case StileElenco::LettereMaiuscole: nfc = 3; break;
+        case StileElenco::LettereMinuscole: nfc = 4; break;
+        default: break;
+        }
+        out += "\n{\\list\\listtemplateid" + numero;
+        for (int l = 0; l < std::clamp(e.livello, 1, LIVELLI_ELENCO); ++l) {
+            static const char cifre[] = "0123456789abcdef";
+            out += "{\\listlevel\\levelnfc" + std::to_string(nfc) + "\\levelnfcn" + std::to_string(nfc) +
+                   "\\leveljc0\\levelfollow0\\levelstartat" + std::to_string(e.inizio);
+            if (nfc == NFC_PUNTO) {
+                out += "{\\leveltext\\'01";
+                testo_rtf(out, etichetta_voce(e.stile, 1));
+                out += ";}{\\levelnumbers;}";
+            } else {
+                out += std::string("{\\leveltext\\'02\\'0") + cifre[l] + ".;}{\\levelnumbers\\'01;}";
+            }
+            out += "\\fi-" + std::to_string(SPAZIO_ETICHETTA) + "\\li" + std::to_string((l + 1) * RIENTRO_LIVELLO_ELENCO) + "}";
+        }
+        out += "\\listid" + numero + "}";
+    }
+    out += "}\n{\\*\\listoverridetable";
+    for (std::size_t k = 0; k < elenchi.size(); ++k)
+        out += "{\\listoverride\\listid" + std::to_string(k + 1) + "\\listoverridecount0\\ls" + std::to_string(k + 1) + "}";
+    out += "}\n";
+}
+
+}  // namespace
+
 std::string scrivi(const Documento& doc) {
     // Each font and colour once, by its number in the file: looked up, not searched, for each run.
     std::vector<std::string> font = {"Times New Roman"};
@@ -1056,6 +1272,7 @@ std::string scrivi(const Documento& doc) {
         out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
                std::to_string(c & 0xFF) + ";";
     out += "}\n";
+    elenchi_rtf(out, doc.elenchi);
     const Pagina& pg = doc.pagina;
     auto parola = [&](const char* w, int v) {
         if (v > 0) out += std::string("\\") + w + std::to_string(v);
@@ -1087,6 +1304,7 @@ std::string scrivi(const Documento& doc) {
         }
     }
     for (std::size_t k = 1; k < n; ++k) livello[k] += livello[k - 1];
+    std::vector<int> voci(doc.elenchi.size(), 0);  // each list's items written
     for (std::size_t k = 0; k < n; ++k) {
         const Paragrafo& p = doc.paragrafi[k];
         const int l = livello[k];
@@ -1102,13 +1320,21 @@ std::string scrivi(const Documento& doc) {
         case Allineamento::Destra: out += "\\qr"; break;
         case Allineamento::Giustificato: out += "\\qj"; break;
         }
-        if (i.rientro_sx) out += "\\li" + std::to_string(i.rientro_sx);
+        // A list item's indent holds its levels', and its label stands in the first line's.
+        const Elenco* elenco = p.elenco && *p.elenco < doc.elenchi.size() ? &doc.elenchi[*p.elenco] : nullptr;
+        const int rientro = i.rientro_sx + (elenco ? elenco->livello * RIENTRO_LIVELLO_ELENCO : 0);
+        const int prima_riga = i.prima_riga - (elenco ? SPAZIO_ETICHETTA : 0);
+        if (rientro) out += "\\li" + std::to_string(rientro);
         if (i.rientro_dx) out += "\\ri" + std::to_string(i.rientro_dx);
-        if (i.prima_riga) out += "\\fi" + std::to_string(i.prima_riga);
+        if (prima_riga) out += "\\fi" + std::to_string(prima_riga);
         for (int t : i.tabulazioni) out += "\\tx" + std::to_string(t);
         out += " ";
-        // A list's bullet: the label a reader of old lists shows, and the list it makes of the paragraph.
-        if (p.elenco) out += "{\\pntext\\u8226\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\u8226\\'95}}";
+        // The list and level, and the label a reader of no lists shows.
+        if (elenco) {
+            out += "\\ilvl" + std::to_string(elenco->livello - 1) + "\\ls" + std::to_string(*p.elenco + 1) + "{\\listtext ";
+            testo_rtf(out, etichetta_voce(elenco->stile, elenco->inizio + voci[*p.elenco]++));
+            out += "\\tab}";
+        }
         // Runs of one link's target are its field's result.
         const TestoCondiviso* collegamento = nullptr;
         for (const auto& s : p.segmenti) {

@@ -1,5 +1,6 @@
 #pragma once
-// Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, runs of text
+// Our RTF reader and writer over a small model: paragraphs with alignment, indents and tab stops, items of bulleted
+// and numbered lists (their levels, styles and first numbers from the file's list table), runs of text
 // with their character format, line and page breaks, PNG and JPEG pictures in the text, tables (rows of cells
 // holding paragraphs, tables nested in cells up to TABELLE_ANNIDATE_MASSIME levels) and the page size and margins.
 // Text is UTF-8, read from the file's code page (the document's, or a font's own). Reading is bounded (group
@@ -100,6 +101,26 @@ struct Segmento {
     bool operator==(const Segmento&) const = default;
 };
 
+// Lists: the label each item of a list is drawn with.
+enum class StileElenco {
+    Punto, Cerchio, Quadrato, Decimale, LettereMinuscole, LettereMaiuscole, RomaniMinuscoli, RomaniMaiuscoli
+};
+inline constexpr int LIVELLI_ELENCO = 9;          // the levels a list may nest to, as RTF numbers them
+inline constexpr int INIZIO_ELENCO_MASSIMO = 32767;  // the largest first number of a list
+// What each level of list indents its items, in twips (40 pixels, as the text control indents a level): a list
+// item's "\li" is its paragraph's indent and this for each level.
+inline constexpr int RIENTRO_LIVELLO_ELENCO = 600;
+// What the label takes before the text of a list item ("\fi"), beyond the paragraph's own first-line indent.
+inline constexpr int SPAZIO_ETICHETTA = 360;
+struct Elenco {
+    StileElenco stile = StileElenco::Punto;
+    int livello = 1;  // 1 not nested, up to LIVELLI_ELENCO
+    int inizio = 1;   // the number of the first item, from 0 to INIZIO_ELENCO_MASSIMO
+    bool operator==(const Elenco&) const = default;
+};
+// The label of the list's item numbered `n`: "3.", "c.", "iv.", a bullet.
+std::string etichetta_voce(StileElenco stile, int n);
+
 // A paragraph's settings, which most files give once for many paragraphs.
 struct Impostazioni {
     Allineamento allineamento = Allineamento::Sinistra;
@@ -116,7 +137,8 @@ struct Paragrafo {
     // holds its settings once for each change, not once for each paragraph.
     std::shared_ptr<const Impostazioni> impostazioni = impostazioni_predefinite();
     bool pagina_prima = false;  // starts on a new page
-    bool elenco = false;        // an item of a bulleted list, its bullet drawn before it
+    // The list (Documento::elenchi) the paragraph is an item of; its items are numbered in text order.
+    std::optional<std::size_t> elenco;
     std::vector<Segmento> segmenti;
     const Impostazioni& imp() const { return *impostazioni; }
     bool operator==(const Paragrafo& o) const {
@@ -163,6 +185,7 @@ struct Documento {
     Pagina pagina;
     std::vector<Paragrafo> paragrafi;
     std::vector<Tabella> tabelle;  // by their first paragraph; a table before those nested in it
+    std::vector<Elenco> elenchi;
     bool operator==(const Documento&) const = default;
     // Appends a paragraph with settings `i`, sharing them with the paragraph before when they are equal.
     Paragrafo& aggiungi(const Impostazioni& i);

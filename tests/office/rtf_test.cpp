@@ -2,6 +2,9 @@
 // same way, and the bounds hold whatever the file says. Text in the file's code pages, and what is not read named.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -435,9 +438,10 @@ TEST(RtfNonLetti, CommentsAreNamed) {
     EXPECT_EQ(l.non_letti, std::vector<std::string>{"2 commenti"});
 }
 
-// A list item's label as writers give it before the item's text ("\listtext", Word's older "\pntext"): a bullet,
-// whatever font draws it (Writer's U+2022, a font of signs' byte, the private character such a byte is read as), is
-// the paragraph's bullet and no text; a number stays text. Written back, the bullet reads back the same.
+// A list item's label as writers give it before the item's text ("\\listtext", Word's older "\\pntext"), in a file
+// that defines no lists: a bullet, whatever font draws it (Writer's U+2022, a font of signs' byte, the private
+// character such a byte is read as), makes the paragraph a bulleted list's item and is no text; a number stays text.
+// Written back, the paragraph reads back the same.
 TEST(RtfElenchi, BulletLabelsAreTheItemsBulletNumbersStayText) {
     struct Caso {
         const char* etichetta;
@@ -457,13 +461,93 @@ TEST(RtfElenchi, BulletLabelsAreTheItemsBulletNumbersStayText) {
         auto l = rtf::leggi(file);
         ASSERT_TRUE(l.documento) << l.errore;
         ASSERT_EQ(l.documento->paragrafi.size(), 2u);
-        EXPECT_EQ(l.documento->paragrafi[0].elenco, c.elenco);
+        EXPECT_EQ(l.documento->paragrafi[0].elenco.has_value(), c.elenco);
+        EXPECT_EQ(l.documento->elenchi, c.elenco ? std::vector<rtf::Elenco>{{}} : std::vector<rtf::Elenco>{});
         EXPECT_EQ(testo_di(l.documento->paragrafi[0]), c.testo);
         EXPECT_FALSE(l.documento->paragrafi[1].elenco);
         auto riletto = rtf::leggi(rtf::scrivi(*l.documento));
         ASSERT_TRUE(riletto.documento);
-        EXPECT_TRUE(riletto.documento->paragrafi == l.documento->paragrafi);
+        EXPECT_EQ(riletto.documento->paragrafi, l.documento->paragrafi);
+        EXPECT_EQ(riletto.documento->elenchi, l.documento->elenchi);
     }
+}
+
+// Each paragraph's label as a list draws it ("" for no list's item): the items of a list numbered in text order.
+std::vector<std::string> etichette(const rtf::Documento& d) {
+    std::vector<int> voci(d.elenchi.size(), 0);
+    std::vector<std::string> r;
+    for (const rtf::Paragrafo& p : d.paragrafi) {
+        if (!p.elenco) {
+            r.emplace_back();
+            continue;
+        }
+        const rtf::Elenco& e = d.elenchi.at(*p.elenco);
+        r.push_back(std::to_string(e.livello) + ":" + rtf::etichetta_voce(e.stile, e.inizio + voci[*p.elenco]++));
+    }
+    return r;
+}
+
+// Lists of every style, nested 1-2-3-2 and back, one starting at 3, one at 27 ("AA."), one going on after a
+// paragraph outside it, an item with its own indents: what we write reads back the same, labels and indents as
+// they were.
+TEST(RtfElenchi, NumberedAndNestedListsReadBackTheSame) {
+    rtf::Documento d;
+    d.elenchi = {{rtf::StileElenco::Decimale, 1, 1},        {rtf::StileElenco::LettereMinuscole, 2, 1},
+                 {rtf::StileElenco::RomaniMinuscoli, 3, 1}, {rtf::StileElenco::Decimale, 1, 3},
+                 {rtf::StileElenco::Cerchio, 1, 1},         {rtf::StileElenco::Quadrato, 2, 1},
+                 {rtf::StileElenco::LettereMaiuscole, 1, 27}, {rtf::StileElenco::RomaniMaiuscoli, 1, 14},
+                 {rtf::StileElenco::Punto, 1, 1}};
+    const std::vector<std::pair<const char*, int>> voci = {
+        {"Voce uno", 0}, {"Dettaglio", 1}, {"Sotto", 2}, {"Altro", 1}, {"Voce due", 0}, {"Fuori", -1},
+        {"Voce tre", 0}, {"Terza", 3}, {"Quarta", 3}, {"Cerchio", 4}, {"Quadrato", 5}, {"AA", 6}, {"XIV", 7},
+        {"Punto", 8}, {"Fine", -1}};
+    for (const auto& [t, e] : voci) {
+        rtf::Paragrafo& p = testo(d, t);
+        if (e >= 0) p.elenco = static_cast<std::size_t>(e);
+    }
+    rtf::Impostazioni rientri;
+    rientri.rientro_sx = 300;
+    rientri.prima_riga = -120;
+    rtf::Paragrafo& proprio = d.aggiungi(rientri);
+    proprio.segmenti = {{"Rientrata", {}, {}}};
+    proprio.elenco = 8;
+    const auto l = rtf::leggi(rtf::scrivi(d));
+    ASSERT_TRUE(l.documento) << l.errore;
+    EXPECT_EQ(l.documento->paragrafi, d.paragrafi);
+    EXPECT_EQ(l.documento->elenchi, d.elenchi);
+    EXPECT_EQ(etichette(*l.documento),
+              (std::vector<std::string>{"1:1.", "2:a.", "3:i.", "2:b.", "1:2.", "", "1:3.", "1:3.", "1:4.",
+                                        "1:\u25e6", "2:\u25aa", "1:AA.", "1:XIV.", "1:\u2022", "", "1:\u2022"}));
+}
+
+// Writer's RTF of a list nested 1-2-3-2 and back, a list starting at 3 and a bulleted one: each item read with the
+// label Writer shows before it in its own reading of the same text, and with no label of its own.
+TEST(RtfElenchi, WriterListsReadWithWritersNumbers) {
+    auto leggi_file = [](const std::string& nome) {
+        std::ifstream in(std::string(DATI_DOCUMENTI) + "/" + nome, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto l = rtf::leggi(leggi_file("elenchi.rtf"));
+    ASSERT_TRUE(l.documento) << l.errore;
+    std::vector<std::string> nostre;
+    const std::vector<std::string> e = etichette(*l.documento);
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        const std::string etichetta = e[k].empty() ? "" : e[k].substr(e[k].find(':') + 1) + " ";
+        nostre.push_back(etichetta + testo_di(l.documento->paragrafi[k]));
+    }
+    std::vector<std::string> di_writer;
+    std::istringstream testo(leggi_file("elenchi.txt"));
+    for (std::string riga; std::getline(testo, riga);) {
+        if (riga.starts_with("\xEF\xBB\xBF")) riga.erase(0, 3);
+        riga.erase(0, riga.find_first_not_of(' '));
+        if (!riga.empty()) di_writer.push_back(riga);
+    }
+    EXPECT_EQ(nostre, di_writer);
+    // The levels as Writer nests them.
+    std::vector<int> livelli;
+    for (const rtf::Paragrafo& p : l.documento->paragrafi)
+        livelli.push_back(p.elenco ? l.documento->elenchi[*p.elenco].livello : 0);
+    EXPECT_EQ(livelli, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1, 1, 1, 0}));
 }
 
 }  // namespace

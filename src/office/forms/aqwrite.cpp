@@ -17,7 +17,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -181,6 +185,9 @@ void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
     c.endEditBlock();
 }
 
+void ridisegna_inizi_elenchi(QPainter& p, const QTextDocument& doc, const QRectF& area, const QBrush& sfondo,
+                             const QBrush& inchiostro);
+
 // The text control: what is pasted or dropped lands beside a field, never inside one; what is typed, pasted or
 // dropped is cleaned as a file's text is.
 class EditorTesto : public QTextEdit {
@@ -206,6 +213,14 @@ protected:
         int inizio = textCursor().selectionStart();
         QTextEdit::inputMethodEvent(e);
         pulisci_da(inizio);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QTextEdit::paintEvent(e);
+        QPainter p(viewport());
+        const QPointF scostamento(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        p.translate(-scostamento);
+        ridisegna_inizi_elenchi(p, *document(), QRectF(e->rect()).translated(scostamento), viewport()->palette().base(),
+                                palette().text());
     }
 
 private:
@@ -287,8 +302,84 @@ rtf::Tabella tabella_rtf(const QTextTable& t, const PaginaDocumento& pg, std::ve
 
 }  // namespace
 
+int inizio_elenco(const QTextListFormat& f) {
+    return f.hasProperty(INIZIO_ELENCO) ? std::clamp(f.intProperty(INIZIO_ELENCO), 0, rtf::INIZIO_ELENCO_MASSIMO) : 1;
+}
+
+namespace {
+
+// The text control's list styles in the order of the model's.
+constexpr QTextListFormat::Style STILI_ELENCO[] = {
+    QTextListFormat::ListDisc,       QTextListFormat::ListCircle,     QTextListFormat::ListSquare,
+    QTextListFormat::ListDecimal,    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+    QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+
+QTextListFormat formato_elenco(const rtf::Elenco& e) {
+    QTextListFormat f;
+    f.setStyle(STILI_ELENCO[static_cast<int>(e.stile)]);
+    f.setIndent(e.livello);
+    if (e.inizio != 1) f.setProperty(INIZIO_ELENCO, e.inizio);
+    return f;
+}
+
+std::optional<rtf::Elenco> elenco_rtf(const QTextListFormat& f) {
+    const auto stile = std::find(std::begin(STILI_ELENCO), std::end(STILI_ELENCO), f.style());
+    if (stile == std::end(STILI_ELENCO)) return std::nullopt;
+    return rtf::Elenco{static_cast<rtf::StileElenco>(stile - std::begin(STILI_ELENCO)),
+                       std::clamp(f.indent(), 1, rtf::LIVELLI_ELENCO), inizio_elenco(f)};
+}
+
+bool numerato(const QTextListFormat& f) {
+    return f.style() <= QTextListFormat::ListDecimal && f.style() >= QTextListFormat::ListUpperRoman;
+}
+
+// The text control numbers each list from 1: where a numbered list starts elsewhere, each of its labels is drawn
+// again over the control's own, in its place and font.
+void ridisegna_inizi_elenchi(QPainter& p, const QTextDocument& doc, const QRectF& area, const QBrush& sfondo,
+                             const QBrush& inchiostro) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextList* l = b.textList();
+        if (!l || !numerato(l->format()) || inizio_elenco(l->format()) == 1) continue;
+        const QTextLayout* layout = b.layout();
+        const QRectF blocco = doc.documentLayout()->blockBoundingRect(b);
+        if (!layout || layout->lineCount() == 0 || !blocco.intersects(area)) continue;
+        QPaintDevice* dispositivo = doc.documentLayout()->paintDevice();
+        const QTextCharFormat cf = b.charFormat();
+        QFont font = cf.font();
+        if (dispositivo) font = QFont(font, dispositivo);
+        const QFontMetrics m(font);  // whole pixels, as the control places its own
+        QPointF pos = blocco.topLeft().toPoint();
+        pos += layout->lineAt(0).naturalTextRect().topLeft().toPoint();
+        const QString etichetta = etichetta_voce(b);
+        const int fine = static_cast<int>(pos.x()) - m.horizontalAdvance(QLatin1Char(' '));
+        const int largo = std::max(m.horizontalAdvance(l->itemText(b)), m.horizontalAdvance(etichetta));
+        p.fillRect(QRectF(fine - largo - 1, pos.y(), largo + 2, m.lineSpacing()), sfondo);
+        QTextLayout testo(etichetta, font, dispositivo);
+        testo.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
+        testo.beginLayout();
+        QTextLine riga = testo.createLine();
+        if (riga.isValid()) riga.setLeadingIncluded(true);
+        testo.endLayout();
+        p.save();
+        p.setPen(QPen(cf.foreground().style() != Qt::NoBrush ? cf.foreground() : inchiostro, 0));
+        testo.draw(&p, QPointF(fine - m.horizontalAdvance(etichetta), pos.y()));
+        p.restore();
+    }
+}
+
+}  // namespace
+
+QString etichetta_voce(const QTextBlock& b) {
+    const QTextList* l = b.textList();
+    if (!l) return {};
+    const auto e = elenco_rtf(l->format());
+    if (!e) return {};
+    return q(rtf::etichetta_voce(e->stile, e->inizio + l->itemNumber(b)));
+}
+
 rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     rtf::Documento d;
+    QHash<const QTextList*, std::size_t> elenchi;  // each list's place in the model
     d.pagina = {pg.larghezza, pg.altezza, pg.margine_sx, pg.margine_dx, pg.margine_alto, pg.margine_basso};
     // The tables open at the block being read, from the outermost; a cell's end is known at the next cell.
     struct Aperta {
@@ -374,8 +465,13 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
         rtf::Paragrafo& p = d.aggiungi(i);
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         if (const QTextList* l = b.textList()) {
-            const auto stile = l->format().style();
-            p.elenco = stile >= QTextListFormat::ListSquare && stile <= QTextListFormat::ListDisc;
+            auto tenuto = elenchi.find(l);
+            if (tenuto == elenchi.end())
+                if (auto e = elenco_rtf(l->format())) {
+                    tenuto = elenchi.insert(l, d.elenchi.size());
+                    d.elenchi.push_back(*e);
+                }
+            if (tenuto != elenchi.end()) p.elenco = *tenuto;
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment f = it.fragment();
@@ -488,7 +584,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
     QTextBlockFormat formato;
-    QTextList* elenco = nullptr;  // the list the paragraph before is an item of
+    std::vector<QTextList*> elenchi(d.elenchi.size(), nullptr);  // made at their first item
     for (std::size_t i = 0; i < d.paragrafi.size(); ++i) {
         // The cells, and tables, that ended before this paragraph.
         while (!aperte.empty()) {
@@ -532,15 +628,10 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             c.setBlockFormat(bf);
         else
             c.insertBlock(bf);
-        // Bulleted paragraphs one after another are one list.
-        if (!p.elenco) {
-            elenco = nullptr;
-        } else if (elenco && !pronto) {
-            elenco->add(c.block());
-        } else {
-            QTextListFormat lf;
-            lf.setStyle(QTextListFormat::ListDisc);
-            elenco = c.createList(lf);
+        if (p.elenco && *p.elenco < elenchi.size()) {
+            QTextList*& elenco = elenchi[*p.elenco];
+            if (elenco) elenco->add(c.block());
+            else elenco = c.createList(formato_elenco(d.elenchi[*p.elenco]));
         }
         pronto = false;
         for (const auto& s : p.segmenti) {
@@ -652,6 +743,101 @@ void cambia_nomi_font(QTextDocument& doc, const std::function<QString(const QStr
     });
 }
 
+// Qt's HTML opens a list's tag at its first item and closes it after its last, inside the item before it when the
+// list is deeper: a list that goes on after the list around it ended, after a paragraph of no list or in another
+// cell, would be written inside the tags of what ended, where a browser, Writer and our reading take its items out
+// of any list. The paragraphs (by number) where a list goes on so.
+std::vector<int> elenchi_seguiti(const QTextDocument& doc) {
+    std::vector<int> r;
+    std::vector<const QTextList*> aperti;  // from the outermost
+    QSet<const QTextList*> visti;
+    const QTextFrame* cornice = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextList* l = b.textList();
+        const QTextFrame* qui = QTextCursor(b).currentFrame();
+        if (!l || qui != cornice) aperti.clear();
+        cornice = qui;
+        if (!l) continue;
+        const int livello = l->format().indent();
+        if (auto tenuto = std::find(aperti.begin(), aperti.end(), l); tenuto != aperti.end()) {
+            aperti.erase(tenuto + 1, aperti.end());
+            continue;
+        }
+        bool fratello = false;
+        for (; !aperti.empty() && aperti.back()->format().indent() >= livello; aperti.pop_back())
+            fratello = fratello || aperti.back()->format().indent() == livello;
+        // After a list ends, Qt closes the item around it: a list beside it is written in no item, and the lists
+        // around are ended for a browser.
+        if (fratello) aperti.clear();
+        if (visti.contains(l)) r.push_back(b.blockNumber());
+        visti.insert(l);
+        aperti.push_back(l);
+    }
+    return r;
+}
+
+// Each list that goes on at the paragraphs `seguiti` made two there, the second starting at the number its item
+// had: the same numbers, in tags a reader nests as the text control does.
+void dividi_elenchi(QTextDocument& doc, const std::vector<int>& seguiti) {
+    for (int n : seguiti) {
+        const QTextBlock b = doc.findBlockByNumber(n);
+        QTextList* l = b.textList();
+        if (!l) continue;
+        QTextListFormat f = l->format();
+        f.setProperty(INIZIO_ELENCO, inizio_elenco(f) + l->itemNumber(b));
+        std::vector<QTextBlock> voci;
+        for (int k = l->itemNumber(b); k < l->count(); ++k) voci.push_back(l->item(k));
+        QTextList* nuovo = QTextCursor(b).createList(f);
+        for (const QTextBlock& v : voci)
+            if (v != b) nuovo->add(v);
+    }
+}
+
+// Qt's HTML numbers each list from 1: a list that starts elsewhere gets its "start". Qt opens each list's tag at its
+// first item, in the order of the text.
+void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
+    std::vector<int> inizi;
+    bool altrove = false;
+    QSet<const QTextList*> visti;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (const QTextList* l = b.textList(); l && !visti.contains(l)) {
+            visti.insert(l);
+            inizi.push_back(inizio_elenco(l->format()));
+            altrove = altrove || inizi.back() != 1;
+        }
+    if (!altrove) return;
+    static const QRegularExpression apertura(R"(<[ou]l[ >])");
+    qsizetype da = h.indexOf("<body");
+    for (int inizio : inizi) {
+        const QRegularExpressionMatch m = apertura.match(h, da);
+        if (!m.hasMatch()) break;
+        da = m.capturedEnd();
+        if (inizio != 1 && h[m.capturedStart() + 1] == 'o') {
+            const QString attributo = QString(" start=\"%1\"").arg(inizio);
+            h.insert(m.capturedStart() + 3, attributo);
+            da += attributo.size();
+        }
+    }
+}
+
+// The list starts an HTML gives, on the lists the text control made of it.
+void applica_inizi_elenchi(QTextDocument& doc, std::string_view html) {
+    const std::vector<int> inizi = inizi_elenchi(html);
+    if (inizi.empty()) return;
+    std::size_t k = 0;
+    QSet<const QTextList*> visti;
+    for (QTextBlock b = doc.begin(); b.isValid() && k < inizi.size(); b = b.next()) {
+        QTextList* l = b.textList();
+        if (!l || visti.contains(l)) continue;
+        visti.insert(l);
+        if (const int inizio = inizi[k++]; inizio != 1) {
+            QTextListFormat f = l->format();
+            f.setProperty(INIZIO_ELENCO, inizio);
+            l->setFormat(f);
+        }
+    }
+}
+
 // The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
 // cannot carry, and the page when one is given. A line break that ends a paragraph is no line of its own, as
 // browsers show it and as reading takes it (senza_a_capo_finali): a paragraph whose text ends in one is written
@@ -677,15 +863,17 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
             runs.push_back({n, n, std::move(posizioni)});
     }
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
+    const std::vector<int> seguiti = elenchi_seguiti(doc);
     std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
-    if (tabelle || nomi_da_sostituire || a_capo_finali) {
+    if (tabelle || nomi_da_sostituire || a_capo_finali || !seguiti.empty()) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
         // Qt's clone leaves out the settings and own format of an empty first paragraph.
         QTextCursor prima(copia->begin());
         prima.setBlockFormat(doc.begin().blockFormat());
         prima.setBlockCharFormat(doc.begin().charFormat());
+        dividi_elenchi(*copia, seguiti);
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
             cambia_nomi_font(*copia, [&](const QString& nome) {
@@ -711,6 +899,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
+    con_inizi_elenchi(h, copia ? *copia : doc);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
@@ -1098,6 +1287,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         campi_senza_sottolineatura(doc);
         if (formato == FORMATO_HTML) immagini_accanto(doc, cartella);
         applica_tabulazioni(doc, e.testo);
+        applica_inizi_elenchi(doc, e.testo);
         if (formato == FORMATO_AQW) {
             pagina = e.intestazione->pagina ? *e.intestazione->pagina : pagina_vecchio_tipo();
             esito.pagina_aqw = e.intestazione->pagina.has_value();
@@ -1199,6 +1389,7 @@ bool stampa_pagine(const QTextDocument& doc, const PaginaDocumento& pagina, QPag
         QAbstractTextDocumentLayout::PaintContext c;
         c.clip = clip;
         r.doc->documentLayout()->draw(&p, c);
+        ridisegna_inizi_elenchi(p, *r.doc, clip, Qt::white, c.palette.text());
         p.restore();
     }
     return p.end();

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QImage>
 #include <QToolButton>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWidget>
@@ -58,6 +60,12 @@ private:
     QHash<QUrl, QImage> immagini_;  // a null one was refused
     qint64 pixel_ = 0;
 };
+
+// A list's first number, which the text control's own list format does not hold; 1 when not given.
+inline constexpr int INIZIO_ELENCO = QTextFormat::UserProperty + 1;
+int inizio_elenco(const QTextListFormat& f);
+// The label the window draws before a list item: "3.", "c.", a bullet; "" for no list's.
+QString etichetta_voce(const QTextBlock& b);
 
 // What "Apri" makes of a file's bytes of kind `formato` (FORMATO_*): the text into `doc`, the page settings the
 // file carries into `pagina`. On a refusal neither changes.

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <fstream>
 
 #include "office/documento.h"
@@ -322,6 +324,111 @@ TEST_F(DocumentoHtml, WriterHtmlReadsWordByWordAsWriterReadsIt) {
     const auto di_writer = parole(testo_file(DATI / "conti_html.txt"));
     ASSERT_EQ(di_writer.size(), 9u);
     EXPECT_EQ(parole_con_punti(doc()), di_writer);
+}
+
+// A paragraph as a list shows it: its level (0 for no list's item), the label the window draws and its text.
+struct Voce {
+    int livello = 0;
+    QString etichetta, testo;
+    bool operator==(const Voce&) const = default;
+};
+
+void PrintTo(const Voce& v, std::ostream* os) {
+    *os << "{" << v.livello << " \"" << v.etichetta.toStdString() << "\" \"" << v.testo.toStdString() << "\"}";
+}
+
+std::vector<Voce> voci(const QTextDocument& d) {
+    std::vector<Voce> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        r.push_back({b.textList() ? b.textList()->format().indent() : 0, office::forms::etichetta_voce(b), b.text()});
+    return r;
+}
+
+// Writer's lists (one nested 1-2-3-2 and back, one from 3 after a paragraph, a bulleted one), from its HTML and its
+// RTF: every item with the label Writer shows in its reading of the text and at its level; and so again from every
+// kind "Salva" writes, with no paragraph added.
+TEST_F(DocumentoHtml, WriterListsKeepTheirNumbersAndLevelsInEveryKind) {
+    const std::vector<Voce> attese = {
+        {0, "", "Spese dell'anno"}, {1, "1.", "Voce uno 100,00"},  {2, "a.", "Dettaglio 60,00"},
+        {3, "i.", "Sotto 10,00"},   {2, "b.", "Altro 40,00"},      {1, "2.", "Voce due 200,00"},
+        {0, "", "Seguono"},         {1, "3.", "Terza 300,00"},     {1, "4.", "Quarta 400,00"},
+        {1, "\u2022", "Luce 85,50"}, {0, "", "Totale 1.085,50"}};
+    const auto di_writer = parole(testo_file(DATI / "elenchi.txt"));
+    for (const char* nome : {"elenchi.html", "elenchi.rtf"}) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        fs::copy_file(DATI / nome, p, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(voci(doc()), attese);
+        EXPECT_EQ(parole_con_punti(doc()), di_writer);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "elenchi_salvati" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
+// Lists nested at random (levels going up and down, a list going on after a deeper one or after the list around it
+// ended, bullets and numbers, paragraphs of no list between) written as "Salva" writes HTML and read as "Apri"
+// reads it: every paragraph at its level with its label, none added, none out of its list.
+TEST_F(DocumentoHtml, RandomNestedListsComeBackFromHtmlAsTheyWere) {
+    std::mt19937 caso(143);
+    for (int n = 0; n < 1000; ++n) {
+        office::forms::DocumentoTesto d;
+        QTextCursor c(&d);
+        std::map<int, QTextList*> aperti;  // the list last used at each level
+        int livello = 0;
+        const int paragrafi = 2 + static_cast<int>(caso() % 9);
+        for (int k = 0; k < paragrafi; ++k) {
+            if (k) c.insertBlock(QTextBlockFormat());
+            c.insertText(QString("p%1").arg(k));
+            livello = caso() % 5 == 0 ? static_cast<int>(caso() % 4) : std::clamp(livello + static_cast<int>(caso() % 3) - 1, 0, 4);
+            if (livello == 0) continue;
+            std::erase_if(aperti, [&](const auto& a) { return a.first > livello; });
+            if (aperti.count(livello) && caso() % 4) {
+                aperti[livello]->add(c.block());
+            } else {
+                QTextListFormat f;
+                f.setStyle(caso() % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+                f.setIndent(livello);
+                aperti[livello] = c.createList(f);
+            }
+        }
+        const std::vector<Voce> prima = voci(d);
+        PaginaDocumento pagina = pagina_vecchio_tipo();
+        office::forms::DocumentoTesto riletto;
+        ASSERT_EQ(office::forms::carica_dati(office::forms::dati_documento(d, pagina, FORMATO_HTML), FORMATO_HTML,
+                                             riletto, pagina).errore, nullptr);
+        ASSERT_EQ(voci(riletto), prima) << "documento " << n << office::forms::dati_documento(d, pagina, FORMATO_HTML);
+    }
+}
+
+// What the window shows left of a paragraph's first line, where a list item's label stands.
+QImage davanti_a(QTextEdit* e, const QString& testo) {
+    QTextBlock b = e->document()->begin();
+    while (b.isValid() && b.text() != testo) b = b.next();
+    EXPECT_TRUE(b.isValid()) << testo.toStdString();
+    const QRect r = e->cursorRect(QTextCursor(b));
+    return e->viewport()->grab().toImage().copy(QRect(0, r.top(), r.left(), r.height()));
+}
+
+// A list an HTML starts at 3 shows "3." and "4." before its items, drawn as the window draws the third and fourth
+// items of a list from 1.
+TEST_F(DocumentoHtml, AListStartingAtThreeShowsThreeAndFour) {
+    const std::string da_tre = cartella + "da_tre.html", da_uno = cartella + "da_uno.html";
+    std::ofstream(da_tre) << "<ol start=\"3\"><li>Terza</li><li>Quarta</li></ol>";
+    std::ofstream(da_uno) << "<ol><li>Prima</li><li>Seconda</li><li>Terza</li><li>Quarta</li></ol>";
+    ASSERT_EQ(apri_file(da_tre), "");
+    const QImage terza = davanti_a(f->VisualWriter1, "Terza"), quarta = davanti_a(f->VisualWriter1, "Quarta");
+    ASSERT_EQ(apri_file(da_uno), "");
+    EXPECT_EQ(terza, davanti_a(f->VisualWriter1, "Terza"));
+    EXPECT_EQ(quarta, davanti_a(f->VisualWriter1, "Quarta"));
+    EXPECT_NE(terza, davanti_a(f->VisualWriter1, "Prima"));
 }
 
 // A list item whose own format differs from the text's gets one style attribute, holding that format and its

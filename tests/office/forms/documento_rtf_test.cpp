@@ -573,25 +573,46 @@ TEST_F(DocumentoRtfLibreOffice, TableAndPictureComeBackThroughWriter) {
     EXPECT_NEAR(fig[0].formato.width(), 4, 0.5);
 }
 
-// Our bulleted list saved as RTF shows its bullets in Writer: each item's bullet before its words.
-TEST_F(DocumentoRtfLibreOffice, BulletedItemsReachWriterWithTheirBullets) {
+// Our lists saved as RTF and as HTML show in Writer as in the window: bullets, numbers nested 1-2-1, a list
+// starting at 3, each item's label before its words.
+TEST_F(DocumentoRtfLibreOffice, ListsReachWriterWithTheirLabels) {
     if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
     QTextCursor c = f->VisualWriter1->textCursor();
+    auto formato = [](QTextListFormat::Style stile, int livello, int inizio = 1) {
+        QTextListFormat lf;
+        lf.setStyle(stile);
+        lf.setIndent(livello);
+        if (inizio != 1) lf.setProperty(office::forms::INIZIO_ELENCO, inizio);
+        return lf;
+    };
     c.insertText("Spese 1.285,50");
-    c.insertBlock();
+    c.insertBlock(QTextBlockFormat());
     c.insertText("Affitto 1.200,00");
-    QTextListFormat lf;
-    lf.setStyle(QTextListFormat::ListDisc);
-    c.createList(lf);
-    c.insertBlock();
-    c.insertText("Luce 85,50");
-    const std::string r = cartella + "elenco.rtf";
-    ASSERT_TRUE(f->salva_in(r));
-    ASSERT_TRUE(converti(r, "txt:Text (encoded):UTF8", cartella + "testo"));
-    std::ifstream in(cartella + "testo/elenco.txt", std::ios::binary);
-    const QString di_writer = QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF));
-    EXPECT_EQ(parole(di_writer), (std::vector<QStringList>{{"Spese", "1.285,50"}, {"\u2022", "Affitto", "1.200,00"},
-                                                           {"\u2022", "Luce", "85,50"}}));
+    c.createList(formato(QTextListFormat::ListDisc, 1));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("Voce uno 100,00");
+    QTextList* numeri = c.createList(formato(QTextListFormat::ListDecimal, 1));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("Dettaglio 60,00");
+    c.createList(formato(QTextListFormat::ListLowerAlpha, 2));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("Voce due 200,00");
+    numeri->add(c.block());
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("Seguono");
+    c.insertBlock(QTextBlockFormat());
+    c.insertText("Terza 300,00");
+    c.createList(formato(QTextListFormat::ListDecimal, 1, 3));
+    const auto nostre = parole_con_punti(doc());
+    ASSERT_EQ(nostre[4], (QStringList{"2.", "Voce", "due", "200,00"}));
+    for (const char* nome : {"elenchi.rtf", "elenchi.htm"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(f->salva_in(cartella + nome));
+        ASSERT_TRUE(converti(cartella + nome, "txt:Text (encoded):UTF8", cartella + "testo"));
+        std::ifstream in(cartella + "testo/elenchi.txt", std::ios::binary);
+        const QString di_writer = QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF));
+        EXPECT_EQ(parole(di_writer), nostre);
+    }
 }
 
 // Writer reads the cells under a cell across rows of our RTF in their columns, and its RTF of them reads back so.

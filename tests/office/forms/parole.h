@@ -7,6 +7,8 @@
 #include <QTextList>
 #include <vector>
 
+#include "office/forms/aqwrite.h"
+
 namespace test {
 
 inline std::vector<QStringList> parole(const QString& testo) {
@@ -15,13 +17,13 @@ inline std::vector<QStringList> parole(const QString& testo) {
     return r;
 }
 
-// The words of each paragraph, a bulleted item's bullet first, as Writer writes a list as text.
+// The words of each paragraph, a list item's label first (its bullet, its number), as Writer writes a list as text.
 inline std::vector<QStringList> parole_con_punti(const QTextDocument& d) {
     std::vector<QStringList> r;
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
         QStringList w = b.text().split(' ', Qt::SkipEmptyParts);
         if (w.isEmpty()) continue;
-        if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc) w.prepend("\u2022");
+        if (b.textList()) w.prepend(office::forms::etichetta_voce(b));
         r.push_back(w);
     }
     return r;

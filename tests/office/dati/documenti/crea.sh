@@ -20,6 +20,9 @@
 # "<", "&" and "©", a bulleted list, a 2x2 table and a total, with amounts on every line; converted by Writer to
 # HTML (conti.html) and to RTF (conti.rtf, its bullets as Writer writes a list), with Writer's reading of each as
 # text (conti_html.txt, conti_rtf.txt).
+# elenchi.fodt, written here by hand: a numbered list nested 1-2-3-2 and back ("1.", "a.", "i.", "b.", "2."), a list
+# starting at 3 after a paragraph, a bulleted one; converted by Writer to RTF (elenchi.rtf) and HTML (elenchi.html),
+# with Writer's reading of it as text (elenchi.txt, each item after its label).
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -225,5 +228,57 @@ converti "txt:Text (encoded):UTF8" "$PROFILO/conti_html" conti.html
 mv "$PROFILO/conti_html/conti.txt" conti_html.txt
 converti "txt:Text (encoded):UTF8" "$PROFILO/conti_rtf" conti.rtf
 mv "$PROFILO/conti_rtf/conti.txt" conti_rtf.txt
+cat > elenchi.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <text:list-style style:name="L1">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1"/>
+   <text:list-level-style-number text:level="2" style:num-suffix="." style:num-format="a"/>
+   <text:list-level-style-number text:level="3" style:num-suffix="." style:num-format="i"/>
+  </text:list-style>
+  <text:list-style style:name="L2">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1" text:start-value="3"/>
+  </text:list-style>
+  <text:list-style style:name="L3">
+   <text:list-level-style-bullet text:level="1" text:bullet-char="•"/>
+  </text:list-style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p>Spese dell'anno</text:p>
+   <text:list text:style-name="L1">
+    <text:list-item><text:p>Voce uno 100,00</text:p>
+     <text:list>
+      <text:list-item><text:p>Dettaglio 60,00</text:p>
+       <text:list><text:list-item><text:p>Sotto 10,00</text:p></text:list-item></text:list>
+      </text:list-item>
+      <text:list-item><text:p>Altro 40,00</text:p></text:list-item>
+     </text:list>
+    </text:list-item>
+    <text:list-item><text:p>Voce due 200,00</text:p></text:list-item>
+   </text:list>
+   <text:p>Seguono</text:p>
+   <text:list text:style-name="L2">
+    <text:list-item><text:p>Terza 300,00</text:p></text:list-item>
+    <text:list-item><text:p>Quarta 400,00</text:p></text:list-item>
+   </text:list>
+   <text:list text:style-name="L3">
+    <text:list-item><text:p>Luce 85,50</text:p></text:list-item>
+   </text:list>
+   <text:p>Totale 1.085,50</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f elenchi.rtf elenchi.html elenchi.txt
+converti rtf . elenchi.fodt
+converti html . elenchi.fodt
+converti "txt:Text (encoded):UTF8" . elenchi.fodt
 ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
-  minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt
+  minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt \
+  elenchi.rtf elenchi.html elenchi.txt
