@@ -299,7 +299,8 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     };
     std::vector<Aperta> aperte;
     // The positions after the last cell up to row `r`, column `k` (not included), the rows starting on the way: a
-    // position that a cell across rows covers gets an empty cell, so that every cell after it keeps its column.
+    // position that a cell across rows covers gets an empty cell merged into it, so that every cell after it keeps
+    // its column.
     auto fino_a = [&](Aperta& a, int r, int k) {
         rtf::Tabella& tab = d.tabelle[a.indice];
         int riga = a.riga, colonna = a.colonna + 1;
@@ -320,7 +321,7 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                 d.aggiungi(rtf::Impostazioni{});
                 const auto bordo = static_cast<std::size_t>(
                     std::clamp(colonna + sopra.columnSpan(), 0, a.tabella->columns()));
-                tab.righe.back().push_back({i, i + 1, a.bordi[bordo]});
+                tab.righe.back().push_back({i, i + 1, a.bordi[bordo], rtf::Unione::Sotto});
             }
             ++colonna;
         }
@@ -353,7 +354,8 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                 if (a.riga >= 0) tab.righe.back().back().fine = d.paragrafi.size();
                 fino_a(a, cella.row(), cella.column());
                 const auto bordo = static_cast<std::size_t>(std::clamp(cella.column() + cella.columnSpan(), 0, t->columns()));
-                tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo]});
+                tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo],
+                                            cella.rowSpan() > 1 ? rtf::Unione::Prima : rtf::Unione::Nessuna});
                 a.riga = cella.row();
                 a.colonna = cella.column();
             }
@@ -432,7 +434,8 @@ QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
 
 // A table of the model placed at the cursor, its cells empty. Its columns are those its cells' edges give, else
 // those of its fullest row; a cell spans the columns up to its right edge, a row's last cell reaching the table's
-// end. `colonne` gets each cell's first column.
+// end, and the rows of the cells below it merged into it that span the same columns. `colonne` gets each cell's
+// first column.
 QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std::vector<int>>& colonne) {
     const std::vector<int> bordi = rtf::bordi_colonne(t);
     std::size_t piena = 0;
@@ -454,6 +457,7 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
     }
     QTextTable* tabella = c.insertTable(static_cast<int>(t.righe.size()), n, f);
     colonne.assign(t.righe.size(), {});
+    std::vector<std::vector<int>> ultime(t.righe.size());  // each cell's last column
     for (std::size_t r = 0; r < t.righe.size(); ++r) {
         const auto& riga = t.righe[r];
         const int m = static_cast<int>(riga.size());
@@ -464,11 +468,30 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
             else if (per_bordi)
                 while (fine + 1 < n - (m - 1 - k) && bordi[fine] + rtf::ARROTONDAMENTO_BORDI < riga[k].bordo_destro)
                     ++fine;
-            if (fine > inizio) tabella->mergeCells(static_cast<int>(r), inizio, 1, fine - inizio + 1);
             colonne[r].push_back(inizio);
+            ultime[r].push_back(fine);
             inizio = fine + 1;
         }
     }
+    std::vector<std::vector<char>> coperte(t.righe.size());
+    for (std::size_t r = 0; r < t.righe.size(); ++r) coperte[r].assign(t.righe[r].size(), 0);
+    for (std::size_t r = 0; r < t.righe.size(); ++r)
+        for (std::size_t k = 0; k < t.righe[r].size(); ++k) {
+            if (coperte[r][k]) continue;
+            const int inizio = colonne[r][k], fine = ultime[r][k];
+            int righe = 1;
+            if (t.righe[r][k].unione == rtf::Unione::Prima)
+                for (std::size_t sotto = r + 1; sotto < t.righe.size(); ++sotto, ++righe) {
+                    const auto& cs = colonne[sotto];
+                    const auto j = static_cast<std::size_t>(std::lower_bound(cs.begin(), cs.end(), inizio) - cs.begin());
+                    if (j == cs.size() || cs[j] != inizio || ultime[sotto][j] != fine ||
+                        t.righe[sotto][j].unione != rtf::Unione::Sotto)
+                        break;
+                    coperte[sotto][j] = 1;
+                }
+            if (righe > 1 || fine > inizio)
+                tabella->mergeCells(static_cast<int>(r), inizio, righe, fine - inizio + 1);
+        }
     return tabella;
 }
 
@@ -484,6 +507,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     };
     std::vector<Aperta> aperte;
     std::size_t prossima = 0;  // the next table of the model
+    std::size_t salta = 0;     // the paragraphs before it are left out
     // The cursor's block takes the next paragraph: the first, a cell's first, the one after a table.
     bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
@@ -499,14 +523,27 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
                 a.cella = 0;
                 ++a.riga;
             }
+            pronto = true;
             if (a.riga < righe.size()) {
-                c = a.tabella->cellAt(static_cast<int>(a.riga), a.colonne[a.riga][a.cella]).firstCursorPosition();
+                const int r = static_cast<int>(a.riga);
+                const QTextTableCell cella = a.tabella->cellAt(r, a.colonne[a.riga][a.cella]);
+                c = cella.firstCursorPosition();
+                if (cella.row() < r) {
+                    // A cell merged into the one above: its text, when it has any, goes on after that one's.
+                    const rtf::Cella& m = righe[a.riga][a.cella];
+                    const auto fine = d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.fine, d.paragrafi.size()));
+                    if (std::all_of(d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.primo, m.fine)), fine,
+                                    [](const rtf::Paragrafo& p) { return p.segmenti.empty(); }))
+                        salta = m.fine;
+                    c = cella.lastCursorPosition();
+                    pronto = false;
+                }
             } else {
                 c.setPosition(a.tabella->lastPosition() + 1);
                 aperte.pop_back();
             }
-            pronto = true;
         }
+        if (i < salta) continue;
         // The tables that start with this paragraph, from the outermost.
         for (; prossima < d.tabelle.size(); ++prossima) {
             const rtf::Tabella& t = d.tabelle[prossima];
@@ -749,6 +786,20 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
     }
 }
 
+// Gives the paragraph at `c` the format for what is typed in it. A table cell's first paragraph keeps the cell's
+// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
+void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
+    const QTextCharFormat prima = c.blockCharFormat();
+    if (const QTextTable* t = c.currentTable(); t && t->cellAt(c.block().position()).firstPosition() == c.block().position()) {
+        const auto proprieta = prima.properties();
+        for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+            if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||
+                it.key() == QTextFormat::BackgroundBrush)
+                cf.setProperty(it.key(), it.value());
+    }
+    c.setBlockCharFormat(cf);
+}
+
 // A line break that ends a paragraph is no line of its own, as browsers show it: <p>abc<br></p> is one line,
 // <p><br></p> an empty one. Qt reads every <br> as a line separator: the last one of each paragraph goes, and an
 // emptied paragraph keeps the break's format (a field's apart) for what is typed in it.
@@ -760,7 +811,7 @@ void senza_a_capo_finali(QTextDocument& doc) {
         c.setPosition(ultimo + 1);
         const QTextCharFormat cf = c.charFormat();
         c.deletePreviousChar();
-        if (b.length() == 1) c.setBlockCharFormat(e_campo(cf) ? fuori_campo(cf) : cf);
+        if (b.length() == 1) formato_testo_paragrafo(c, e_campo(cf) ? fuori_campo(cf) : cf);
     }
 }
 

@@ -531,6 +531,54 @@ TEST_F(DocumentoHtml, TableKeepsTheParagraphsAroundItAndEmptyCellsTheirSettings)
     riaperto_uguale_in_ogni_tipo("altrui");
 }
 
+// The cells of the document's first table in text order, as "row,column rows x columns: text", the paragraphs of a
+// cell joined by "|".
+std::vector<std::string> griglia(const QTextDocument& d) {
+    std::vector<std::string> r;
+    const auto* t = qobject_cast<const QTextTable*>(d.rootFrame()->childFrames().value(0));
+    if (!t) return r;
+    for (int riga = 0; riga < t->rows(); ++riga)
+        for (int colonna = 0; colonna < t->columns(); ++colonna) {
+            const QTextTableCell c = t->cellAt(riga, colonna);
+            if (c.row() != riga || c.column() != colonna) continue;
+            QStringList testi;
+            for (auto it = c.begin(); !it.atEnd(); ++it) testi << it.currentBlock().text();
+            r.push_back(QString("%1,%2 %3x%4: %5")
+                            .arg(riga).arg(colonna).arg(c.rowSpan()).arg(c.columnSpan()).arg(testi.join('|'))
+                            .toStdString());
+        }
+    return r;
+}
+
+const std::vector<std::string> CELLE_WRITER = {"0,0 2x1: ",    "0,1 1x1: due",   "0,2 2x1: Affitto|1.200,00",
+                                               "1,1 1x1: tre", "2,0 1x1: Luce", "2,1 1x1: 85,50",
+                                               "2,2 1x1: 93,00"};
+
+// A cell over two rows keeps its place whatever its first paragraph holds, as browsers and Writer show it: read
+// from HTML, our own format and Writer's HTML and RTF, and back the same from every kind "Salva" writes.
+TEST_F(DocumentoHtml, CellOverTwoRowsKeepsItsPlaceThroughEveryKind) {
+    const std::string html =
+        R"(<table border="1"><tr><td rowspan="2"><br></td><td>due</td></tr><tr><td>tre</td></tr></table>)";
+    std::ofstream(cartella + "breve.htm", std::ios::binary) << html;
+    std::ofstream(cartella + "breve.aqw", std::ios::binary) << intestazione_aqw(pagina_vecchio_tipo()) << html;
+    for (const char* nome : {"celle.html", "celle.rtf"}) fs::copy_file(DATI / nome, cartella + nome);
+    const std::vector<std::string> breve = {"0,0 2x1: ", "0,1 1x1: due", "1,1 1x1: tre"};
+    for (const auto& [nome, attese] : {std::pair{"breve.htm", breve}, {"breve.aqw", breve},
+                                      {"celle.html", CELLE_WRITER}, {"celle.rtf", CELLE_WRITER}}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(apri_file(cartella + nome), "");
+        EXPECT_EQ(griglia(doc()), attese);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            ASSERT_EQ(salva_file(cartella + "salvato" + estensione), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(cartella + "salvato" + estensione), "");
+            EXPECT_EQ(griglia(doc()), attese);
+            ASSERT_EQ(apri_file(cartella + nome), "");
+        }
+    }
+}
+
 // HTML read as browsers show it: a <br> that ends a paragraph, a cell, a list item or a heading is no line of its
 // own, and one more is a line break; <p><br></p> is an empty paragraph, in a cell too. Files of earlier versions,
 // which marked empty paragraphs with a U+FEFF, read as they did.

@@ -20,6 +20,8 @@
 # "<", "&" and "©", a bulleted list, a 2x2 table and a total, with amounts on every line; converted by Writer to
 # HTML (conti.html) and to RTF (conti.rtf, its bullets as Writer writes a list), with Writer's reading of each as
 # text (conti_html.txt, conti_rtf.txt).
+# celle.fodt, written here by hand: a 3x3 table whose first and last cells span two rows, the first holding an
+# empty paragraph, the last two paragraphs; converted by Writer to HTML (celle.html) and to RTF (celle.rtf).
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -225,5 +227,42 @@ converti "txt:Text (encoded):UTF8" "$PROFILO/conti_html" conti.html
 mv "$PROFILO/conti_html/conti.txt" conti_html.txt
 converti "txt:Text (encoded):UTF8" "$PROFILO/conti_rtf" conti.rtf
 mv "$PROFILO/conti_rtf/conti.txt" conti_rtf.txt
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
+cat > celle.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:body>
+  <office:text>
+   <text:p>Spese 2024</text:p>
+   <table:table table:name="Tabella1">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-row>
+     <table:table-cell table:number-rows-spanned="2"><text:p/></table:table-cell>
+     <table:table-cell><text:p>due</text:p></table:table-cell>
+     <table:table-cell table:number-rows-spanned="2"><text:p>Affitto</text:p><text:p>1.200,00</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:covered-table-cell/>
+     <table:table-cell><text:p>tre</text:p></table:table-cell>
+     <table:covered-table-cell/>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell><text:p>Luce</text:p></table:table-cell>
+     <table:table-cell><text:p>85,50</text:p></table:table-cell>
+     <table:table-cell><text:p>93,00</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>Totale 1.378,50</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f celle.html celle.rtf
+converti html . celle.fodt
+converti rtf . celle.fodt
+ls -l celle.html celle.rtf scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
   minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt
