@@ -689,6 +689,45 @@ void cambia_nomi_font(QTextDocument& doc, const std::function<QString(const QStr
     });
 }
 
+// A background that is not opaque, on the text, a table or a cell, which Qt writes as a bgcolor attribute
+// ("transparent", "rgba(...)") that browsers read as no colour and other programs as one that was not there: a
+// transparent one goes, another becomes the colour it shows on white paper. Whether there is any; `correggi` changes
+// them.
+bool sfondi_non_opachi(QTextFrame* frame, bool correggi) {
+    auto corretto = [correggi](auto& formato) {
+        if (!formato.hasProperty(QTextFormat::BackgroundBrush) || formato.background().style() != Qt::SolidPattern)
+            return false;
+        const QColor c = formato.background().color();
+        if (c.alpha() == 255) return false;
+        if (!correggi) return true;
+        if (c.alpha() == 0) {
+            formato.clearBackground();
+        } else {
+            const auto su_bianco = [&c](int v) { return (v * c.alpha() + 255 * (255 - c.alpha()) + 127) / 255; };
+            formato.setBackground(QColor(su_bianco(c.red()), su_bianco(c.green()), su_bianco(c.blue())));
+        }
+        return true;
+    };
+    bool trovati = false;
+    QTextFrameFormat ff = frame->frameFormat();
+    if (corretto(ff)) {
+        trovati = true;
+        if (correggi) frame->setFrameFormat(ff);
+    }
+    if (auto* t = qobject_cast<QTextTable*>(frame))
+        for (int r = 0; r < t->rows() && (correggi || !trovati); ++r)
+            for (int k = 0; k < t->columns(); ++k) {
+                QTextTableCell cella = t->cellAt(r, k);
+                if (cella.row() != r || cella.column() != k) continue;
+                QTextCharFormat cf = cella.format();
+                if (!corretto(cf)) continue;
+                trovati = true;
+                if (correggi) cella.setFormat(cf);
+            }
+    for (QTextFrame* f : frame->childFrames()) trovati = sfondi_non_opachi(f, correggi) || trovati;
+    return trovati;
+}
+
 // The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
 // cannot carry, and the page when one is given. A line break that ends a paragraph is no line of its own, as
 // browsers show it and as reading takes it (senza_a_capo_finali): a paragraph whose text ends in one is written
@@ -714,11 +753,13 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
             runs.push_back({n, n, std::move(posizioni)});
     }
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
+    const bool sfondi = sfondi_non_opachi(doc.rootFrame(), false);
     std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
-    if (tabelle || nomi_da_sostituire || a_capo_finali) {
+    if (tabelle || nomi_da_sostituire || a_capo_finali || sfondi) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
+        if (sfondi) sfondi_non_opachi(copia->rootFrame(), true);
         // Qt's clone leaves out the settings and own format of an empty first paragraph.
         QTextCursor prima(copia->begin());
         prima.setBlockFormat(doc.begin().blockFormat());

@@ -21,7 +21,8 @@
 # HTML (conti.html) and to RTF (conti.rtf, its bullets as Writer writes a list), with Writer's reading of each as
 # text (conti_html.txt, conti_rtf.txt).
 # celle.fodt, written here by hand: a 3x3 table whose first and last cells span two rows, the first holding an
-# empty paragraph, the last two paragraphs; converted by Writer to HTML (celle.html) and to RTF (celle.rtf).
+# empty paragraph, the last two paragraphs, its cells lined and transparent as Writer's own tables; converted by
+# Writer to HTML (celle.html) and to RTF (celle.rtf).
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -235,25 +236,33 @@ cat > celle.fodt <<'FODT'
   xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
   xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
   office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="Tabella1" style:family="table">
+   <style:table-properties fo:background-color="transparent"/>
+  </style:style>
+  <style:style style:name="Tabella1.A1" style:family="table-cell">
+   <style:table-cell-properties fo:background-color="transparent" fo:padding="0.1cm" fo:border="0.5pt solid #000000"/>
+  </style:style>
+ </office:automatic-styles>
  <office:body>
   <office:text>
    <text:p>Spese 2024</text:p>
-   <table:table table:name="Tabella1">
+   <table:table table:name="Tabella1" table:style-name="Tabella1">
     <table:table-column table:number-columns-repeated="3"/>
     <table:table-row>
-     <table:table-cell table:number-rows-spanned="2"><text:p/></table:table-cell>
-     <table:table-cell><text:p>due</text:p></table:table-cell>
-     <table:table-cell table:number-rows-spanned="2"><text:p>Affitto</text:p><text:p>1.200,00</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1" table:number-rows-spanned="2"><text:p/></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>due</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1" table:number-rows-spanned="2"><text:p>Affitto</text:p><text:p>1.200,00</text:p></table:table-cell>
     </table:table-row>
     <table:table-row>
      <table:covered-table-cell/>
-     <table:table-cell><text:p>tre</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>tre</text:p></table:table-cell>
      <table:covered-table-cell/>
     </table:table-row>
     <table:table-row>
-     <table:table-cell><text:p>Luce</text:p></table:table-cell>
-     <table:table-cell><text:p>85,50</text:p></table:table-cell>
-     <table:table-cell><text:p>93,00</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>Luce</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>85,50</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>93,00</text:p></table:table-cell>
     </table:table-row>
    </table:table>
    <text:p>Totale 1.378,50</text:p>
