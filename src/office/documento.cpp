@@ -472,6 +472,14 @@ std::string nome_tag(std::string_view html, std::size_t i) {
     return n;
 }
 
+// An element with no end tag.
+bool elemento_vuoto(std::string_view n) {
+    static constexpr std::string_view vuoti[] = {"area",  "base",  "br",     "col",   "embed",    "hr",
+                                                 "img",   "input", "link",   "meta",  "param",    "source",
+                                                 "track", "wbr",   "basefont", "bgsound", "frame", "keygen"};
+    return std::find(std::begin(vuoti), std::end(vuoti), n) != std::end(vuoti);
+}
+
 bool tag_di_blocco(const std::string& n) {
     static constexpr std::string_view blocchi[] = {"p",       "div",   "table", "tr",  "td", "th", "thead", "tbody",
                                                   "tfoot",   "col",   "colgroup", "caption", "ul", "ol", "li", "dl",
@@ -694,14 +702,7 @@ std::string tag_accanto(const GumboNode* n, int verso) {
     return elemento(n->parent) ? nome_elemento(n->parent) : "";
 }
 
-bool vuoto(GumboTag t) {
-    static constexpr GumboTag vuoti[] = {GUMBO_TAG_AREA,   GUMBO_TAG_BASE,    GUMBO_TAG_BR,    GUMBO_TAG_COL,
-                                         GUMBO_TAG_EMBED,  GUMBO_TAG_HR,      GUMBO_TAG_IMG,   GUMBO_TAG_INPUT,
-                                         GUMBO_TAG_LINK,   GUMBO_TAG_META,    GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE,
-                                         GUMBO_TAG_TRACK,  GUMBO_TAG_WBR,     GUMBO_TAG_BASEFONT,
-                                         GUMBO_TAG_BGSOUND, GUMBO_TAG_FRAME,  GUMBO_TAG_KEYGEN};
-    return std::find(std::begin(vuoti), std::end(vuoti), t) != std::end(vuoti);
-}
+bool vuoto(GumboTag t) { return elemento_vuoto(gumbo_normalized_tagname(t)); }
 
 // The text control's HTML of a browser's tree: every tag and value written so that it reads them as the tree holds
 // them.
@@ -882,7 +883,7 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
 MisureHtml misure_html(std::string_view html) {
     MisureHtml m;
     std::set<std::string_view> nomi;
-    int livello = 0;
+    int livello = 0, livelli = 0;
     std::size_t parola = 0;  // the tags since a line could last break
     // The text of a value from `k` to the first of `fine` outside quotes, or to `limite`.
     auto valore = [&](std::size_t k, std::size_t limite, std::string_view fine) {
@@ -918,6 +919,10 @@ MisureHtml misure_html(std::string_view html) {
         if (nome == "table") {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
+        }
+        if (!nome.empty() && !elemento_vuoto(nome)) {
+            livelli = chiude ? std::max(0, livelli - 1) : livelli + 1;
+            m.livelli = std::max(m.livelli, livelli);
         }
         parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
         m.tag_in_parola = std::max(m.tag_in_parola, parola);

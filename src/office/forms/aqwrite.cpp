@@ -1029,8 +1029,8 @@ namespace {
 
 // What keeps a file's bytes from opening.
 enum class Ostacolo {
-    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Caratteri, Parola, AltroProgramma,
-    Memoria
+    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Livelli, Caratteri, Parola,
+    AltroProgramma, Memoria
 };
 
 // A file's bytes checked against what the reader takes, before the text is touched.
@@ -1044,10 +1044,11 @@ struct Esame {
 
 
 // What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
-// too many font names, a word of too many runs.
+// elements nested deeper than browsers keep them, too many font names, a word of too many runs.
 Ostacolo ostacolo_html(std::string_view html) {
     const MisureHtml m = misure_html(html);
     if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME) return Ostacolo::Tabelle;
+    if (m.livelli > LIVELLI_MASSIMI) return Ostacolo::Livelli;
     if (m.nomi_font > NOMI_FONT_MASSIMI) return Ostacolo::Caratteri;
     if (m.tag_in_parola > 2 * CAMBI_PER_PAROLA) return Ostacolo::Parola;
     return Ostacolo::Nessuno;
@@ -1135,6 +1136,8 @@ std::string limite_superato(Ostacolo o) {
     case Ostacolo::Tabelle:
         return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
                " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
+    case Ostacolo::Livelli:
+        return "il documento ha elementi annidati su più di " + std::to_string(LIVELLI_MASSIMI) + " livelli";
     case Ostacolo::Caratteri:
         return "il documento usa più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
     case Ostacolo::Parola:
@@ -1224,6 +1227,7 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     case Ostacolo::Paragrafi:
     case Ostacolo::Elementi:
     case Ostacolo::Tabelle:
+    case Ostacolo::Livelli:
     case Ostacolo::Caratteri:
     case Ostacolo::Parola: return limite_superato(e);
     case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
