@@ -37,6 +37,7 @@
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/messagg.h"
@@ -1502,6 +1503,8 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     }
     Caricamento l;
     try {
+        // A large file takes seconds to read, the window taking no input meanwhile: the hourglass says it is at work.
+        core::forms::CursoreAttesa attesa;
         l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
     } catch (const std::bad_alloc&) {
         // The text the memory did not hold goes, and loading, cut short, no longer keeps edits from undo.

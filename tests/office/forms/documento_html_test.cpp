@@ -580,6 +580,20 @@ TEST_F(DocumentoHtml, CellOverTwoRowsKeepsItsPlaceThroughEveryKind) {
     }
 }
 
+// "Apri" reads a file under the hourglass, which is gone when the text shows.
+TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
+    fs::copy_file(DATI / "celle.html", cartella + "celle.html");
+    std::vector<Qt::CursorShape> cursori;
+    const auto c = QObject::connect(&doc(), &QTextDocument::contentsChanged, [&] {
+        cursori.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    });
+    ASSERT_EQ(apri_file(cartella + "celle.html"), "");
+    QObject::disconnect(c);
+    ASSERT_FALSE(cursori.empty());
+    EXPECT_TRUE(std::all_of(cursori.begin(), cursori.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // Backgrounds saved by "Salva" as HTML and in our own format as the window shows them on the page: Qt would write a
 // transparent or partly transparent one as bgcolor="transparent" or "rgba(...)", which browsers read as no colour and
 // Writer as green or another colour. Writer's tables, their cells transparent, get no colour; a coloured cell keeps
