@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -502,6 +504,70 @@ std::size_t fine_commento(std::string_view html, std::size_t i) {
 }
 
 // Whether the element's text is no markup: a style's, a script's, a title's.
+// The elements open at each tag of an HTML, as a browser's tree builder keeps them, in short: an end tag closes the
+// last element of its name and those opened after it; a paragraph ends where a block starts, and a list item, a
+// cell, a row or an option where the next one starts, within their list, table or selection. Open elements past
+// `massimo` are counted, not kept: whatever is read of such a file is refused.
+class ElementiAperti {
+public:
+    explicit ElementiAperti(std::size_t massimo) : massimo_(massimo) {}
+
+    void tag(const std::string& nome, bool chiude) {
+        if (nome.empty() || elemento_vuoto(nome) || nome == "html" || nome == "head" || nome == "body") return;
+        if (oltre_) {
+            oltre_ += chiude ? 0 : 1;
+            return;
+        }
+        if (chiude) {
+            chiudi({nome}, {});
+            return;
+        }
+        static const std::vector<std::string_view> ambito = {"table", "td", "th", "caption", "button", "object",
+                                                             "marquee", "applet", "template"};
+        if (tag_di_blocco(nome)) chiudi({"p"}, ambito);
+        if (nome == "li") chiudi({"li"}, {"ul", "ol", "table"});
+        else if (nome == "dt" || nome == "dd") chiudi({"dt", "dd"}, {"dl", "table"});
+        else if (nome == "td" || nome == "th") chiudi({"td", "th"}, {"table"});
+        else if (nome == "tr") chiudi({"tr"}, {"table"});
+        else if (nome == "tbody" || nome == "thead" || nome == "tfoot") chiudi({"tbody", "thead", "tfoot"}, {"table"});
+        else if (nome == "option") chiudi({"option"}, {"select"});
+        if (pila_.size() == massimo_) {
+            oltre_ = 1;
+            return;
+        }
+        pila_.push_back(nome);
+        ++aperti_[nome];
+        livelli = std::max(livelli, pila_.size());
+    }
+
+    std::size_t livelli = 0;  // the most open at once
+    std::size_t oltre() const { return oltre_; }
+
+private:
+    // Closes the last element open of the names `quali`, and those after it, unless one of `confini` comes first.
+    void chiudi(std::initializer_list<std::string_view> quali, const std::vector<std::string_view>& confini) {
+        if (std::none_of(quali.begin(), quali.end(), [&](std::string_view n) {
+                const auto i = aperti_.find(n);
+                return i != aperti_.end() && i->second > 0;
+            }))
+            return;
+        for (std::size_t k = pila_.size(); k-- > 0;) {
+            if (std::find(confini.begin(), confini.end(), pila_[k]) != confini.end()) return;
+            if (std::find(quali.begin(), quali.end(), pila_[k]) == quali.end()) continue;
+            while (pila_.size() > k) {
+                --aperti_[pila_.back()];
+                pila_.pop_back();
+            }
+            return;
+        }
+    }
+
+    std::size_t massimo_;
+    std::size_t oltre_ = 0;
+    std::vector<std::string> pila_;
+    std::map<std::string, std::size_t, std::less<>> aperti_;
+};
+
 bool testo_grezzo(const std::string& nome) { return nome == "style" || nome == "script" || nome == "title"; }
 
 }  // namespace
@@ -883,7 +949,8 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
 MisureHtml misure_html(std::string_view html) {
     MisureHtml m;
     std::set<std::string_view> nomi;
-    int livello = 0, livelli = 0;
+    int livello = 0;
+    ElementiAperti aperti(4 * LIVELLI_MASSIMI + 1);
     std::size_t parola = 0;  // the tags since a line could last break
     // The text of a value from `k` to the first of `fine` outside quotes, or to `limite`.
     auto valore = [&](std::size_t k, std::size_t limite, std::string_view fine) {
@@ -920,10 +987,7 @@ MisureHtml misure_html(std::string_view html) {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
         }
-        if (!nome.empty() && !elemento_vuoto(nome)) {
-            livelli = chiude ? std::max(0, livelli - 1) : livelli + 1;
-            m.livelli = std::max(m.livelli, livelli);
-        }
+        aperti.tag(nome, chiude);
         parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
         m.tag_in_parola = std::max(m.tag_in_parola, parola);
         if (!chiude) {
@@ -954,6 +1018,7 @@ MisureHtml misure_html(std::string_view html) {
         i = dopo_il_testo(i);
     }
     m.nomi_font = nomi.size();
+    m.livelli = static_cast<int>(aperti.livelli + aperti.oltre());
     return m;
 }
 

@@ -171,7 +171,7 @@ inline constexpr int LIVELLI_MASSIMI = 512;
 // Comments and the content of <style>, <script> and <title> are not looked at, as the text control reads none.
 struct MisureHtml {
     int tabelle_annidate = 0;
-    int livelli = 0;  // elements open one inside another, those with no end tag (<br>, <img>...) apart
+    int livelli = 0;  // elements open one inside another, as a browser's tree builder keeps them open
     std::size_t nomi_font = 0;
     std::size_t tag_in_parola = 0;  // the most tags between two places a line may break (a blank, a block)
 };

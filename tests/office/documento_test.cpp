@@ -299,6 +299,34 @@ TEST(WordProcessorLimits, HtmlTableDepthAndFontNames) {
     }
 }
 
+// How deep an HTML's elements nest as a browser's tree holds them (a table's implied sections apart): end tags a
+// browser does not need (paragraphs, list items, cells) and end tags of what is not open change nothing, and an
+// element left open inside a cell ends with the cell.
+TEST(WordProcessorLimits, HtmlElementDepthAsABrowsersTree) {
+    auto ripetuto = [](const std::string& s, int n) {
+        std::string r;
+        for (int k = 0; k < n; ++k) r += s;
+        return r;
+    };
+    const struct {
+        const char* nome;
+        std::string html;
+        int livelli;
+    } casi[] = {
+        {"chiusi", "<html><body><div><div><b>x</b></div></div><br><img src=a.png></body></html>", 3},
+        {"paragrafi senza fine", ripetuto("<p>riga <b>uno</b>", 3000), 2},
+        {"un blocco chiude il paragrafo", "<p>a<div>b</div><p>c<table><tr><td><p>d<p>e</table>", 4},
+        {"voci senza fine", "<ul>" + ripetuto("<li>voce", 3000) + "</ul>", 2},
+        {"elenchi annidati", ripetuto("<ul><li>voce", 3), 6},
+        {"carattere lasciato aperto in una cella",
+         "<table><tr>" + ripetuto("<td><font size=2>x</td>", 3000) + "</tr>" + ripetuto("<tr><td>y", 3000) + "</table>",
+         4},
+        {"fine di ciò che non è aperto", ripetuto("</b></div>", 3000) + "<div><div>", 2},
+        {"div mai chiusi", ripetuto("<div>", 40000), 40000},
+    };
+    for (const auto& c : casi) EXPECT_EQ(misure_html(c.html).livelli, c.livelli) << c.nome;
+}
+
 TEST(Placeholders, MergeByExactText) {
     core::RecPianoConti v;
     v.descrizione = "Rossi Mario";

@@ -1107,8 +1107,16 @@ Esame esamina_dati(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    // The tags are counted before a browser's tree of them is built, and again as the text control gets them.
-    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) e.testo = html_da_leggere(e.testo, &e.non_letti);
+    // The tags are counted before a browser's tree of them is built, and again as the text control gets them; so
+    // are the levels, which cost building the tree their square as well: well past the bound, the file is refused
+    // before.
+    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) {
+        if (misure_html(e.testo).livelli > 4 * LIVELLI_MASSIMI) {
+            e.ostacolo = Ostacolo::Livelli;
+            return e;
+        }
+        e.testo = html_da_leggere(e.testo, &e.non_letti);
+    }
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     else if (formato == FORMATO_HTML)
