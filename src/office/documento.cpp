@@ -503,7 +503,6 @@ std::size_t fine_commento(std::string_view html, std::size_t i) {
     return std::string_view::npos;
 }
 
-// Whether the element's text is no markup: a style's, a script's, a title's.
 // The elements open at each tag of an HTML, as a browser's tree builder keeps them, in short: an end tag closes the
 // last element of its name and those opened after it; a paragraph ends where a block starts, and a list item, a
 // cell, a row or an option where the next one starts, within their list, table or selection. Open elements past
@@ -568,6 +567,7 @@ private:
     std::map<std::string, std::size_t, std::less<>> aperti_;
 };
 
+// Whether the element's text is no markup: a style's, a script's, a title's.
 bool testo_grezzo(const std::string& nome) { return nome == "style" || nome == "script" || nome == "title"; }
 
 }  // namespace

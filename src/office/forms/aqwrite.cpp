@@ -532,8 +532,9 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
                 if (cella.row() < r) {
                     // A cell merged into the one above: its text, when it has any, goes on after that one's.
                     const rtf::Cella& m = righe[a.riga][a.cella];
-                    const auto fine = d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.fine, d.paragrafi.size()));
-                    if (std::all_of(d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.primo, m.fine)), fine,
+                    const std::size_t fine = std::min(m.fine, d.paragrafi.size());
+                    const auto primo = d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.primo, fine));
+                    if (std::all_of(primo, d.paragrafi.begin() + static_cast<std::ptrdiff_t>(fine),
                                     [](const rtf::Paragrafo& p) { return p.segmenti.empty(); }))
                         salta = m.fine;
                     c = cella.lastCursorPosition();
@@ -832,7 +833,8 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
 // own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
 void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
     const QTextCharFormat prima = c.blockCharFormat();
-    if (const QTextTable* t = c.currentTable(); t && t->cellAt(c.block().position()).firstPosition() == c.block().position()) {
+    const int inizio = c.block().position();
+    if (const QTextTable* t = c.currentTable(); t && t->cellAt(inizio).firstPosition() == inizio) {
         const auto proprieta = prima.properties();
         for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
             if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||
