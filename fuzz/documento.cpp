@@ -40,7 +40,7 @@ int tipo(std::string_view d) {
 // where their format is the same and empty ones left out (two readers may cut a text into runs differently);
 // pictures stay runs of their own. Tables by their cells' paragraphs, in order, and their columns: a row's last
 // cell is read back reaching the table's end, so one that a cell across rows cut short comes back as long as the
-// table (RTF keeps no cell across rows).
+// table.
 rtf::Documento in_rtf(const QTextDocument& doc) {
     rtf::Documento d = forms::in_rtf(doc, {});
     d.pagina = {};

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -473,6 +475,14 @@ std::string nome_tag(std::string_view html, std::size_t i) {
     return n;
 }
 
+// An element with no end tag.
+bool elemento_vuoto(std::string_view n) {
+    static constexpr std::string_view vuoti[] = {"area",  "base",  "br",     "col",   "embed",    "hr",
+                                                 "img",   "input", "link",   "meta",  "param",    "source",
+                                                 "track", "wbr",   "basefont", "bgsound", "frame", "keygen"};
+    return std::find(std::begin(vuoti), std::end(vuoti), n) != std::end(vuoti);
+}
+
 bool tag_di_blocco(const std::string& n) {
     static constexpr std::string_view blocchi[] = {"p",       "div",   "table", "tr",  "td", "th", "thead", "tbody",
                                                   "tfoot",   "col",   "colgroup", "caption", "ul", "ol", "li", "dl",
@@ -493,6 +503,70 @@ std::size_t fine_commento(std::string_view html, std::size_t i) {
     }
     return std::string_view::npos;
 }
+
+// The elements open at each tag of an HTML, as a browser's tree builder keeps them, in short: an end tag closes the
+// last element of its name and those opened after it; a paragraph ends where a block starts, and a list item, a
+// cell, a row or an option where the next one starts, within their list, table or selection. Open elements past
+// `massimo` are counted, not kept: whatever is read of such a file is refused.
+class ElementiAperti {
+public:
+    explicit ElementiAperti(std::size_t massimo) : massimo_(massimo) {}
+
+    void tag(const std::string& nome, bool chiude) {
+        if (nome.empty() || elemento_vuoto(nome) || nome == "html" || nome == "head" || nome == "body") return;
+        if (oltre_) {
+            oltre_ += chiude ? 0 : 1;
+            return;
+        }
+        if (chiude) {
+            chiudi({nome}, {});
+            return;
+        }
+        static const std::vector<std::string_view> ambito = {"table", "td", "th", "caption", "button", "object",
+                                                             "marquee", "applet", "template"};
+        if (tag_di_blocco(nome)) chiudi({"p"}, ambito);
+        if (nome == "li") chiudi({"li"}, {"ul", "ol", "table"});
+        else if (nome == "dt" || nome == "dd") chiudi({"dt", "dd"}, {"dl", "table"});
+        else if (nome == "td" || nome == "th") chiudi({"td", "th"}, {"table"});
+        else if (nome == "tr") chiudi({"tr"}, {"table"});
+        else if (nome == "tbody" || nome == "thead" || nome == "tfoot") chiudi({"tbody", "thead", "tfoot"}, {"table"});
+        else if (nome == "option") chiudi({"option"}, {"select"});
+        if (pila_.size() == massimo_) {
+            oltre_ = 1;
+            return;
+        }
+        pila_.push_back(nome);
+        ++aperti_[nome];
+        livelli = std::max(livelli, pila_.size());
+    }
+
+    std::size_t livelli = 0;  // the most open at once
+    std::size_t oltre() const { return oltre_; }
+
+private:
+    // Closes the last element open of the names `quali`, and those after it, unless one of `confini` comes first.
+    void chiudi(std::initializer_list<std::string_view> quali, const std::vector<std::string_view>& confini) {
+        if (std::none_of(quali.begin(), quali.end(), [&](std::string_view n) {
+                const auto i = aperti_.find(n);
+                return i != aperti_.end() && i->second > 0;
+            }))
+            return;
+        for (std::size_t k = pila_.size(); k-- > 0;) {
+            if (std::find(confini.begin(), confini.end(), pila_[k]) != confini.end()) return;
+            if (std::find(quali.begin(), quali.end(), pila_[k]) == quali.end()) continue;
+            while (pila_.size() > k) {
+                --aperti_[pila_.back()];
+                pila_.pop_back();
+            }
+            return;
+        }
+    }
+
+    std::size_t massimo_;
+    std::size_t oltre_ = 0;
+    std::vector<std::string> pila_;
+    std::map<std::string, std::size_t, std::less<>> aperti_;
+};
 
 // Whether the element's text is no markup: a style's, a script's, a title's.
 bool testo_grezzo(const std::string& nome) { return nome == "style" || nome == "script" || nome == "title"; }
@@ -695,14 +769,7 @@ std::string tag_accanto(const GumboNode* n, int verso) {
     return elemento(n->parent) ? nome_elemento(n->parent) : "";
 }
 
-bool vuoto(GumboTag t) {
-    static constexpr GumboTag vuoti[] = {GUMBO_TAG_AREA,   GUMBO_TAG_BASE,    GUMBO_TAG_BR,    GUMBO_TAG_COL,
-                                         GUMBO_TAG_EMBED,  GUMBO_TAG_HR,      GUMBO_TAG_IMG,   GUMBO_TAG_INPUT,
-                                         GUMBO_TAG_LINK,   GUMBO_TAG_META,    GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE,
-                                         GUMBO_TAG_TRACK,  GUMBO_TAG_WBR,     GUMBO_TAG_BASEFONT,
-                                         GUMBO_TAG_BGSOUND, GUMBO_TAG_FRAME,  GUMBO_TAG_KEYGEN};
-    return std::find(std::begin(vuoti), std::end(vuoti), t) != std::end(vuoti);
-}
+bool vuoto(GumboTag t) { return elemento_vuoto(gumbo_normalized_tagname(t)); }
 
 // The text control's HTML of a browser's tree: every tag and value written so that it reads them as the tree holds
 // them.
@@ -924,6 +991,7 @@ MisureHtml misure_html(std::string_view html) {
     MisureHtml m;
     std::set<std::string_view> nomi;
     int livello = 0;
+    ElementiAperti aperti(4 * LIVELLI_MASSIMI + 1);
     std::size_t parola = 0;  // the tags since a line could last break
     // The text of a value from `k` to the first of `fine` outside quotes, or to `limite`.
     auto valore = [&](std::size_t k, std::size_t limite, std::string_view fine) {
@@ -960,6 +1028,7 @@ MisureHtml misure_html(std::string_view html) {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
         }
+        aperti.tag(nome, chiude);
         parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
         m.tag_in_parola = std::max(m.tag_in_parola, parola);
         if (!chiude) {
@@ -990,6 +1059,7 @@ MisureHtml misure_html(std::string_view html) {
         i = dopo_il_testo(i);
     }
     m.nomi_font = nomi.size();
+    m.livelli = static_cast<int>(aperti.livelli + aperti.oltre());
     return m;
 }
 

@@ -35,6 +35,8 @@ struct Stato {
 // A row's definition ("\trowd" to the cells' "\cellx"), which a file gives before or after the row's cells.
 struct DefinizioneRiga {
     std::vector<int> bordi;
+    std::vector<Unione> unioni;         // of each cell, beside its edge
+    Unione unione = Unione::Nessuna;    // of the cell whose words are being read
     int bordo = 0;
     int margine = 0;
     bool libera = false;
@@ -772,9 +774,15 @@ private:
             chiudi_riga(l, definizione_[w == "row" ? 0 : 1]);
         } else if (w == "trowd") r = DefinizioneRiga{};
         else if (w == "cellx" && ha_num) {
-            if (r.bordi.size() < CELLE_PER_RIGA) r.bordi.push_back(static_cast<int>(std::clamp(n, 0L, 1000000000L)));
+            if (r.bordi.size() < CELLE_PER_RIGA) {
+                r.bordi.push_back(static_cast<int>(std::clamp(n, 0L, 1000000000L)));
+                r.unioni.push_back(r.unione);
+            }
+            r.unione = Unione::Nessuna;
             r.lato_cella = false;
-        } else if (w == "trpaddl" && ha_num) r.margine = static_cast<int>(std::clamp(n, 0L, 31680L));
+        } else if (w == "clvmgf") r.unione = Unione::Prima;
+        else if (w == "clvmrg") r.unione = Unione::Sotto;
+        else if (w == "trpaddl" && ha_num) r.margine = static_cast<int>(std::clamp(n, 0L, 31680L));
         else if (w == "trautofit") r.libera = !ha_num || n != 0;
         else if (w.starts_with("clbrdr")) {
             r.lato_cella = true;
@@ -820,7 +828,10 @@ private:
         if (!a.riga) return;
         a.riga = false;
         auto& riga = t.righe.back();
-        for (std::size_t k = 0; k < riga.size(); ++k) riga[k].bordo_destro = k < d.bordi.size() ? d.bordi[k] : 0;
+        for (std::size_t k = 0; k < riga.size(); ++k) {
+            riga[k].bordo_destro = k < d.bordi.size() ? d.bordi[k] : 0;
+            riga[k].unione = k < d.unioni.size() ? d.unioni[k] : Unione::Nessuna;
+        }
         if (t.righe.size() == 1) {
             t.bordo = d.bordo;
             t.margine_celle = d.margine;
@@ -1092,6 +1103,7 @@ void definizione_riga(std::string& out, const Tabella& t, const std::vector<Cell
         if (t.bordo > 0)
             for (const char* lato : {"t", "l", "b", "r"})
                 out += std::string("\\clbrdr") + lato + "\\brdrs\\brdrw" + std::to_string(t.bordo);
+        if (c.unione != Unione::Nessuna) out += c.unione == Unione::Prima ? "\\clvmgf" : "\\clvmrg";
         // A reader needs every edge, each past the one before.
         ultimo = c.bordo_destro > ultimo ? c.bordo_destro : ultimo + 1440;
         out += "\\cellx" + std::to_string(ultimo);

@@ -160,10 +160,15 @@ inline constexpr int TABELLE_ANNIDATE_MASSIME = 8;
 // Cells of a table's grid (rows by the most cells of a row), all tables together.
 inline constexpr std::size_t CELLE_MASSIME = 100000;
 
+// A cell merged with those below it in its column ("\clvmgf"), or one of those below ("\clvmrg"): the first
+// stands over their rows.
+enum class Unione { Nessuna, Prima, Sotto };
+
 struct Cella {
     // Paragraphs [primo, fine), those of tables nested in the cell included; the last one is the cell's own.
     std::size_t primo = 0, fine = 0;
     int bordo_destro = 0;  // twips from the table's left edge; 0 not given
+    Unione unione = Unione::Nessuna;
     bool operator==(const Cella&) const = default;
 };
 

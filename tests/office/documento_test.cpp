@@ -240,13 +240,15 @@ TEST(Rtf, ParagraphsAreBoundedAndOnlyParEndsOne) {
     EXPECT_EQ(altri.documento->paragrafi[0].segmenti[0].testo, "ab\nc\nde\nf");
 }
 
+// `s` `volte` times over.
+std::string ripeti(std::string_view s, std::size_t volte) {
+    std::string r;
+    for (std::size_t i = 0; i < volte; ++i) r += s;
+    return r;
+}
+
 TEST(WordProcessorLimits, TextLinesAndHtmlTags) {
     const std::size_t n = PARAGRAFI_MASSIMI;
-    auto ripeti = [](std::string_view s, std::size_t volte) {
-        std::string r;
-        for (std::size_t i = 0; i < volte; ++i) r += s;
-        return r;
-    };
     struct Caso {
         const char* nome;
         std::string testo;
@@ -297,6 +299,29 @@ TEST(WordProcessorLimits, HtmlTableDepthAndFontNames) {
         EXPECT_EQ(m.nomi_font, c.font) << c.nome;
         EXPECT_EQ(m.tag_in_parola, c.parola) << c.nome;
     }
+}
+
+// How deep an HTML's elements nest as a browser's tree holds them (a table's implied sections apart): end tags a
+// browser does not need (paragraphs, list items, cells) and end tags of what is not open change nothing, and an
+// element left open inside a cell ends with the cell.
+TEST(WordProcessorLimits, HtmlElementDepthAsABrowsersTree) {
+    const struct {
+        const char* nome;
+        std::string html;
+        int livelli;
+    } casi[] = {
+        {"chiusi", "<html><body><div><div><b>x</b></div></div><br><img src=a.png></body></html>", 3},
+        {"paragrafi senza fine", ripeti("<p>riga <b>uno</b>", 3000), 2},
+        {"un blocco chiude il paragrafo", "<p>a<div>b</div><p>c<table><tr><td><p>d<p>e</table>", 4},
+        {"voci senza fine", "<ul>" + ripeti("<li>voce", 3000) + "</ul>", 2},
+        {"elenchi annidati", ripeti("<ul><li>voce", 3), 6},
+        {"carattere lasciato aperto in una cella",
+         "<table><tr>" + ripeti("<td><font size=2>x</td>", 3000) + "</tr>" + ripeti("<tr><td>y", 3000) + "</table>",
+         4},
+        {"fine di ciò che non è aperto", ripeti("</b></div>", 3000) + "<div><div>", 2},
+        {"div mai chiusi", ripeti("<div>", 40000), 40000},
+    };
+    for (const auto& c : casi) EXPECT_EQ(misure_html(c.html).livelli, c.livelli) << c.nome;
 }
 
 TEST(Placeholders, MergeByExactText) {

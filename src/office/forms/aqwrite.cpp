@@ -41,6 +41,7 @@
 #include "accounts/completamento.h"
 #include "accounts/forms/campi.h"
 #include "accounts/forms/ricerca.h"
+#include "core/forms/attesa.h"
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/messagg.h"
@@ -390,7 +391,8 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
     };
     std::vector<Aperta> aperte;
     // The positions after the last cell up to row `r`, column `k` (not included), the rows starting on the way: a
-    // position that a cell across rows covers gets an empty cell, so that every cell after it keeps its column.
+    // position that a cell across rows covers gets an empty cell merged into it, so that every cell after it keeps
+    // its column.
     auto fino_a = [&](Aperta& a, int r, int k) {
         rtf::Tabella& tab = d.tabelle[a.indice];
         int riga = a.riga, colonna = a.colonna + 1;
@@ -411,7 +413,7 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                 d.aggiungi(rtf::Impostazioni{});
                 const auto bordo = static_cast<std::size_t>(
                     std::clamp(colonna + sopra.columnSpan(), 0, a.tabella->columns()));
-                tab.righe.back().push_back({i, i + 1, a.bordi[bordo]});
+                tab.righe.back().push_back({i, i + 1, a.bordi[bordo], rtf::Unione::Sotto});
             }
             ++colonna;
         }
@@ -444,7 +446,8 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pg) {
                 if (a.riga >= 0) tab.righe.back().back().fine = d.paragrafi.size();
                 fino_a(a, cella.row(), cella.column());
                 const auto bordo = static_cast<std::size_t>(std::clamp(cella.column() + cella.columnSpan(), 0, t->columns()));
-                tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo]});
+                tab.righe.back().push_back({d.paragrafi.size(), d.paragrafi.size(), a.bordi[bordo],
+                                            cella.rowSpan() > 1 ? rtf::Unione::Prima : rtf::Unione::Nessuna});
                 a.riga = cella.row();
                 a.colonna = cella.column();
             }
@@ -528,7 +531,8 @@ QTextBlockFormat formato_paragrafo(const rtf::Impostazioni& i) {
 
 // A table of the model placed at the cursor, its cells empty. Its columns are those its cells' edges give, else
 // those of its fullest row; a cell spans the columns up to its right edge, a row's last cell reaching the table's
-// end. `colonne` gets each cell's first column.
+// end, and the rows of the cells below it merged into it that span the same columns. `colonne` gets each cell's
+// first column.
 QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std::vector<int>>& colonne) {
     const std::vector<int> bordi = rtf::bordi_colonne(t);
     std::size_t piena = 0;
@@ -550,6 +554,7 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
     }
     QTextTable* tabella = c.insertTable(static_cast<int>(t.righe.size()), n, f);
     colonne.assign(t.righe.size(), {});
+    std::vector<std::vector<int>> ultime(t.righe.size());  // each cell's last column
     for (std::size_t r = 0; r < t.righe.size(); ++r) {
         const auto& riga = t.righe[r];
         const int m = static_cast<int>(riga.size());
@@ -560,11 +565,30 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
             else if (per_bordi)
                 while (fine + 1 < n - (m - 1 - k) && bordi[fine] + rtf::ARROTONDAMENTO_BORDI < riga[k].bordo_destro)
                     ++fine;
-            if (fine > inizio) tabella->mergeCells(static_cast<int>(r), inizio, 1, fine - inizio + 1);
             colonne[r].push_back(inizio);
+            ultime[r].push_back(fine);
             inizio = fine + 1;
         }
     }
+    std::vector<std::vector<char>> coperte(t.righe.size());
+    for (std::size_t r = 0; r < t.righe.size(); ++r) coperte[r].assign(t.righe[r].size(), 0);
+    for (std::size_t r = 0; r < t.righe.size(); ++r)
+        for (std::size_t k = 0; k < t.righe[r].size(); ++k) {
+            if (coperte[r][k]) continue;
+            const int inizio = colonne[r][k], fine = ultime[r][k];
+            int righe = 1;
+            if (t.righe[r][k].unione == rtf::Unione::Prima)
+                for (std::size_t sotto = r + 1; sotto < t.righe.size(); ++sotto, ++righe) {
+                    const auto& cs = colonne[sotto];
+                    const auto j = static_cast<std::size_t>(std::lower_bound(cs.begin(), cs.end(), inizio) - cs.begin());
+                    if (j == cs.size() || cs[j] != inizio || ultime[sotto][j] != fine ||
+                        t.righe[sotto][j].unione != rtf::Unione::Sotto)
+                        break;
+                    coperte[sotto][j] = 1;
+                }
+            if (righe > 1 || fine > inizio)
+                tabella->mergeCells(static_cast<int>(r), inizio, righe, fine - inizio + 1);
+        }
     return tabella;
 }
 
@@ -580,6 +604,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     };
     std::vector<Aperta> aperte;
     std::size_t prossima = 0;  // the next table of the model
+    std::size_t salta = 0;     // the paragraphs before it are left out
     // The cursor's block takes the next paragraph: the first, a cell's first, the one after a table.
     bool pronto = true;
     const rtf::Impostazioni* ultime = nullptr;
@@ -595,14 +620,28 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
                 a.cella = 0;
                 ++a.riga;
             }
+            pronto = true;
             if (a.riga < righe.size()) {
-                c = a.tabella->cellAt(static_cast<int>(a.riga), a.colonne[a.riga][a.cella]).firstCursorPosition();
+                const int r = static_cast<int>(a.riga);
+                const QTextTableCell cella = a.tabella->cellAt(r, a.colonne[a.riga][a.cella]);
+                c = cella.firstCursorPosition();
+                if (cella.row() < r) {
+                    // A cell merged into the one above: its text, when it has any, goes on after that one's.
+                    const rtf::Cella& m = righe[a.riga][a.cella];
+                    const std::size_t fine = std::min(m.fine, d.paragrafi.size());
+                    const auto primo = d.paragrafi.begin() + static_cast<std::ptrdiff_t>(std::min(m.primo, fine));
+                    if (std::all_of(primo, d.paragrafi.begin() + static_cast<std::ptrdiff_t>(fine),
+                                    [](const rtf::Paragrafo& p) { return p.segmenti.empty(); }))
+                        salta = m.fine;
+                    c = cella.lastCursorPosition();
+                    pronto = false;
+                }
             } else {
                 c.setPosition(a.tabella->lastPosition() + 1);
                 aperte.pop_back();
             }
-            pronto = true;
         }
+        if (i < salta) continue;
         // The tables that start with this paragraph, from the outermost.
         for (; prossima < d.tabelle.size(); ++prossima) {
             const rtf::Tabella& t = d.tabelle[prossima];
@@ -838,6 +877,45 @@ void applica_inizi_elenchi(QTextDocument& doc, std::string_view html) {
     }
 }
 
+// A background that is not opaque, on the text, a table or a cell, which Qt writes as a bgcolor attribute
+// ("transparent", "rgba(...)") that browsers read as no colour and other programs as one that was not there: a
+// transparent one goes, another becomes the colour it shows on white paper. Whether there is any; `correggi` changes
+// them.
+bool sfondi_non_opachi(QTextFrame* frame, bool correggi) {
+    auto corretto = [correggi](auto& formato) {
+        if (!formato.hasProperty(QTextFormat::BackgroundBrush) || formato.background().style() != Qt::SolidPattern)
+            return false;
+        const QColor c = formato.background().color();
+        if (c.alpha() == 255) return false;
+        if (!correggi) return true;
+        if (c.alpha() == 0) {
+            formato.clearBackground();
+        } else {
+            const auto su_bianco = [&c](int v) { return (v * c.alpha() + 255 * (255 - c.alpha()) + 127) / 255; };
+            formato.setBackground(QColor(su_bianco(c.red()), su_bianco(c.green()), su_bianco(c.blue())));
+        }
+        return true;
+    };
+    bool trovati = false;
+    QTextFrameFormat ff = frame->frameFormat();
+    if (corretto(ff)) {
+        trovati = true;
+        if (correggi) frame->setFrameFormat(ff);
+    }
+    if (auto* t = qobject_cast<QTextTable*>(frame))
+        for (int r = 0; r < t->rows() && (correggi || !trovati); ++r)
+            for (int k = 0; k < t->columns(); ++k) {
+                QTextTableCell cella = t->cellAt(r, k);
+                if (cella.row() != r || cella.column() != k) continue;
+                QTextCharFormat cf = cella.format();
+                if (!corretto(cf)) continue;
+                trovati = true;
+                if (correggi) cella.setFormat(cf);
+            }
+    for (QTextFrame* f : frame->childFrames()) trovati = sfondi_non_opachi(f, correggi) || trovati;
+    return trovati;
+}
+
 // The document's HTML, with what Qt's HTML leaves out in <meta> elements of ours: the tab stops, the font names it
 // cannot carry, and the page when one is given. A line break that ends a paragraph is no line of its own, as
 // browsers show it and as reading takes it (senza_a_capo_finali): a paragraph whose text ends in one is written
@@ -864,11 +942,13 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     const bool tabelle = !doc.rootFrame()->childFrames().isEmpty();
     const std::vector<int> seguiti = elenchi_seguiti(doc);
+    const bool sfondi = sfondi_non_opachi(doc.rootFrame(), false);
     std::unique_ptr<QTextDocument> copia;
     std::vector<std::string> nomi;
-    if (tabelle || nomi_da_sostituire || a_capo_finali || !seguiti.empty()) {
+    if (tabelle || nomi_da_sostituire || a_capo_finali || !seguiti.empty() || sfondi) {
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
+        if (sfondi) sfondi_non_opachi(copia->rootFrame(), true);
         // Qt's clone leaves out the settings and own format of an empty first paragraph.
         QTextCursor prima(copia->begin());
         prima.setBlockFormat(doc.begin().blockFormat());
@@ -938,6 +1018,21 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
     }
 }
 
+// Gives the paragraph at `c` the format for what is typed in it. A table cell's first paragraph keeps the cell's
+// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
+void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
+    const QTextCharFormat prima = c.blockCharFormat();
+    const int inizio = c.block().position();
+    if (const QTextTable* t = c.currentTable(); t && t->cellAt(inizio).firstPosition() == inizio) {
+        const auto proprieta = prima.properties();
+        for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+            if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||
+                it.key() == QTextFormat::BackgroundBrush)
+                cf.setProperty(it.key(), it.value());
+    }
+    c.setBlockCharFormat(cf);
+}
+
 // A line break that ends a paragraph is no line of its own, as browsers show it: <p>abc<br></p> is one line,
 // <p><br></p> an empty one. Qt reads every <br> as a line separator: the last one of each paragraph goes, and an
 // emptied paragraph keeps the break's format (a field's apart) for what is typed in it.
@@ -949,7 +1044,7 @@ void senza_a_capo_finali(QTextDocument& doc) {
         c.setPosition(ultimo + 1);
         const QTextCharFormat cf = c.charFormat();
         c.deletePreviousChar();
-        if (b.length() == 1) c.setBlockCharFormat(e_campo(cf) ? fuori_campo(cf) : cf);
+        if (b.length() == 1) formato_testo_paragrafo(c, e_campo(cf) ? fuori_campo(cf) : cf);
     }
 }
 
@@ -1126,8 +1221,8 @@ namespace {
 
 // What keeps a file's bytes from opening.
 enum class Ostacolo {
-    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Caratteri, Parola, AltroProgramma,
-    Memoria
+    Nessuno, TipoErrato, Illeggibile, Dimensione, Paragrafi, Elementi, Tabelle, Livelli, Caratteri, Parola,
+    AltroProgramma, Memoria
 };
 
 // A file's bytes checked against what the reader takes, before the text is touched.
@@ -1141,10 +1236,11 @@ struct Esame {
 
 
 // What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
-// too many font names, a word of too many runs.
+// elements nested deeper than browsers keep them, too many font names, a word of too many runs.
 Ostacolo ostacolo_html(std::string_view html) {
     const MisureHtml m = misure_html(html);
     if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME) return Ostacolo::Tabelle;
+    if (m.livelli > LIVELLI_MASSIMI) return Ostacolo::Livelli;
     if (m.nomi_font > NOMI_FONT_MASSIMI) return Ostacolo::Caratteri;
     if (m.tag_in_parola > 2 * CAMBI_PER_PAROLA) return Ostacolo::Parola;
     return Ostacolo::Nessuno;
@@ -1202,8 +1298,16 @@ Esame esamina_dati(std::string_view dati, int formato) {
         return e;
     }
     e.testo = testo_da_file(dati);
-    // The tags are counted before a browser's tree of them is built, and again as the text control gets them.
-    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) e.testo = html_da_leggere(e.testo, &e.non_letti);
+    // The tags are counted before a browser's tree of them is built, and again as the text control gets them; so
+    // are the levels, which cost building the tree their square as well: well past the bound, the file is refused
+    // before.
+    if (formato == FORMATO_HTML && html_entro_i_limiti(e.testo)) {
+        if (misure_html(e.testo).livelli > 4 * LIVELLI_MASSIMI) {
+            e.ostacolo = Ostacolo::Livelli;
+            return e;
+        }
+        e.testo = html_da_leggere(e.testo, &e.non_letti);
+    }
     if (formato == FORMATO_HTML ? !html_entro_i_limiti(e.testo) : !testo_entro_i_limiti(e.testo))
         e.ostacolo = formato == FORMATO_HTML ? Ostacolo::Elementi : Ostacolo::Paragrafi;
     else if (formato == FORMATO_HTML)
@@ -1232,6 +1336,8 @@ std::string limite_superato(Ostacolo o) {
     case Ostacolo::Tabelle:
         return "il documento ha tabelle annidate su più di " + std::to_string(rtf::TABELLE_ANNIDATE_MASSIME) +
                " livelli o più di " + in_migliaia(rtf::CELLE_MASSIME) + " celle";
+    case Ostacolo::Livelli:
+        return "il documento ha elementi annidati su più di " + std::to_string(LIVELLI_MASSIMI) + " livelli";
     case Ostacolo::Caratteri:
         return "il documento usa più di " + std::to_string(NOMI_FONT_MASSIMI) + " tipi di carattere";
     case Ostacolo::Parola:
@@ -1322,6 +1428,7 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     case Ostacolo::Paragrafi:
     case Ostacolo::Elementi:
     case Ostacolo::Tabelle:
+    case Ostacolo::Livelli:
     case Ostacolo::Caratteri:
     case Ostacolo::Parola: return limite_superato(e);
     case Ostacolo::AltroProgramma: return "il file comincerebbe come un documento di un altro programma";
@@ -1597,6 +1704,8 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     }
     Caricamento l;
     try {
+        // A large file takes seconds to read, the window taking no input meanwhile: the hourglass says it is at work.
+        core::forms::CursoreAttesa attesa;
         l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
     } catch (const std::bad_alloc&) {
         // The text the memory did not hold goes, and loading, cut short, no longer keeps edits from undo.

@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <fstream>
+#include <regex>
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
@@ -638,6 +639,110 @@ TEST_F(DocumentoHtml, TableKeepsTheParagraphsAroundItAndEmptyCellsTheirSettings)
     riaperto_uguale_in_ogni_tipo("altrui");
 }
 
+// The cells of the document's first table in text order, as "row,column rows x columns: text", the paragraphs of a
+// cell joined by "|".
+std::vector<std::string> griglia(const QTextDocument& d) {
+    std::vector<std::string> r;
+    const auto* t = qobject_cast<const QTextTable*>(d.rootFrame()->childFrames().value(0));
+    if (!t) return r;
+    for (int riga = 0; riga < t->rows(); ++riga)
+        for (int colonna = 0; colonna < t->columns(); ++colonna) {
+            const QTextTableCell c = t->cellAt(riga, colonna);
+            if (c.row() != riga || c.column() != colonna) continue;
+            QStringList testi;
+            for (auto it = c.begin(); !it.atEnd(); ++it) testi << it.currentBlock().text();
+            r.push_back(QString("%1,%2 %3x%4: %5")
+                            .arg(riga).arg(colonna).arg(c.rowSpan()).arg(c.columnSpan()).arg(testi.join('|'))
+                            .toStdString());
+        }
+    return r;
+}
+
+const std::vector<std::string> CELLE_WRITER = {"0,0 2x1: ",    "0,1 1x1: due",   "0,2 2x1: Affitto|1.200,00",
+                                               "1,1 1x1: tre", "2,0 1x1: Luce", "2,1 1x1: 85,50",
+                                               "2,2 1x1: 93,00"};
+
+// A cell over two rows keeps its place whatever its first paragraph holds, as browsers and Writer show it: read
+// from HTML, our own format and Writer's HTML and RTF, and back the same from every kind "Salva" writes.
+TEST_F(DocumentoHtml, CellOverTwoRowsKeepsItsPlaceThroughEveryKind) {
+    const std::string html =
+        R"(<table border="1"><tr><td rowspan="2"><br></td><td>due</td></tr><tr><td>tre</td></tr></table>)";
+    std::ofstream(cartella + "breve.htm", std::ios::binary) << html;
+    std::ofstream(cartella + "breve.aqw", std::ios::binary) << intestazione_aqw(pagina_vecchio_tipo()) << html;
+    for (const char* nome : {"celle.html", "celle.rtf"}) fs::copy_file(DATI / nome, cartella + nome);
+    const std::vector<std::string> breve = {"0,0 2x1: ", "0,1 1x1: due", "1,1 1x1: tre"};
+    for (const auto& [nome, attese] : {std::pair{"breve.htm", breve}, {"breve.aqw", breve},
+                                      {"celle.html", CELLE_WRITER}, {"celle.rtf", CELLE_WRITER}}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(apri_file(cartella + nome), "");
+        EXPECT_EQ(griglia(doc()), attese);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            ASSERT_EQ(salva_file(cartella + "salvato" + estensione), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(cartella + "salvato" + estensione), "");
+            EXPECT_EQ(griglia(doc()), attese);
+            ASSERT_EQ(apri_file(cartella + nome), "");
+        }
+    }
+}
+
+// "Apri" reads a file under the hourglass, which is gone when the text shows.
+TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
+    fs::copy_file(DATI / "celle.html", cartella + "celle.html");
+    std::vector<Qt::CursorShape> cursori;
+    const auto c = QObject::connect(&doc(), &QTextDocument::contentsChanged, [&] {
+        cursori.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    });
+    ASSERT_EQ(apri_file(cartella + "celle.html"), "");
+    QObject::disconnect(c);
+    ASSERT_FALSE(cursori.empty());
+    EXPECT_TRUE(std::all_of(cursori.begin(), cursori.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Backgrounds saved by "Salva" as HTML and in our own format as the window shows them on the page: Qt would write a
+// transparent or partly transparent one as bgcolor="transparent" or "rgba(...)", which browsers read as no colour and
+// Writer as green or another colour. Writer's tables, their cells transparent, get no colour; a coloured cell keeps
+// its colour, a partly transparent one becomes the colour it shows on white paper.
+TEST_F(DocumentoHtml, BackgroundsSavedAsThePageShowsThem) {
+    const std::regex bgcolor(R"x(bgcolor="([^"]*)")x");
+    auto colori = [&](const std::string& html) {
+        std::vector<std::string> r;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), bgcolor); it != std::sregex_iterator(); ++it)
+            r.push_back((*it)[1]);
+        return r;
+    };
+    struct Caso {
+        std::string nome, html;
+        std::vector<std::string> colori;
+    };
+    const std::string tabella = R"(<table style="background: transparent"><tr>)";
+    const std::vector<Caso> casi = {
+        {"conti.html", "", {}},
+        {"celle.html", "", {}},
+        {"scheda.html", "", {}},
+        {"colori.htm",
+         "<body style=\"background-color: transparent\">" + tabella +
+             R"x(<td style="background: #ffff00">a</td><td style="background-color: rgba(255, 0, 0, 0.5)">b</td>)x"
+             R"(<td style="background: transparent">c</td></tr></table>)",
+         {"#ffff00", "#ff8080"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.html.empty())
+            fs::copy_file(DATI / c.nome, cartella + c.nome, fs::copy_options::overwrite_existing);
+        else
+            std::ofstream(cartella + c.nome, std::ios::binary) << c.html;
+        ASSERT_EQ(apri_file(cartella + c.nome), "");
+        for (const char* estensione : {".htm", ".aqw"}) {
+            SCOPED_TRACE(estensione);
+            ASSERT_EQ(salva_file(cartella + "salvato" + estensione), "");
+            EXPECT_EQ(colori(byte_file(cartella + "salvato" + estensione)), c.colori);
+        }
+    }
+}
+
 // HTML read as browsers show it: a <br> that ends a paragraph, a cell, a list item or a heading is no line of its
 // own, and one more is a line break; <p><br></p> is an empty paragraph, in a cell too. Files of earlier versions,
 // which marked empty paragraphs with a U+FEFF, read as they did.
@@ -772,11 +877,26 @@ TEST_F(DocumentoHtml, AqwHeaderOutsideThePageRangeIsRefused) {
 // Through LibreOffice itself (scripts/libreoffice.sh): tabs, a long line, a table and a picture saved by us come
 // back from the HTML Writer writes of them, the picture in a file beside it; empty cells and paragraphs come back empty, and
 // Writer's file holds no invisible mark of ours.
-class DocumentoHtmlLibreOffice : public DocumentoHtml {};
+class DocumentoHtmlLibreOffice : public DocumentoHtml {
+protected:
+    // The HTML Writer writes of `file`, in the folder `uscita` beside it.
+    std::string da_writer(const std::string& file, const std::string& uscita) {
+        QTemporaryDir profilo;
+        QProcess p;
+        p.start(std::getenv("BRIXO_SOFFICE"),
+                {"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(profilo.path()).toString(), "--convert-to",
+                 "html:HTML (StarWriter)", "--outdir", QString::fromStdString(cartella + uscita),
+                 QString::fromStdString(file)});
+        EXPECT_TRUE(p.waitForFinished(300000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const std::string r = cartella + uscita + "/" + fs::path(file).stem().string() + ".html";
+        EXPECT_TRUE(fs::exists(r));
+        return r;
+    }
+};
 
 TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
-    const char* soffice = std::getenv("BRIXO_SOFFICE");
-    if (!soffice || !*soffice) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
     QTextCursor c = f->VisualWriter1->textCursor();
     c.insertText("Nome\tImporto\t12,50");
     c.insertBlock();
@@ -798,20 +918,11 @@ TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
     const auto prima = modello(doc());
     ASSERT_EQ(salva_file(cartella + "nostro.htm"), "");
 
-    QTemporaryDir profilo;
-    const QString uscita = QString::fromStdString(cartella + "writer");
-    QProcess p;
-    p.start(soffice, {"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(profilo.path()).toString(),
-                      "--convert-to", "html:HTML (StarWriter)", "--outdir", uscita,
-                      QString::fromStdString(cartella + "nostro.htm")});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const std::string da_writer = uscita.toStdString() + "/nostro.html";
-    ASSERT_TRUE(fs::exists(da_writer));
-    EXPECT_EQ(byte_file(da_writer).find("\xEF\xBB\xBF"), std::string::npos);
+    const std::string di_writer = da_writer(cartella + "nostro.htm", "writer");
+    EXPECT_EQ(byte_file(di_writer).find("\xEF\xBB\xBF"), std::string::npos);
 
     f->VisualWriter1->clear();
-    ASSERT_EQ(apri_file(da_writer), "");
+    ASSERT_EQ(apri_file(di_writer), "");
     auto dopo = modello(doc());
     // Writer keeps text, tabs, cells and the picture; its own paragraph settings are its affair.
     auto essenziale = [](std::vector<Paragrafo> v) {
@@ -824,6 +935,21 @@ TEST_F(DocumentoHtmlLibreOffice, TabsTableAndPictureComeBackThroughWriter) {
         return v;
     };
     EXPECT_EQ(essenziale(dopo), essenziale(prima));
+}
+
+// Writer's table, its cells transparent, saved again by "Salva" as HTML: Writer reads no colour in it, and its
+// cells across rows across them.
+TEST_F(DocumentoHtmlLibreOffice, WriterTableSavedAgainStaysWithoutColourInWriter) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    fs::copy_file(DATI / "celle.html", cartella + "celle.html");
+    ASSERT_EQ(apri_file(cartella + "celle.html"), "");
+    ASSERT_EQ(salva_file(cartella + "nostro.htm"), "");
+    const std::string di_writer = da_writer(cartella + "nostro.htm", "writer");
+    const std::string scritto = byte_file(di_writer);
+    EXPECT_EQ(scritto.find("background: #"), std::string::npos) << scritto;
+    EXPECT_EQ(scritto.find("bgcolor"), std::string::npos) << scritto;
+    ASSERT_EQ(apri_file(di_writer), "");
+    EXPECT_EQ(griglia(doc()), CELLE_WRITER);
 }
 
 }  // namespace

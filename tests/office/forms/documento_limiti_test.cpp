@@ -108,6 +108,24 @@ TEST_F(DocumentoLimitato, TablesNestedDeep) {
               rifiutato("annidate.aqw", perche));
 }
 
+// Elements nested deeper than the text control reads in time (unclosed <div>s, each level costing it a pass over
+// all of them for every element inside): refused in HTML and in our own format, saying so; as deep as a document
+// may nest, with many paragraphs inside, read.
+TEST_F(DocumentoLimitato, ElementsNestedDeep) {
+    auto annidati = [](int livelli) {
+        std::string h;
+        for (int k = 0; k < livelli; ++k) h += "<div>";
+        for (int k = 0; k < 10000; ++k) h += "<p>riga " + std::to_string(k) + "</p>";
+        return h;
+    };
+    const std::string perche = "Il documento ha elementi annidati su più di 512 livelli";
+    EXPECT_EQ(apri_limitato("livelli.htm", annidati(10000)), rifiutato("livelli.htm", perche));
+    EXPECT_EQ(apri_limitato("livelli.aqw", intestazione_aqw(pagina_vecchio_tipo()) + annidati(10000)),
+              rifiutato("livelli.aqw", perche));
+    // Within the bound with the body and the paragraph around the text.
+    EXPECT_EQ(apri_limitato("profondo.htm", annidati(LIVELLI_MASSIMI - 4)), "letto");
+}
+
 // Many distinct font names: a text using 50,000 refused in RTF and in HTML, saying what to do; a font table of as
 // many entries as RTF lists, and a text using as many fonts as a document keeps over as many runs as it keeps, read.
 TEST_F(DocumentoLimitato, ManyDistinctFontNames) {

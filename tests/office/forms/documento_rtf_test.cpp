@@ -1,6 +1,6 @@
 // RTF files of the word processor by value: LibreOffice Writer's tables, pictures and tab stops opened, saved in
 // every kind and opened again the same; what Writer's files hold that the text does not (header, footer, notes,
-// a metafile picture) named at opening and asked about before saving over the file; cells under a cell across rows
+// a metafile picture) named at opening and asked about before saving over the file; cells across rows
 // in their columns; our own tables, nested ones and pictures through RTF; Writer's letter with tracked changes,
 // superscript, a link and a comment, and word processors' letters of many fonts and code pages; and, with
 // BRIXO_SOFFICE set, a round trip through Writer itself.
@@ -93,7 +93,9 @@ std::string descritto(const rtf::Documento& d) {
         o << "tabella " << t.livello << " libere " << t.larghezze_libere << " bordo " << t.bordo << " margine "
           << t.margine_celle << "\n";
         for (const auto& r : t.righe) {
-            for (const auto& c : r) o << " " << c.primo << "-" << c.fine << "|" << c.bordo_destro;
+            for (const auto& c : r)
+                o << " " << c.primo << "-" << c.fine << "|" << c.bordo_destro
+                  << (c.unione == rtf::Unione::Prima ? " v" : c.unione == rtf::Unione::Sotto ? " ^" : "");
             o << "\n";
         }
     }
@@ -130,14 +132,13 @@ protected:
         apri_file(cartella + nome);
     }
 
-    // The text saved as RTF and opened again: the same model, as `come` describes it, in as many paragraphs and
-    // `vuote` more (the empty cells where cells across rows were).
-    void uguale_dopo_rtf(const std::function<std::string(const rtf::Documento&)>& come = descritto, int vuote = 0) {
+    // The text saved as RTF and opened again: the same model, as `come` describes it, in as many paragraphs.
+    void uguale_dopo_rtf(const std::function<std::string(const rtf::Documento&)>& come = descritto) {
         const std::string prima = come(modello());
         const int blocchi = doc().blockCount();
         salva_e_riapri("t.rtf");
         EXPECT_EQ(come(modello()), prima);
-        EXPECT_EQ(doc().blockCount(), blocchi + vuote);
+        EXPECT_EQ(doc().blockCount(), blocchi);
     }
 
     // Writer's file as it opens: the tab stops, the 2x3 table, the PNG and the JPEG in their lines.
@@ -328,15 +329,12 @@ TEST_F(DocumentoRtf, HtmlTablesWithSpansAndAGifComeBackFromRtf) {
                         "R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=\" width=\"20\" height=\"10\"></td></tr>"
                         "</table><p>fine</p></body></html>";
     apri_file(h);
-    // A cell across rows is not kept: the row below gets an empty cell in its place.
-    uguale_dopo_rtf(
-        [](rtf::Documento d) {
-            for (auto& t : d.tabelle)
-                for (auto& r : t.righe)
-                    for (auto& c : r) c.bordo_destro = 0;
-            return descritto(d);
-        },
-        1);
+    uguale_dopo_rtf([](rtf::Documento d) {
+        for (auto& t : d.tabelle)
+            for (auto& r : t.righe)
+                for (auto& c : r) c.bordo_destro = 0;
+        return descritto(d);
+    });
     const auto tt = tabelle(doc());
     ASSERT_EQ(tt.size(), 2u);
     EXPECT_EQ(tt[0]->cellAt(0, 0).columnSpan(), 2);
@@ -400,10 +398,9 @@ TEST_F(DocumentoRtf, WhatWriterFilesHoldBeyondTheTextIsNamedAndSavingOverThemAsk
     come_le_parti_di_writer();
 }
 
-// A cell across rows, from Writer's HTML or made in the window, leaves in RTF an empty cell in each row below it:
-// every other cell keeps its column.
-TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
-    // Writer's HTML keeps the cell across rows, and so do our own HTML and ".aqw".
+// A cell across rows, from Writer's HTML or made in the window, comes back across them from RTF as from our own
+// HTML and ".aqw": every other cell keeps its column.
+TEST_F(DocumentoRtf, CellsAcrossRowsComeBackAcrossThemAndTheOthersInTheirColumns) {
     for (const char* nome : {"h.rtf", "h.aqw", "h.htm"}) {
         SCOPED_TRACE(nome);
         apri_file((DATI / "parti.html").string());
@@ -411,7 +408,7 @@ TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
         ASSERT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), 0);
         salva_e_riapri(nome);
         ASSERT_EQ(tabelle(doc()).size(), 1u);
-        EXPECT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), std::string(nome) == "h.rtf" ? 1 : 0);
+        EXPECT_EQ(tabelle(doc())[0]->cellAt(1, 0).row(), 0);
         celle_al_loro_posto(tabelle(doc())[0],
                             {{"A alta", "R1C2", "R1C3"}, {"", "R2C2", "R2C3"}, {"R3C1", "R3C2", "R3C3"}});
     }
@@ -430,7 +427,7 @@ TEST_F(DocumentoRtf, CellsUnderACellAcrossRowsKeepTheirColumnsInRtf) {
                 attese[r][c] = QString("r%1c%2").arg(r).arg(c);
                 t->cellAt(r, c).firstCursorPosition().insertText(attese[r][c]);
             }
-    uguale_dopo_rtf(descritto, 5);
+    uguale_dopo_rtf();
     celle_al_loro_posto(tabelle(doc())[0], attese);
 }
 
@@ -615,8 +612,9 @@ TEST_F(DocumentoRtfLibreOffice, ListsReachWriterWithTheirLabels) {
     }
 }
 
-// Writer reads the cells under a cell across rows of our RTF in their columns, and its RTF of them reads back so.
-TEST_F(DocumentoRtfLibreOffice, CellsUnderACellAcrossRowsKeepTheirColumnsThroughWriter) {
+// Writer reads a cell across rows of our RTF and HTML across them, the cells under it in their columns, though its
+// first paragraph is empty; its RTF and HTML of them read back so.
+TEST_F(DocumentoRtfLibreOffice, CellsAcrossRowsComeBackAcrossThemThroughWriter) {
     if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
     ASSERT_TRUE(f->inserisci_tabella(3, 3));
     QTextTable* t = tabelle(doc())[0];
@@ -624,21 +622,27 @@ TEST_F(DocumentoRtfLibreOffice, CellsUnderACellAcrossRowsKeepTheirColumnsThrough
     std::vector<std::vector<QString>> attese(3, std::vector<QString>(3));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            if (t->cellAt(r, c).row() == r) {
+            if (t->cellAt(r, c).row() == r && (r > 0 || c > 0)) {
                 attese[r][c] = QString("R%1C%2").arg(r + 1).arg(c + 1);
                 t->cellAt(r, c).firstCursorPosition().insertText(attese[r][c]);
             }
+    auto come_prima = [&](const std::string& file) {
+        SCOPED_TRACE(file);
+        apri_file(file);
+        ASSERT_EQ(tabelle(doc()).size(), 1u);
+        EXPECT_EQ(tabelle(doc())[0]->cellAt(0, 0).rowSpan(), 2);
+        celle_al_loro_posto(tabelle(doc())[0], attese);
+    };
+    ASSERT_TRUE(f->salva_in(cartella + "unita.htm"));
     const std::string r = cartella + "unita.rtf";
     ASSERT_TRUE(f->salva_in(r));
+    ASSERT_TRUE(converti(cartella + "unita.htm", "html", cartella + "da_html"));
+    come_prima(cartella + "da_html/unita.html");
     ASSERT_TRUE(converti(r, "html", cartella + "html"));
-    apri_file(cartella + "html/unita.html");
-    ASSERT_EQ(tabelle(doc()).size(), 1u);
-    celle_al_loro_posto(tabelle(doc())[0], attese);
+    come_prima(cartella + "html/unita.html");
     ASSERT_TRUE(converti(r, "odt", cartella + "odt"));
     ASSERT_TRUE(converti(cartella + "odt/unita.odt", "rtf", cartella + "ritorno"));
-    apri_file(cartella + "ritorno/unita.rtf");
-    ASSERT_EQ(tabelle(doc()).size(), 1u);
-    celle_al_loro_posto(tabelle(doc())[0], attese);
+    come_prima(cartella + "ritorno/unita.rtf");
 }
 
 // Writer's letter with a tracked deletion and insertion, superscript and subscript, a link, a comment and a Western

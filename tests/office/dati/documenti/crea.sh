@@ -23,6 +23,9 @@
 # elenchi.fodt, written here by hand: a numbered list nested 1-2-3-2 and back ("1.", "a.", "i.", "b.", "2."), a list
 # starting at 3 after a paragraph, a bulleted one; converted by Writer to RTF (elenchi.rtf) and HTML (elenchi.html),
 # with Writer's reading of it as text (elenchi.txt, each item after its label).
+# celle.fodt, written here by hand: a 3x3 table whose first and last cells span two rows, the first holding an
+# empty paragraph, the last two paragraphs, its cells lined and transparent as Writer's own tables; converted by
+# Writer to HTML (celle.html) and to RTF (celle.rtf).
 # Run again only to remake them: bash crea.sh
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -279,6 +282,51 @@ rm -f elenchi.rtf elenchi.html elenchi.txt
 converti rtf . elenchi.fodt
 converti html . elenchi.fodt
 converti "txt:Text (encoded):UTF8" . elenchi.fodt
-ls -l scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
+cat > celle.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="Tabella1" style:family="table">
+   <style:table-properties fo:background-color="transparent"/>
+  </style:style>
+  <style:style style:name="Tabella1.A1" style:family="table-cell">
+   <style:table-cell-properties fo:background-color="transparent" fo:padding="0.1cm" fo:border="0.5pt solid #000000"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p>Spese 2024</text:p>
+   <table:table table:name="Tabella1" table:style-name="Tabella1">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-row>
+     <table:table-cell table:style-name="Tabella1.A1" table:number-rows-spanned="2"><text:p/></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>due</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1" table:number-rows-spanned="2"><text:p>Affitto</text:p><text:p>1.200,00</text:p></table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:covered-table-cell/>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>tre</text:p></table:table-cell>
+     <table:covered-table-cell/>
+    </table:table-row>
+    <table:table-row>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>Luce</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>85,50</text:p></table:table-cell>
+     <table:table-cell table:style-name="Tabella1.A1"><text:p>93,00</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>Totale 1.378,50</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f celle.html celle.rtf
+converti html . celle.fodt
+converti rtf . celle.fodt
+ls -l celle.html celle.rtf scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
   minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt \
   elenchi.rtf elenchi.html elenchi.txt
