@@ -53,6 +53,17 @@ protected:
         QTest::keyClick(seguente, Qt::Key_Backtab, Qt::ShiftModifier);
     }
 
+    // Left by Tab: kept in the field with a word, or left with a word, or left showing `mostrato`.
+    void lascia(CampoData* c, const QString& mostrato) {
+        QTest::keyClick(c, Qt::Key_Tab);
+        const std::string detto = amb.messaggi.tutto();
+        if (QApplication::focusWidget() == c) {
+            EXPECT_NE(detto, "") << "kept in the field without a word";
+        } else if (detto.empty()) {
+            EXPECT_EQ(c->testo(), mostrato);
+        }
+    }
+
     // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it; the number
     // of fields.
     int per_ogni_campo(const std::function<void(CampoData*, QWidget* finestra)>& prova) {
@@ -133,13 +144,7 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
                 ++prove;
                 QTest::keyClicks(c, QString::fromStdString(battuto));
                 EXPECT_EQ(c->testo(), atteso);
-                QTest::keyClick(c, Qt::Key_Tab);
-                const std::string detto = amb.messaggi.tutto();
-                if (QApplication::focusWidget() == c) {
-                    EXPECT_NE(detto, "") << "kept in the field without a word";
-                } else if (detto.empty()) {
-                    EXPECT_EQ(c->testo(), atteso);
-                }
+                lascia(c, atteso);
             }
     });
     std::cout << "date fields " << campi << ", dates typed " << prove << "; ways in a field has not:";
@@ -165,13 +170,7 @@ TEST_F(CampiData, DigitsTypedAfterAClickInsideTheFieldAreShownOrHeard) {
             if (amb.messaggi.beeps == 0) {
                 EXPECT_TRUE(QString(mostrato).remove('/').contains("2601")) << mostrato.toStdString();
             }
-            QTest::keyClick(c, Qt::Key_Tab);
-            const std::string detto = amb.messaggi.tutto();
-            if (QApplication::focusWidget() == c) {
-                EXPECT_NE(detto, "") << "kept in the field without a word";
-            } else if (detto.empty()) {
-                EXPECT_EQ(c->testo(), mostrato);
-            }
+            lascia(c, mostrato);
             c->imposta_testo(data);  // a date refused would hold the next field's checks up
         }
     });
