@@ -138,7 +138,7 @@ TEST_F(Receipts, RefusalsWriteNothing) {
         std::function<void(Corrispettivo&)> cambia;
         ErroreCorrispettivo atteso;
     };
-    auto err = [](const char* m, const char* t, C campo, int riga = -1) {
+    auto err = [](const std::string& m, const char* t, C campo, int riga = -1) {
         return ErroreCorrispettivo{m, 48, t, campo, riga, true};
     };
     auto beep = [](C campo, int riga = -1) { return ErroreCorrispettivo{{}, 48, {}, campo, riga, true}; };
