@@ -51,13 +51,32 @@ std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnn
     return {};
 }
 
+std::string data_non_valida(const std::string& motivo) {
+    return motivo.empty() ? MSG_DATA_NON_VALIDA : std::string(MSG_DATA_NON_VALIDA) + ": " + motivo;
+}
+
+std::string rifiuto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
+    return data_non_valida(difetto_data(ctx, data, regola));
+}
+
+std::string oggi_nell_anno_di_lavoro(const Contesto& ctx) {
+    const std::optional<Data> oggi = Data::da_schermo(ctx.data_oggi);
+    if (!oggi || !solo_cifre(ctx.anno_lavoro) || ctx.anno_lavoro.size() != 4) return ctx.data_oggi;
+    const int anno = std::stoi(ctx.anno_lavoro);
+    if (oggi->anno < anno) return "01/01/" + ctx.anno_lavoro;
+    if (oggi->anno > anno) return "31/12/" + ctx.anno_lavoro;
+    return ctx.data_oggi;
+}
+
 namespace {
 
 bool controlla(Contesto& ctx, std::string& data, RegolaAnno regola) {
+    const std::string battuta = data;
     if (data == "__/__/__" || data == "__/__/____" || cifre_iniziali(data) == 0) data.clear();
     if (!data.empty() && difetto_data(ctx, data, regola).empty()) return true;
     ctx.beep();
-    ctx.messaggio(MSG_DATA_NON_VALIDA, MSG_ATTENZIONE, "Errore");
+    // Why the date as shown is refused: "00/03/2026" is a day 0, not a missing date.
+    ctx.messaggio(rifiuto_data(ctx, battuta, regola), MSG_ATTENZIONE, "Errore");
     return false;
 }
 

@@ -11,7 +11,8 @@ struct Contesto;
 inline constexpr const char* MSG_DATA_NON_VALIDA = "La data inserita non è valida";
 
 // Date typed as "dd/mm/yyyy". An untouched mask ("__/__/____", "__/__/__", or any text whose leading digits are
-// 0, such as the year mask "__/__/2024") empties `data`; an empty date is invalid. Returns true when valid.
+// 0, such as the year mask "__/__/2024") empties `data`; an empty date is invalid. Returns true when valid;
+// refused, it beeps and says rifiuto_data.
 bool controlla_data(Contesto& ctx, std::string& data);            // years 1900-2099
 bool controlla_data_ampia(Contesto& ctx, std::string& data);      // years 1850-2100
 bool controlla_data_esercizio(Contesto& ctx, std::string& data);  // the working year only
@@ -19,9 +20,17 @@ bool controlla_data_esercizio(Contesto& ctx, std::string& data);  // the working
 // The year each of those checks takes.
 enum class RegolaAnno { generale, ampia, esercizio };
 // Why `data` ("dd/mm/yyyy") fails the check of `regola`, in Italian ("il mese 13 non esiste", "la data non è
-// nell'anno di lavoro 2026"); empty when it passes. The checks above show MSG_DATA_NON_VALIDA alone; a date field
-// shows it with this reason.
+// nell'anno di lavoro 2026"); empty when it passes.
 std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola);
+// The one wording of a refused date: MSG_DATA_NON_VALIDA, then why ("La data inserita non è valida: il giorno 32
+// non esiste"). Every refusal of a date, in a field or at a save, says this.
+std::string data_non_valida(const std::string& motivo);
+// The same with why `data` fails the check of `regola`.
+std::string rifiuto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola);
+
+// Today's date ("dd/mm/yyyy") when it falls in the working year; otherwise the day of the working year nearest
+// to it, 01/01 or 31/12: a proposal the working year's check takes.
+std::string oggi_nell_anno_di_lavoro(const Contesto& ctx);
 
 // Conversions by fixed character positions, no validation.
 std::string data_a_chiave(const std::string& data);    // "dd/mm/yyyy" -> "yyyymmdd"

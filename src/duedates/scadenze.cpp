@@ -246,7 +246,8 @@ int genera_scadenze(Contesto& ctx, File<RecPianoConti>& pc, File<RecContatore>& 
 
     std::vector<RataScadenza> rate = calcola_rate(condizione, importo, data_documento);
     if (rate.empty()) {
-        segnala.messaggio(MSG_DATA_NON_VALIDA, MSG_ATTENZIONE, "Errore");
+        segnala.messaggio(rifiuto_data(ctx, formatta_data(chiave_a_data(data_documento)), RegolaAnno::generale),
+                          MSG_ATTENZIONE, "Errore");
         return fine(-1);
     }
     const bool a_vista = condizione.numero_rate <= 0;

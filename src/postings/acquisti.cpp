@@ -304,10 +304,10 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
     if (data_vuota(ctx, d.data_documento)) d.data_documento = d.data_registrazione;
     auto registrazione = Data::da_schermo(d.data_registrazione);
     if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", C::Text1);
+        return errore(rifiuto_data(ctx, d.data_registrazione, RegolaAnno::esercizio), "Errore", C::Text1);
     auto documento = Data::da_schermo(d.data_documento);
     if (!documento || documento->anno < 1900 || documento->anno > 2099)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", C::data_documento);
+        return errore(rifiuto_data(ctx, d.data_documento, RegolaAnno::generale), "Errore", C::data_documento);
     if (!originale && *registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", C::Nessuno);
     if (!sezione_valida(d.sezione)) {
         // The credit note stops without a word; the invoice's section field beeps.
@@ -340,7 +340,7 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
             return errore(MSG_NO_RIFERIMENTO_DATA, "Errore", C::riferimento_data);
         auto riferimento = Data::da_schermo(d.riferimento_data);
         if (!riferimento || riferimento->anno < 1900 || riferimento->anno > 2099)
-            return errore(MSG_DATA_NON_VALIDA, "Errore", C::riferimento_data);
+            return errore(rifiuto_data(ctx, d.riferimento_data, RegolaAnno::generale), "Errore", C::riferimento_data);
     } else {
         if (auto e = protocollo()) return e;
         if (auto e = totale()) return e;

@@ -320,10 +320,10 @@ std::optional<ErroreCorrispettivo> controlla_corrispettivo(Contesto& ctx, Corris
     if (data_vuota(ctx, c.data_documento)) c.data_documento = c.data_registrazione;
     auto registrazione = Data::da_schermo(c.data_registrazione);
     if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", C::Text1);
+        return errore(rifiuto_data(ctx, c.data_registrazione, RegolaAnno::esercizio), "Errore", C::Text1);
     auto documento = Data::da_schermo(c.data_documento);
     if (!documento || std::to_string(documento->anno) != ctx.anno_lavoro)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", C::text3);
+        return errore(rifiuto_data(ctx, c.data_documento, RegolaAnno::esercizio), "Errore", C::text3);
     if (!originale && *registrazione < *documento) return errore(MSG_DATA_PRECEDENTE, "", C::Nessuno);
     if (!sezione_valida(c.sezione)) return rinuncia(C::Nessuno);
     if (valore_numero(c.numero) == 0) return errore(MSG_NO_NUMERO, "Errore", C::text2);

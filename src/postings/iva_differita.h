@@ -28,7 +28,7 @@ inline constexpr const char* MSG_NESSUNA_FATTURA = "Non è stata selezionata nes
 inline constexpr const char* MSG_NO_CLIENTE_DIFFERITA = "Non è stato inserito il cliente";
 inline constexpr const char* MSG_NO_FORNITORE_DIFFERITA = "Non è stato inserito il fornitore";
 inline constexpr const char* MSG_NO_CONTROPARTITA_DIFFERITA = "Non è stata inserita la contropartita";
-inline constexpr const char* MSG_NO_DATA_DOCUMENTO = "Non è stato inserita la data documento";
+inline constexpr const char* MSG_NO_DATA_DOCUMENTO = "Non è stata inserita la data documento";
 inline constexpr const char* DOMANDA_DATA_INCASSO =
     "Gli importi selezionati saranno considerati incassati e rientreranno nella liquidazione Iva della data "
     "indicata. Confermare l'operazione?";

@@ -326,10 +326,10 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
     if (data_vuota(ctx, n.data_documento)) n.data_documento = n.data_registrazione;
     auto registrazione = Data::da_schermo(n.data_registrazione);
     if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::Text1);
+        return errore(rifiuto_data(ctx, n.data_registrazione, RegolaAnno::esercizio), "Errore", CampoNota::Text1);
     auto documento = Data::da_schermo(n.data_documento);
     if (!documento || documento->anno < 1900 || documento->anno > 2099)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::text3);
+        return errore(rifiuto_data(ctx, n.data_documento, RegolaAnno::generale), "Errore", CampoNota::text3);
     if (!sezione_valida(n.sezione)) return solo_beep(CampoNota::Text9);
     if (modulo == ModuloNota::Registrazione && *registrazione < *documento)
         return errore(MSG_DATA_PRECEDENTE, "", CampoNota::Nessuno);
@@ -342,7 +342,7 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
     if (cifre_iniziali(n.data_fattura) == 0) return errore(MSG_NO_RIFERIMENTO_DATA, "Errore", CampoNota::text8);
     auto fattura = Data::da_schermo(n.data_fattura);
     if (!fattura || fattura->anno < 1900 || fattura->anno > 2099)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", CampoNota::text8);
+        return errore(rifiuto_data(ctx, n.data_fattura, RegolaAnno::generale), "Errore", CampoNota::text8);
     Valuta differenza = (n.totale - ricalcola_totale(n.righe)).assoluto().arrotonda_centesimo();
     if (!differenza.zero()) return errore(differenza.formatta_semplice(), TITOLO_SBILANCIO, CampoNota::Nessuno);
     // "≠ 0": a negative amount without its account or code would unbalance the posting.

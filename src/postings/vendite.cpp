@@ -166,10 +166,10 @@ std::optional<ErroreFattura> controlla_fattura(Contesto& ctx, FatturaVendita& f,
     if (data_vuota(ctx, f.data_documento)) f.data_documento = f.data_registrazione;
     auto registrazione = Data::da_schermo(f.data_registrazione);
     if (!registrazione || std::to_string(registrazione->anno) != ctx.anno_lavoro)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", Campo::Text1);
+        return errore(rifiuto_data(ctx, f.data_registrazione, RegolaAnno::esercizio), "Errore", Campo::Text1);
     auto documento = Data::da_schermo(f.data_documento);
     if (!documento || documento->anno < 1900 || documento->anno > 2099)
-        return errore(MSG_DATA_NON_VALIDA, "Errore", Campo::text3);
+        return errore(rifiuto_data(ctx, f.data_documento, RegolaAnno::generale), "Errore", Campo::text3);
     if (!sezione_valida(f.sezione)) return solo_beep(Campo::text7);
     // The revision of an ordinary invoice lets a registration date before the document's through.
     if (v != Variante::Revisione && *registrazione < *documento)

@@ -135,8 +135,10 @@ TEST_F(Workshop, DisposalChecksInTheirOrder) {
     };
     const std::vector<Caso> casi = {
         {{"", "31/02/2026", ""}, EsitoDismissione::Ignorata, "", 0},
-        {{"Fresatrice CNC", "__/__/____", ""}, EsitoDismissione::DataNonValida, core::MSG_DATA_NON_VALIDA, 1},
-        {{"Fresatrice CNC", "31/02/2026", ""}, EsitoDismissione::DataNonValida, core::MSG_DATA_NON_VALIDA, 1},
+        {{"Fresatrice CNC", "__/__/____", ""}, EsitoDismissione::DataNonValida,
+         std::string(core::MSG_DATA_NON_VALIDA) + ": manca la data", 1},
+        {{"Fresatrice CNC", "31/02/2026", ""}, EsitoDismissione::DataNonValida,
+         std::string(core::MSG_DATA_NON_VALIDA) + ": febbraio 2026 ha 28 giorni", 1},
         {{"Tornio", "30/06/2026", ""}, EsitoDismissione::BeneNonTrovato, "", 1},
         // Already disposed is refused before the date is compared.
         {{"Scaffalature", "01/01/2000", ""}, EsitoDismissione::Rifiutata, MSG_GIA_DISMESSO, 1},

@@ -90,10 +90,40 @@ TEST_F(Checks, Dates) {
         std::string testo = c.data;
         EXPECT_EQ(c.controllo(ctx, testo), c.valida);
         EXPECT_EQ(testo, c.dopo);
-        if (c.valida)
+        if (c.valida) {
             attendi_silenzio();
-        else
-            attendi_messaggio("La data inserita non è valida", 48, "Errore");
+        } else {
+            ASSERT_EQ(msg.chiamate.size(), 1u);
+            EXPECT_EQ(msg.chiamate[0].prompt.rfind("La data inserita non è valida: ", 0), 0u) << msg.tutto();
+            EXPECT_EQ(msg.chiamate[0].stile, 48);
+            EXPECT_EQ(msg.chiamate[0].titolo, "Errore");
+            EXPECT_EQ(msg.beeps, 1);
+        }
+    }
+}
+
+// A refused date says why, as the date fields do: the date as it was typed, before an untouched one is emptied.
+TEST_F(Checks, ARefusedDateSaysWhy) {
+    ctx.anno_lavoro = "2024";
+    const struct {
+        ControlloFn controllo;
+        const char* data;
+        const char* motivo;
+    } casi[] = {
+        {core::controlla_data, "32/01/2013", "il giorno 32 non esiste"},
+        {core::controlla_data, "00/05/2013", "il giorno 00 non esiste"},
+        {core::controlla_data, "29/02/2013", "febbraio 2013 ha 28 giorni"},
+        {core::controlla_data, "__/__/2024", "manca la data"},
+        {core::controlla_data, "15/06/1899", "l'anno deve essere tra il 1900 e il 2099"},
+        {core::controlla_data_ampia, "01/01/2101", "l'anno deve essere tra il 1850 e il 2100"},
+        {core::controlla_data_esercizio, "01/03/2023", "la data non è nell'anno di lavoro 2024"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.data);
+        msg.azzera();
+        std::string testo = c.data;
+        EXPECT_FALSE(c.controllo(ctx, testo));
+        attendi_messaggio(std::string("La data inserita non è valida: ") + c.motivo, 48, "Errore");
     }
 }
 

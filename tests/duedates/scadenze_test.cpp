@@ -263,7 +263,7 @@ TEST_F(DueDatesTest, ADocumentDateThatIsNoDateWritesNothing) {
     std::string nome = parte("c", &rd);
     EXPECT_NE(genera_scadenze(amb.ctx, pc, pr, nome, 100, "F1", "20130231"), STATO_OK);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "La data inserita non è valida");
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "La data inserita non è valida: febbraio 2013 ha 28 giorni");
     EXPECT_TRUE(voci().empty());
 }
 

@@ -165,9 +165,9 @@ TEST_F(SchemePostingTest, RefusalsWriteNothing) {
         {"document after registration", [](MovimentoGenerico& g) { g.data_documento = "01/02/2025"; },
          MSG_DATA_PRECEDENTE, ""},
         {"registration outside the working year", [](MovimentoGenerico& g) { g.data_registrazione = "31/12/2024"; },
-         "La data inserita non è valida", ""},
+         "La data inserita non è valida: la data non è nell'anno di lavoro 2025", ""},
         {"invalid document date", [](MovimentoGenerico& g) { g.data_documento = "31/02/2025"; },
-         "La data inserita non è valida", ""},
+         "La data inserita non è valida: febbraio 2025 ha 28 giorni", ""},
     };
     const std::string prima = p.stato_archivi();
     for (const Caso& c : casi) {

@@ -167,7 +167,7 @@ TEST_F(GenericPostingTest, RegistrationDateWarnsOnAnotherYearByAllFourDigits) {
     const Caso casi[] = {{"15/03/2025", true, ""},
                          {"15/03/1925", true, MSG_ANNO_DIVERSO},
                          {"15/03/2024", true, MSG_ANNO_DIVERSO},
-                         {"31/04/2025", false, MSG_DATA_NON_VALIDA}};
+                         {"31/04/2025", false, "La data inserita non è valida: aprile ha 30 giorni"}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.data);
         p.amb.messaggi.azzera();

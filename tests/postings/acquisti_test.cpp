@@ -188,7 +188,7 @@ TEST_F(PurchaseInvoice, NonDeductibleVatOnTheRowsAccountsWhenTheParameterSaysSo)
 TEST_F(PurchaseInvoice, RefusedDocumentsWriteNothing) {
     using Caso = test::AcquistiProva::CasoRifiuto;
     using C = CampoAcquisto;
-    const std::string non_valida = core::MSG_DATA_NON_VALIDA;
+    const auto non_valida = [](const char* perche) { return std::string(core::MSG_DATA_NON_VALIDA) + ": " + perche; };
     const std::string sql = "x'); DROP TABLE mc; --";
     const Caso casi[] = {
         {"document after registration", [](auto& d) { d.data_documento = "16/03/2024"; },
@@ -205,9 +205,10 @@ TEST_F(PurchaseInvoice, RefusedDocumentsWriteNothing) {
         {"protocol with letters", [](auto& d) { d.protocollo = "4a"; }, {"", 48, "", C::protocollo}},
         {"no total", [](auto& d) { d.righe.assign(RIGHE_FATTURA_ACQUISTO, {}); d.totale = {}; },
          {MSG_NO_IMPORTO, 48, "Errore", C::totale}},
-        {"impossible date", [](auto& d) { d.data_registrazione = "30/02/2024"; }, {non_valida, 48, "Errore", C::Text1}},
+        {"impossible date", [](auto& d) { d.data_registrazione = "30/02/2024"; },
+         {non_valida("febbraio 2024 ha 29 giorni"), 48, "Errore", C::Text1}},
         {"impossible document date", [](auto& d) { d.data_documento = "31/04/2024"; },
-         {non_valida, 48, "Errore", C::data_documento}},
+         {non_valida("aprile ha 30 giorni"), 48, "Errore", C::data_documento}},
         {"section 0", [](auto& d) { d.sezione = "0"; }, {"", 48, "", C::sezione}},
         {"account without taxable", [](auto& d) { d.righe[5] = riga("Merci c/acquisti", "0", "", "0"); },
          {MSG_CONTROPARTITA_SENZA_IMPONIBILE, 48, "Errore", C::imponibile, 5}},
@@ -445,7 +446,7 @@ TEST_F(SupplierCreditNote, NegativeVatIsADebitThatRaisesTheDebitTotal) {
 TEST_F(SupplierCreditNote, ChecksInTheirOrderWriteNothing) {
     using Caso = test::AcquistiProva::CasoRifiuto;
     using C = CampoAcquisto;
-    const std::string non_valida = core::MSG_DATA_NON_VALIDA;
+    const auto non_valida = [](const char* perche) { return std::string(core::MSG_DATA_NON_VALIDA) + ": " + perche; };
     ErroreAcquisto silenzio{"", 48, "", C::Nessuno, -1, false};
     const Caso casi[] = {
         {"section 0 stops silently", [](auto& d) { d.sezione = "0"; d.fornitore = ""; }, silenzio},
@@ -456,7 +457,7 @@ TEST_F(SupplierCreditNote, ChecksInTheirOrderWriteNothing) {
         {"no credited date", [](auto& d) { d.riferimento_data = "__/__/2024"; },
          {MSG_NO_RIFERIMENTO_DATA, 48, "Errore", C::riferimento_data}},
         {"impossible credited date", [](auto& d) { d.riferimento_data = "31/02/2024"; },
-         {non_valida, 48, "Errore", C::riferimento_data}},
+         {non_valida("febbraio 2024 ha 29 giorni"), 48, "Errore", C::riferimento_data}},
         {"protocol 0", [](auto& d) { d.protocollo = "0"; d.riferimento_numero = ""; },
          {MSG_NO_PROTOCOLLO, 48, "Errore", C::protocollo}},
         {"protocol with letters", [](auto& d) { d.protocollo = "4x"; }, {"", 48, "", C::protocollo}},

@@ -138,17 +138,18 @@ TEST_F(Receipts, RefusalsWriteNothing) {
         std::function<void(Corrispettivo&)> cambia;
         ErroreCorrispettivo atteso;
     };
-    auto err = [](const char* m, const char* t, C campo, int riga = -1) {
+    auto err = [](const std::string& m, const char* t, C campo, int riga = -1) {
         return ErroreCorrispettivo{m, 48, t, campo, riga, true};
     };
     auto beep = [](C campo, int riga = -1) { return ErroreCorrispettivo{{}, 48, {}, campo, riga, true}; };
+    const auto non_valida = [](const char* perche) { return std::string(core::MSG_DATA_NON_VALIDA) + ": " + perche; };
     const Caso casi[] = {
         {"impossible date", [](auto& c) { c.data_registrazione = "31/02/2024"; },
-         err(core::MSG_DATA_NON_VALIDA, "Errore", C::Text1)},
+         err(non_valida("febbraio 2024 ha 29 giorni"), "Errore", C::Text1)},
         {"out of year", [](auto& c) { c.data_registrazione = "15/03/2023"; },
-         err(core::MSG_DATA_NON_VALIDA, "Errore", C::Text1)},
+         err(non_valida("la data non è nell'anno di lavoro 2024"), "Errore", C::Text1)},
         {"document out of year", [](auto& c) { c.data_documento = "15/03/2025"; },
-         err(core::MSG_DATA_NON_VALIDA, "Errore", C::text3)},
+         err(non_valida("la data non è nell'anno di lavoro 2024"), "Errore", C::text3)},
         {"document after registration", [](auto& c) { c.data_documento = "16/03/2024"; },
          err(MSG_DATA_PRECEDENTE, "", C::Nessuno)},
         {"section 0", [](auto& c) { c.sezione = "0"; }, ErroreCorrispettivo{{}, 48, {}, C::Nessuno, -1, false}},

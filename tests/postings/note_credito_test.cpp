@@ -158,7 +158,7 @@ TEST_F(CreditNote, RefusedNotesWriteNothing) {
         n.righe[0] = r;
         n.totale = ricalcola_totale(n.righe);
     };
-    const std::string non_valida = core::MSG_DATA_NON_VALIDA;
+    const auto non_valida = [](const char* perche) { return std::string(core::MSG_DATA_NON_VALIDA) + ": " + perche; };
     using C = CampoNota;
     const Caso casi[] = {
         {"document after registration", [](NotaCredito& n) { n.data_documento = "16/03/2024"; },
@@ -171,7 +171,7 @@ TEST_F(CreditNote, RefusedNotesWriteNothing) {
         {"no invoice date", [](NotaCredito& n) { n.data_fattura = "__/__/____"; },
          {MSG_NO_RIFERIMENTO_DATA, 48, "Errore", C::text8}},
         {"impossible invoice date", [](NotaCredito& n) { n.data_fattura = "31/02/2024"; },
-         {non_valida, 48, "Errore", C::text8}},
+         {non_valida("febbraio 2024 ha 29 giorni"), 48, "Errore", C::text8}},
         {"off by a cent", [](NotaCredito& n) { n.totale = euro("183,01"); }, {"0,01", 48, "SBILANCIO", C::Nessuno}},
         {"negative taxable without account", [&](NotaCredito& n) { riga_sola(n, riga("", "-10", "22", "0")); },
          {MSG_IMPONIBILE_SENZA_CONTROPARTITA, 48, "Errore", C::controp, 0}},
@@ -180,7 +180,7 @@ TEST_F(CreditNote, RefusedNotesWriteNothing) {
         {"negative VAT alone", [&](NotaCredito& n) { riga_sola(n, riga("", "0", "22", "-2")); },
          {MSG_IVA_SENZA_CONTROPARTITA, 48, "Errore", C::controp, 0}},
         {"impossible date", [](NotaCredito& n) { n.data_registrazione = "30/02/2024"; },
-         {non_valida, 48, "Errore", C::Text1}},
+         {non_valida("febbraio 2024 ha 29 giorni"), 48, "Errore", C::Text1}},
         {"section 0", [](NotaCredito& n) { n.sezione = "0"; }, {"", 48, "", C::Text9}},
         {"section letter", [](NotaCredito& n) { n.sezione = "A"; }, {"", 48, "", C::Text9}},
         {"code not in the table", [](NotaCredito& n) { n.righe[1].codiva = "09"; }, {"", 48, "", C::codiva, 1}},

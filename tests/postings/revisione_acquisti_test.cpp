@@ -354,7 +354,7 @@ TEST_F(PurchaseRevision, RefusedResavesRemoveAndWriteNothing) {
     };
     const Caso casi[] = {
         {"emptied registration date", [](auto& d) { d.data_registrazione = "__/__/____"; },
-         {core::MSG_DATA_NON_VALIDA, 48, "Errore", C::Text1}},
+         {std::string(core::MSG_DATA_NON_VALIDA) + ": manca la data", 48, "Errore", C::Text1}},
         {"protocol 0", [](auto& d) { d.protocollo = "0"; }, {MSG_NO_PROTOCOLLO, 48, "Errore", C::protocollo}},
         {"protocol taken, not moved", [](auto& d) { d.protocollo = "50"; }, {"", 48, "", C::protocollo, -1, false}},
         {"code no longer valid", [](auto& d) { d.righe[1].codiva = "Q9"; }, {"", 48, "", C::codiva, 1}},

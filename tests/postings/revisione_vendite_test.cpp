@@ -208,7 +208,7 @@ TEST_F(SalesRevision, RefusedResavesRemoveAndWriteNothing) {
         {"customer emptied", [](FatturaVendita& f) { f.cliente.clear(); },
          {MSG_NO_CLIENTE, 48, "Errore", Campo::text5}},
         {"date outside the year", [](FatturaVendita& f) { f.data_registrazione = "20/03/2025"; },
-         {core::MSG_DATA_NON_VALIDA, 48, "Errore", Campo::Text1}},
+         {std::string(core::MSG_DATA_NON_VALIDA) + ": la data non è nell'anno di lavoro 2024", 48, "Errore", Campo::Text1}},
         {"code not in the table", [](FatturaVendita& f) { f.righe[1].codiva = "Q9"; }, {"", 48, "", Campo::codiva, 1}},
         {"account renamed", rinomina, {mancante, 48, "", Campo::Nessuno, -1, false}},
     };

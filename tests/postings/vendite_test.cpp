@@ -91,7 +91,7 @@ TEST_F(SalesInvoice, RefusedInvoicesWriteNothing) {
         f.righe[0] = r;
         f.totale = ricalcola_totale(f.righe);
     };
-    const std::string data_non_valida = core::MSG_DATA_NON_VALIDA;
+    const auto data_non_valida = [](const char* perche) { return std::string(core::MSG_DATA_NON_VALIDA) + ": " + perche; };
     const Caso casi[] = {
         {"document after registration", [](FatturaVendita& f) { f.data_documento = "21/03/2024"; },
          {MSG_DATA_PRECEDENTE, 48, "", Campo::Nessuno}},
@@ -108,11 +108,11 @@ TEST_F(SalesInvoice, RefusedInvoicesWriteNothing) {
         {"negative taxable without account", [&](FatturaVendita& f) { riga_sola(f, riga("", "-10", "22", "0")); },
          {MSG_IMPONIBILE_SENZA_CONTROPARTITA, 48, "Errore", Campo::controp, 0}},
         {"impossible date", [](FatturaVendita& f) { f.data_registrazione = "30/02/2024"; },
-         {data_non_valida, 48, "Errore", Campo::Text1}},
+         {data_non_valida("febbraio 2024 ha 29 giorni"), 48, "Errore", Campo::Text1}},
         {"out of the year", [](FatturaVendita& f) { f.data_registrazione = "20/03/2023"; f.data_documento = ""; },
-         {data_non_valida, 48, "Errore", Campo::Text1}},
+         {data_non_valida("la data non è nell'anno di lavoro 2024"), 48, "Errore", Campo::Text1}},
         {"impossible document date", [](FatturaVendita& f) { f.data_documento = "32/01/2024"; },
-         {data_non_valida, 48, "Errore", Campo::text3}},
+         {data_non_valida("il giorno 32 non esiste"), 48, "Errore", Campo::text3}},
         {"section 0", [](FatturaVendita& f) { f.sezione = "0"; }, {"", 48, "", Campo::text7}},
         {"section letter", [](FatturaVendita& f) { f.sezione = "A"; }, {"", 48, "", Campo::text7}},
         {"code not in the table", [](FatturaVendita& f) { f.righe[1].codiva = "Q9"; }, {"", 48, "", Campo::codiva, 1}},

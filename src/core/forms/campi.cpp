@@ -175,6 +175,7 @@ bool controllo_all_uscita(QWidget* campo, QFocusEvent* e, const std::function<bo
     try {
         ok = controllo();
         if (!ok && presa) presa_accettata = false;  // the focus is still there
+        if (auto* data = qobject_cast<CampoData*>(guardato.data()); data && !ok) data->rifiutata();
         if (!presa) rifiutato = ok ? nullptr : campo;
         // Taking the focus back makes the field that was being entered lose it: still inside the guard.
         if (!ok && guardato && !presa) {
@@ -429,7 +430,7 @@ bool CampoData::verifica(ControlloData controllo) {
     const std::string motivo = difetto(controllo);
     if (motivo.empty()) return true;
     ctx_.beep();
-    ctx_.messaggio(std::string(MSG_DATA_NON_VALIDA) + ": " + motivo, MSG_ATTENZIONE, "Errore");
+    ctx_.messaggio(data_non_valida(motivo), MSG_ATTENZIONE, "Errore");
     return false;
 }
 
@@ -484,8 +485,8 @@ void CampoData::focusInEvent(QFocusEvent* e) {
     }
     QLineEdit::focusInEvent(e);
     // Back from another window or a pop-up while a date is being typed, the typing goes on; any other way in
-    // (Tab, Shift+Tab, a click anywhere on it, the form, its own refusal, a message closed), the next key typed
-    // begins a date at the day.
+    // (Tab, Shift+Tab, a click anywhere on it, the form, a message closed), and after its refusal whatever brings
+    // the focus back, the next key typed begins a date at the day.
     const bool ritorno = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
     if (entrata || !ritorno || battitura_ != Battitura::in_corso) pronta();
     clic_di_ingresso_ = e->reason() == Qt::MouseFocusReason;
@@ -515,7 +516,9 @@ void CampoData::keyPressEvent(QKeyEvent* e) {
         }
         // Typed over what is shown, digit by digit: the separators are the mask's own, and one typed would only
         // move the caret past a digit left as it was.
-        if (c < '0' || c > '9') {
+        // Past the last digit no place is left: the key is not taken, and the user hears it.
+        const bool senza_posto = !svuotata() && !hasSelectedText() && cursorPosition() >= displayText().size();
+        if (c < '0' || c > '9' || senza_posto) {
             ctx_.beep();
             return;
         }

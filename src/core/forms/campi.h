@@ -122,6 +122,9 @@ public:
     // Checks the date by `controllo`, as leaving the field does: refused, it beeps and says why ("La data inserita
     // non è valida: il mese 13 non esiste") and the result is false. For forms that check a date themselves.
     bool verifica(ControlloData controllo);
+    // Its check on leaving refused it: a message box closing gives the focus back as the window's activation,
+    // which is no return to a date being typed, so the next key typed begins a date at the day.
+    void rifiutata() { battitura_ = Battitura::nuova; }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

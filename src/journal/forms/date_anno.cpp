@@ -15,11 +15,15 @@ public:
     FiltroDataAnno(core::forms::CampoData* campo, std::function<std::string()> vuota, std::function<bool()> uscita)
         : QObject(campo), campo_(campo), vuota_(std::move(vuota)), uscita_(std::move(uscita)) {}
 
+    void proponi() {
+        if (campo_->intatta()) campo_->setText(QString::fromStdString(vuota_()));
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusOut) {
             return !core::forms::controllo_all_uscita(campo_, static_cast<QFocusEvent*>(e), [this] {
-                if (campo_->intatta()) campo_->setText(QString::fromStdString(vuota_()));
+                proponi();
                 return uscita_ ? uscita_() : true;
             });
         }
@@ -48,6 +52,11 @@ core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, con
     });
     c->installEventFilter(new FiltroDataAnno(c, std::move(vuota), std::move(uscita)));
     return c;
+}
+
+void proponi_se_intatta(core::forms::CampoData* campo) {
+    for (QObject* o : campo->children())
+        if (auto* filtro = dynamic_cast<FiltroDataAnno*>(o)) filtro->proponi();
 }
 
 std::string chiave_campo(const core::forms::CampoData* campo) {

@@ -15,6 +15,9 @@ core::forms::CampoData* campo_data_anno(core::Contesto& ctx, QWidget* padre, con
                                         std::function<std::string()> vuota, std::function<bool()> uscita = {},
                                         std::function<void()> entrata = {});
 
+// An untouched field takes the date its form proposes, as leaving it does: for a press made without the field
+// ever entered.
+void proponi_se_intatta(core::forms::CampoData* campo);
 // The field's date as "yyyymmdd" (empty when it is not a full date).
 std::string chiave_campo(const core::forms::CampoData* campo);
 // Checks the field's date by `controllo` (the field says why it refuses it).

@@ -162,9 +162,9 @@ void STGC::proponi(const ContatoriGiornale& c) {
     dalla_proposta_ = st.dalla_proposta ? data_mostrata(*st.dalla_proposta) : std::string{};
     if (!dalla_proposta_.empty()) {
         Text1->imposta_testo(QString::fromStdString(dalla_proposta_));
-        // A final date left before the new first date: the end of the first date's month.
+        // A final date missing or left before the new first date: the end of the first date's month.
         const std::string alla = chiave_campo(text2);
-        if (text2->completa() && alla < *st.dalla_proposta) {
+        if (!text2->completa() || alla < *st.dalla_proposta) {
             if (const auto p = periodo_dopo(ctx_.anno_lavoro, c, alla))
                 text2->imposta_testo(QString::fromStdString(data_mostrata(p->second)));
             else
@@ -178,6 +178,7 @@ void STGC::proponi(const ContatoriGiornale& c) {
 }
 
 void STGC::stampa() {
+    proponi_se_intatta(text2);
     OpzioniGiornale o;
     o.dalla = chiave_campo(Text1);
     o.numero_iniziale = text3->text().toInt();
@@ -310,6 +311,7 @@ STMC::STMC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
 }
 
 void STMC::stampa() {
+    proponi_se_intatta(text2);
     std::string alla = text2->testo().toStdString();
     if (!core::controlla_data(ctx_, alla)) {
         text2->setFocus(Qt::OtherFocusReason);

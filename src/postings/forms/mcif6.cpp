@@ -49,7 +49,7 @@ MCIF6::MCIF6(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     core::forms::pulsante_uscita(command4, this);
 
     core::forms::controlla_all_uscita(Text1, [this] {
-        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(core::oggi_nell_anno_di_lavoro(ctx_)));
         std::string data = Text1->testo().toStdString();
         return core::controlla_data_esercizio(ctx_, data);
     });
@@ -77,7 +77,7 @@ MCIF6::MCIF6(core::Contesto& ctx, const LatoDifferito& lato, QWidget* parent)
     l->addLayout(core::forms::riga_pulsanti({command1, command4}));
 
     core::forms::gestisci_tasti_modulo(this);
-    Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+    Text1->imposta_testo(QString::fromStdString(core::oggi_nell_anno_di_lavoro(ctx_)));
     text4->setText(QString::fromUtf8(lato_.descrizione));
     elenca_iva_differita();
     Text1->setFocus(Qt::OtherFocusReason);

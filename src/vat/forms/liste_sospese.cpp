@@ -13,6 +13,23 @@ QFont carattere_fisso() {
     f.setStyleHint(QFont::Monospace);
     return f;
 }
+
+// What a name the field refuses is told: none in the chart, or an entry of another kind.
+std::string rifiuto_conto(const std::string& nome, const std::string& tipo, bool registrato) {
+    struct Tipo {
+        const char* tipo;
+        const char* indicato;
+        const char* uno;
+    };
+    static constexpr Tipo tipi[] = {{"c", "Il cliente indicato", "un cliente"},
+                                    {"f", "Il fornitore indicato", "un fornitore"},
+                                    {"ag", "L'agente indicato", "un agente"},
+                                    {"s", "Il conto indicato", "un sottoconto"}};
+    for (const Tipo& t : tipi)
+        if (tipo == t.tipo)
+            return registrato ? nome + " non è " + t.uno : std::string(t.indicato) + " non è registrato";
+    return {};
+}
 }  // namespace
 
 QListWidget* lista_fissa(QWidget* padre, const char* nome, bool multipla) {
@@ -68,6 +85,8 @@ bool conto_del_tipo(core::Contesto& ctx, const QString& nome, const char* tipo, 
     auto voce = accounts::cerca_voce(ctx, nome.toStdString());
     if (!voce || voce->voce.tipo_conto != tipo) {
         ctx.beep();
+        if (const std::string detto = rifiuto_conto(nome.toStdString(), tipo, voce.has_value()); !detto.empty())
+            ctx.messaggio(detto, core::MSG_ATTENZIONE, "Errore");
         return false;
     }
     if (codice) *codice = voce->codice;

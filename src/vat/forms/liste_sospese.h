@@ -29,7 +29,8 @@ QLabel* etichetta_fissa(QWidget* padre, const QString& testo, const char* nome, 
 void imposta_dalla_data(core::Contesto& ctx, core::forms::CampoData* campo, std::initializer_list<QRadioButton*> opzioni,
                         std::function<void()> elenca);
 // The check of an account field when it is left: empty, or the name of a chart entry of kind `tipo`; anything
-// else beeps. The code found goes to `codice` (emptied when the field is empty).
+// else beeps and says why ("Il cliente indicato non è registrato"). The code found goes to `codice` (emptied when
+// the field is empty).
 bool conto_del_tipo(core::Contesto& ctx, const QString& nome, const char* tipo, std::string* codice = nullptr);
 // A beep, then the message (style 48) unless the check showed its own or has none.
 void mostra_rifiuto(core::Contesto& ctx, const std::string& messaggio, const std::string& titolo, bool mostrato);

@@ -189,7 +189,7 @@ TEST_F(AssetYearForms, DisposalFromItsForm) {
     QTest::keyClicks(f->text10, "Venduta");
     QTest::mouseClick(f->command1, Qt::LeftButton);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, std::string(core::MSG_DATA_NON_VALIDA) + ": manca la data");
     EXPECT_TRUE(f->text4->hasFocus());
     EXPECT_EQ(f->text4->testo().toStdString(), "__/__/" + ctx.anno_lavoro);
 

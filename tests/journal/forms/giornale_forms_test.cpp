@@ -22,6 +22,7 @@
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/data.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/renderer.h"
 #include "core/store/file_dati.h"
@@ -932,6 +933,9 @@ TEST_F(JournalForms, TheNextMonthIsProposedNumberedAsTheBookWas) {
     EXPECT_TRUE(f->text10->isEnabled());
     EXPECT_EQ(f->text10->text(), "2");
     EXPECT_EQ(f->Text1->testo().toStdString(), "01/02/" + anno);
+    // The whole month, to its last day: "Alla data" is not left empty for OK to refuse.
+    const core::Data febbraio{std::stoi(anno), 2, 1};
+    EXPECT_EQ(f->text2->testo().toStdString(), febbraio.fine_mese().schermo());
 
     scrivi(f->text2, QString::fromStdString("28/02/" + anno));
     f->Check1->setChecked(true);
@@ -967,6 +971,23 @@ TEST_F(JournalForms, TheNextMonthIsProposedNumberedAsTheBookWas) {
     EXPECT_EQ(amb.messaggi.tutto(), "");
     EXPECT_EQ(stampante.stampati, 2);
     EXPECT_EQ(contatori(), (ContatoriGiornale{4, anno + "0228", 2}));
+}
+
+// "Alla data" never entered takes the first date at OK, as leaving it untouched does.
+TEST_F(JournalForms, AnUntouchedFinalDateTakesTheFirstDateAtOk) {
+    posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}});
+    StampanteFinta stampante;
+    STMC* s = apri<STMC>("b3");
+    ASSERT_NE(s, nullptr);
+    s->controllo().imposta_stampante(&stampante);
+    ASSERT_TRUE(s->text2->intatta());
+    s->Text1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s->Text1, "1003");
+    s->command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s->command1, Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    EXPECT_EQ(s->text2->testo().toStdString(), "10/03/" + anno);
+    EXPECT_EQ(stampante.stampati, 1);
 }
 
 TEST_F(JournalForms, JournalBookAtTheDefaultFontPrintsEveryLineWholeAndOnceInThePdf) {

@@ -13,6 +13,7 @@
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/contatori.h"
+#include "core/controlli.h"
 #include "core/forms/menu_modifica.h"
 #include "core/messaggi.h"
 #include "core/store/file_dati.h"
@@ -113,11 +114,19 @@ TEST_F(DeferredVatForms, CollectionOfChosenItemsAndDueDates) {
     QTest::mouseClick(f->command1, Qt::LeftButton);
     EXPECT_NE(amb.messaggi.tutto().find(postings::MSG_NESSUNA_FATTURA), std::string::npos) << amb.messaggi.tutto();
 
-    // A supplier is not a customer: the lists stay empty.
-    scrivi(f->text5, "NERI FORNITURE SRL");
-    lascia(f->text7);
-    EXPECT_EQ(QApplication::focusWidget(), f->text5);
-    EXPECT_EQ(f->List1->count(), 0);
+    // A supplier is not a customer, nor a name the chart does not hold: said, and the lists stay empty.
+    const std::pair<const char*, const char*> rifiutati[] = {
+        {"NERI FORNITURE SRL", "NERI FORNITURE SRL non è un cliente"},
+        {"BIANCHI SNC", "Il cliente indicato non è registrato"}};
+    for (const auto& [nome, detto] : rifiutati) {
+        amb.messaggi.azzera();
+        f->text5->clear();
+        scrivi(f->text5, nome);
+        lascia(f->text7);
+        EXPECT_EQ(QApplication::focusWidget(), f->text5);
+        EXPECT_EQ(amb.messaggi.tutto(), detto);
+        EXPECT_EQ(f->List1->count(), 0);
+    }
     f->text5->clear();
 
     scrivi(f->text2, "9");
@@ -505,6 +514,32 @@ TEST_F(DeferredVatPayment, PaymentDatesAskThenDateTheTickedItemsWithTheGiro) {
     EXPECT_EQ(pagamenti().size(), 2u);
     EXPECT_EQ(voce_fornitore(chiavi[1]).data_incasso, anno + "0315");
     EXPECT_EQ(f->List1->count(), 0);
+}
+
+// The computer's clock in another year than the working one: the date proposed is the working year's day nearest
+// to today, which the save takes.
+TEST_F(DeferredVatPayment, PaymentDatesInAnotherYearThanTheClocksProposeTheWorkingYearsNearestDay) {
+    using postings::forms::MCIF6F;
+    const int a = std::stoi(anno);
+    const std::pair<std::string, std::string> casi[] = {{"16/12/" + std::to_string(a - 1), "01/01/" + anno},
+                                                         {"10/01/" + std::to_string(a + 1), "31/12/" + anno}};
+    for (const auto& [oggi, proposta] : casi) {
+        SCOPED_TRACE(oggi);
+        ctx.data_oggi = oggi;
+        auto* f = apri<MCIF6F>("e10bf");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Text1->testo().toStdString(), proposta);
+        ASSERT_GE(f->List1->count(), 1);
+        const std::string chiave = f->List1->item(0)->text().right(8).toStdString();
+        click(f->List1, 0);
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        QTest::mouseClick(f->command1, Qt::LeftButton);
+        EXPECT_EQ(amb.messaggi.tutto(), postings::DOMANDA_DATA_PAGAMENTO);
+        EXPECT_EQ(voce_fornitore(chiave).data_incasso, core::data_a_chiave(proposta));
+        w->area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        amb.messaggi.azzera();
+    }
 }
 
 TEST_F(DeferredVatPayment, UntickedCheckPutsThePaymentNumberOnTheSupplierLines) {

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/controlli.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "form_registrate.h"
+#include "support/forms/messaggi_veri.h"
 
 namespace {
 
@@ -50,6 +52,40 @@ protected:
         seguente->setFocus(Qt::TabFocusReason);
         QTest::keyClick(seguente, Qt::Key_Backtab, Qt::ShiftModifier);
     }
+
+    // Left by Tab: kept in the field with a word, or left with a word, or left showing `mostrato`.
+    void lascia(CampoData* c, const QString& mostrato) {
+        QTest::keyClick(c, Qt::Key_Tab);
+        const std::string detto = amb.messaggi.tutto();
+        if (QApplication::focusWidget() == c) {
+            EXPECT_NE(detto, "") << "kept in the field without a word";
+        } else if (detto.empty()) {
+            EXPECT_EQ(c->testo(), mostrato);
+        }
+    }
+
+    // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it; the number
+    // of fields.
+    int per_ogni_campo(const std::function<void(CampoData*, QWidget* finestra)>& prova) {
+        int campi = 0;
+        for (const Apertura& a : aperture()) {
+            SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
+            con_form(a, [&](QWidget* finestra) {
+                in_primo_piano(finestra);
+                if (HasFatalFailure()) return;
+                for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
+                    if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
+                    ++campi;
+                    SCOPED_TRACE(c->objectName().toStdString());
+                    prova(c, finestra);
+                    if (HasFatalFailure()) return;
+                }
+            });
+            pulisci();
+            if (HasFatalFailure()) break;
+        }
+        return campi;
+    }
 };
 
 TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
@@ -72,52 +108,72 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
              QTest::keyClicks(c, "3202");
              QTest::keyClick(c, Qt::Key_Tab);
              if (QApplication::focusWidget() != c) return false;  // taken: the form checks it elsewhere
-             EXPECT_NE(amb.messaggi.tutto(), "");
+             EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + ": il giorno 32 non esiste");
              amb.messaggi.azzera();
+             return true;
+         }},
+        // The program's own box, a window of its own: closed, the focus comes back as the window's activation.
+        {"a refusal in the message box", [&](CampoData* c, QWidget*) {
+             clic(c, 0.5);
+             QTest::keyClicks(c, "3202");
+             test::MessaggiVeri veri(ctx);
+             veri.con_invio([&] { QTest::keyClick(c, Qt::Key_Tab); });
+             c->window()->activateWindow();  // as the window manager does once the box is gone
+             EXPECT_TRUE(QTest::qWaitForWindowActive(c->window()));
+             QCoreApplication::processEvents();
+             if (QApplication::focusWidget() != c) return false;
+             EXPECT_EQ(veri.visti, std::vector<std::string>{std::string(core::MSG_DATA_NON_VALIDA) +
+                                                              ": il giorno 32 non esiste"});
              return true;
          }},
     };
     const std::vector<std::string> battuti{"2801", "28/01", "2801" + anno};
-    int campi = 0, prove = 0;
+    int prove = 0;
     std::map<std::string, int> mancati;
-    for (const Apertura& a : aperture()) {
-        SCOPED_TRACE(a.form + (a.chiave.empty() ? "" : " from " + a.chiave));
-        con_form(a, [&](QWidget* finestra) {
-            in_primo_piano(finestra);
-            if (HasFatalFailure()) return;
-            for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
-                if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
-                ++campi;
-                for (const Ingresso& i : ingressi)
-                    for (const std::string& battuto : battuti) {
-                        SCOPED_TRACE(c->objectName().toStdString() + ", entered by " + i.nome + ": " + battuto);
-                        amb.messaggi.azzera();
-                        c->imposta_testo(QString::fromStdString("10/03/" + anno));
-                        if (!i.entra(c, finestra)) {
-                            ++mancati[i.nome];
-                            continue;
-                        }
-                        ASSERT_EQ(QApplication::focusWidget(), c);
-                        ++prove;
-                        QTest::keyClicks(c, QString::fromStdString(battuto));
-                        EXPECT_EQ(c->testo(), atteso);
-                        QTest::keyClick(c, Qt::Key_Tab);
-                        const std::string detto = amb.messaggi.tutto();
-                        if (QApplication::focusWidget() == c) {
-                            EXPECT_NE(detto, "") << "kept in the field without a word";
-                        } else if (detto.empty()) {
-                            EXPECT_EQ(c->testo(), atteso);
-                        }
-                    }
-                if (HasFatalFailure()) return;
+    const int campi = per_ogni_campo([&](CampoData* c, QWidget* finestra) {
+        for (const Ingresso& i : ingressi)
+            for (const std::string& battuto : battuti) {
+                SCOPED_TRACE(std::string("entered by ") + i.nome + ": " + battuto);
+                amb.messaggi.azzera();
+                c->imposta_testo(QString::fromStdString("10/03/" + anno));
+                if (!i.entra(c, finestra)) {
+                    ++mancati[i.nome];
+                    continue;
+                }
+                ASSERT_EQ(QApplication::focusWidget(), c);
+                ++prove;
+                QTest::keyClicks(c, QString::fromStdString(battuto));
+                EXPECT_EQ(c->testo(), atteso);
+                lascia(c, atteso);
             }
-        });
-        pulisci();
-        if (HasFatalFailure()) return;
-    }
+    });
     std::cout << "date fields " << campi << ", dates typed " << prove << "; ways in a field has not:";
     for (const auto& [nome, n] : mancati) std::cout << " " << nome << " " << n;
     std::cout << "\n";
+    EXPECT_GE(campi, 40);
+}
+
+// A click inside a field that has the focus puts the caret there: the digits typed go over what is shown, in
+// order, and a key with no place left beeps. Another date is never kept in silence.
+TEST_F(CampiData, DigitsTypedAfterAClickInsideTheFieldAreShownOrHeard) {
+    const QString data = QString::fromStdString("01/03/" + ctx.anno_lavoro);
+    const int campi = per_ogni_campo([&](CampoData* c, QWidget*) {
+        for (double dove : {0.5, 0.9}) {
+            SCOPED_TRACE(dove);
+            c->imposta_testo(data);
+            clic(c, 0);
+            ASSERT_EQ(QApplication::focusWidget(), c);
+            QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(int(2 + dove * (c->width() - 5)), c->height() / 2));
+            amb.messaggi.azzera();
+            QTest::keyClicks(c, "2601");
+            const QString mostrato = c->testo();
+            if (amb.messaggi.beeps == 0) {
+                EXPECT_TRUE(QString(mostrato).remove('/').contains("2601")) << mostrato.toStdString();
+            }
+            lascia(c, mostrato);
+            c->imposta_testo(data);  // a date refused would hold the next field's checks up
+        }
+    });
     EXPECT_GE(campi, 40);
 }
 

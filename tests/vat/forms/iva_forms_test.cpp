@@ -561,11 +561,11 @@ TEST_F(VatForms, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
 
     struct Caso {
         const char *da, *a;
-        std::string messaggio;  // the field being typed in says why; the window's own check of both does not
-    } sbagliati[] = {{"01/03/2024", "31/02/2024", core::MSG_DATA_NON_VALIDA},
-                     {"01/03/2023", "31/03/2024", core::MSG_DATA_NON_VALIDA},
-                     {"32/01/2024", "31/03/2024", std::string(core::MSG_DATA_NON_VALIDA) + ": il giorno 32 non esiste"},
-                     {"01/03/2024", "01/01/2025", core::MSG_DATA_NON_VALIDA}};
+        std::string perche;  // the field being typed in and the window's own check of both say why alike
+    } sbagliati[] = {{"01/03/2024", "31/02/2024", "febbraio 2024 ha 29 giorni"},
+                     {"01/03/2023", "31/03/2024", "la data non è nell'anno di lavoro 2024"},
+                     {"32/01/2024", "31/03/2024", "il giorno 32 non esiste"},
+                     {"01/03/2024", "01/01/2025", "la data non è nell'anno di lavoro 2024"}};
     for (const auto& c : sbagliati) {
         SCOPED_TRACE(std::string(c.da) + " " + c.a);
         amb.messaggi.azzera();
@@ -573,7 +573,7 @@ TEST_F(VatForms, RiepcorrTotalsTheReceiptsByRateAndChecksItsDates) {
         f->Text1->setText(c.da);
         f->text2->setText(c.a);
         f->command1->click();
-        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio);
+        EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + ": " + c.perche);
         EXPECT_EQ(f->Griglia->rowCount(), 0);
     }
 }
