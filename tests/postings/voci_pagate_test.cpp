@@ -677,7 +677,7 @@ TEST_F(PaidDeferredItems, EachGiroOfADateGivenByHandIsNamedOnce) {
     int stato = -1;
     EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, prima, vat::sospese_vendite(), stato),
               "L'Iva sospesa di questo documento è stata girata dal giroconto n. 101 del 20/03/2024 (ROSSI SPA) e dal "
-              "giroconto n. 102 del 20/03/2024 (ROSSI SPA): annullare prima queste registrazioni (\"Prima nota\" > "
+              "giroconto n. 103 del 20/03/2024 (ROSSI SPA): annullare prima queste registrazioni (\"Prima nota\" > "
               "\"Revisione\"), che riaprono l'Iva sospesa; poi annullarne la voce.");
     EXPECT_EQ(stato, core::STATO_OK);
 }
