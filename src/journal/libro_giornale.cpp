@@ -15,6 +15,7 @@
 #include "core/valuta.h"
 #include "journal/colonne.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 #include "journal/somme.h"
 #include "journal/voci_rilasciate.h"
 
@@ -926,12 +927,11 @@ std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabi
 
 namespace {
 
-bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, bool se_nel_giornale) {
-    int stato = core::STATO_OK;
-    const std::string rifiuto = rifiuto_registrazione(ctx, prima, stato, se_nel_giornale);
+// Shows `rifiuto`, or the failed read (`stato`, of file `archivio`) that stood for it; true when the step must not go
+// on.
+bool mostrato(core::Contesto& ctx, const std::string& rifiuto, int stato, int archivio) {
     if (stato != core::STATO_OK) {
-        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
-                              POSIZIONE_RIFIUTO_ELIMINAZIONE);
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, POSIZIONE_RIFIUTO_ELIMINAZIONE);
         return true;
     }
     if (rifiuto.empty()) return false;
@@ -940,10 +940,20 @@ bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, b
     return true;
 }
 
+bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, bool se_nel_giornale) {
+    int stato = core::STATO_OK;
+    const std::string rifiuto = rifiuto_registrazione(ctx, prima, stato, se_nel_giornale);
+    return mostrato(ctx, rifiuto, stato, core::ARCHIVIO_STAMPE_DEFINITIVE);
+}
+
 }  // namespace
 
 bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {
-    return rifiuto_mostrato(ctx, prima, false);
+    if (rifiuto_mostrato(ctx, prima, false)) return true;
+    // A paid document is refused before its question too, naming what paid it.
+    int stato = core::STATO_OK;
+    const std::string pagato = rifiuto_eliminazione_pagata(ctx, prima, stato);
+    return mostrato(ctx, pagato, stato, core::ARCHIVIO_MOV_CONTABILI);
 }
 
 bool revisione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {
