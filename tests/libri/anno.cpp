@@ -29,6 +29,7 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
+#include "companies/nuovo_anno.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
@@ -46,6 +47,7 @@
 #include "support/istanza.h"
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
+#include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_voci.h"
@@ -62,6 +64,7 @@ namespace {
 using core::Valuta;
 
 constexpr const char* ANNO = "2024";
+constexpr const char* ANNO_DOPO = "2025";
 constexpr int GIORNI_MESE[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int ULTIMO_GIORNO = 365;  // 31/12 of a leap year, counted from 0
 constexpr int PRIMO_APRILE = 31 + 29 + 31;
@@ -136,6 +139,8 @@ const char* nome_azione(Azione a) {
         case Azione::SalvaAltrove: return "salva-altrove";
         case Azione::RivediAltrove: return "rivedi-altrove";
         case Azione::LiquidazioneAnnuale: return "liquidazione-annuale";
+        case Azione::AnnoDopo: return "anno-dopo";
+        case Azione::RiapriPagato: return "riapri-pagato";
     }
     return "?";
 }
@@ -146,7 +151,8 @@ constexpr Azione TUTTE[] = {
     Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,     Azione::AnnullaDocumento,
     Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
-    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale};
+    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
+    Azione::AnnoDopo,        Azione::RiapriPagato};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -193,6 +199,7 @@ struct Foto {
     std::map<std::string, uint64_t> giornale, registri, liquidazione;
     std::map<std::string, core::RecMovContabile> prime;          // each posting's first line
     std::map<std::string, std::vector<std::string>> righe;       // each posting's line keys
+    std::map<std::string, std::string> conti;                    // each line's account, by its key
     std::map<std::string, std::pair<Valuta, Valuta>> somme;      // each posting's debit and credit
     std::map<std::string, std::string> contatori;                // "giornale", "regia1", ...: valore_testo
     // The money: each VAT register line, each deferred item by its file and key ("if/00000003"), and each
@@ -411,6 +418,7 @@ public:
                 for (const core::RecMovContabile& r : mc.scorri()) {
                     f.prime.try_emplace(r.numero_registrazione, r);
                     f.righe[r.numero_registrazione].push_back(mc.chiave_record());
+                    f.conti[mc.chiave_record()] = r.codice_conto;
                     auto& [dare, avere] = f.somme[r.numero_registrazione];
                     if (r.importo_dare != 0) dare += Valuta::da_double(r.importo_dare);
                     if (r.importo_avere != 0) avere += Valuta::da_double(r.importo_avere);
@@ -539,6 +547,20 @@ public:
 
     // ---- Steps ----
     Riuscita esegui(const Passo& p, const Foto& f, std::string& detto);
+    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next.
+    static std::vector<std::string> documenti_pagati(const Foto& f) {
+        std::vector<std::string> v;
+        for (const std::string& n : registrazioni(f)) {
+            const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
+            if (k.empty() || k.starts_with("C")) continue;
+            const std::string d = documento_iva(k);
+            if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
+                    return x.second.documento == d && !x.second.data_incasso.empty();
+                }))
+                v.push_back(n);
+        }
+        return v;
+    }
 
     // Postings of the year, by number.
     static std::vector<std::string> registrazioni(const Foto& f) {
@@ -556,9 +578,10 @@ public:
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
     Riuscita annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
                                    std::string& detto);
-    // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given.
+    // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given; a document's
+    // description changed to `descrizione` when one is given.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                    core::Contesto* altrove = nullptr);
+                    core::Contesto* altrove = nullptr, const std::string& descrizione = {});
     Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
@@ -581,8 +604,19 @@ public:
         if (r.esito != vat::EsitoLiquidazione::Stampata) return std::nullopt;
         return r.saldo;
     }
-    // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro.
-    Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto);
+    // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro; in
+    // the next year on `dopo`, the PC that works in it.
+    Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto,
+                  core::Contesto* dopo = nullptr);
+    // The next year as a PC that works in it chooses it, the year opened first when it is not; none when refused.
+    std::unique_ptr<test::IstanzaProva> anno_dopo();
+    // Item `chiave` (of a purchase: `fornitori`) annulled as "Iva" > its annulment window does: the refusal, the
+    // question, the annulment.
+    Riuscita annulla_voce(bool fornitori, const std::string& chiave, std::string& detto);
+    // The items paid or collected in the next year, by file and key, and the day.
+    const std::map<std::string, std::string>& pagate_dopo() const { return pagate_dopo_; }
+    // What went of a paid document, since the last call.
+    std::vector<std::string> tolti() { return std::exchange(tolti_, {}); }
     // A day's receipts of section 1 dated `quando`, as their window saves them.
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
     // A line entered by hand in a VAT register, as its window saves it.
@@ -712,6 +746,9 @@ private:
     std::map<std::string, Contata> contate_;
     std::vector<std::string> sbagli_;
     std::set<std::string> liberate_;
+    std::map<std::string, std::string> pagate_dopo_;
+    std::vector<std::string> tolti_;
+    bool aperto_dopo_ = false;
 
     // Document `documento` entered as `e`, its deductibility that of code `codice` in the table as it stands.
     void entra(core::Contesto& c, const std::string& documento, std::pair<Entrato, std::string> x) {
@@ -1173,7 +1210,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
 }
 
 Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                       core::Contesto* altrove) {
+                       core::Contesto* altrove, const std::string& descrizione) {
     core::Contesto& c = altrove ? *altrove : ctx();
     core::RecMovContabile prima;
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
@@ -1195,7 +1232,8 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             campo = schermo(std::min(documento, registrazione));
     };
     detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
-            ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "");
+            ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "") +
+            (descrizione.empty() ? "" : ", descrizione \"" + descrizione + "\"");
     if (std::optional<DocumentoCaricato> caricato = carica_documento(c, numero, s.form)) {
         const std::string vecchio = documento_della_registrazione(c, numero);
         if (const auto* o = std::get_if<postings::AcquistoRegistrato>(&*caricato)) {
@@ -1203,6 +1241,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             d.data_registrazione = schermo(registrazione);
             data_documento(d.data_documento);
             ricopia(d);
+            if (!descrizione.empty()) d.descrizione = descrizione;
             const auto r = postings::registra_acquisto(c, d, o);
             return rivisto(c, vecchio, r.numero, entrato(d),
                            salvato(r, postings::EsitoAcquisto::Registrato, &c));
@@ -1212,6 +1251,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             ricopia(f);
             f.data_registrazione = schermo(registrazione);
             data_documento(f.data_documento);
+            if (!descrizione.empty()) f.descrizione = descrizione;
             const auto r = postings::registra_fattura(c, f, v->variante, &v->o);
             return rivisto(c, vecchio, r.numero, entrato(f),
                            salvato(r, postings::EsitoVendita::Registrata, &c));
@@ -1332,8 +1372,36 @@ std::map<std::string, Mondo::Attesa> Mondo::attese(const Foto& f) const {
     return a;
 }
 
-Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto) {
+std::unique_ptr<test::IstanzaProva> Mondo::anno_dopo() {
+    // The company alone while its next year opens.
+    altro_.reset();
+    if (!aperto_dopo_) {
+        if (companies::apri_nuovo_anno(ctx()) != companies::EsitoNuovoAnno::Aperto) return nullptr;
+        aperto_dopo_ = true;
+    }
+    auto dopo = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
+    dopo->ctx.messaggi = &messaggi_b_;
+    if (dopo->scegli(test::NOME_ROSSI, ANNO_DOPO) != 0) return nullptr;
+    dopo->ctx.data_oggi = "31/12/" + std::string(ANNO_DOPO);
+    return dopo;
+}
+
+Riuscita Mondo::annulla_voce(bool fornitori, const std::string& chiave, std::string& detto) {
     core::Contesto& c = ctx();
+    const vat::LatoSospesa& lato = fornitori ? vat::sospese_acquisti() : vat::sospese_vendite();
+    detto = "annulla la voce " + chiave + " dell'iva sospesa";
+    int stato = core::STATO_OK;
+    const std::string rifiuto = vat::rifiuto_annullamento_voce(c, chiave, lato, stato);
+    if (!rifiuto.empty()) c.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+    if (stato != core::STATO_OK || !rifiuto.empty()) return Riuscita::Rifiutato;
+    if (c.messaggio(lato.domanda_annulla, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI)
+        return Riuscita::Rifiutato;
+    return vat::annulla_voce(c, chiave, lato) == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto,
+                     core::Contesto* dopo) {
+    core::Contesto& c = dopo ? *dopo : ctx();
     const postings::LatoDifferito& lato = fornitori ? postings::differita_pagamento() : postings::differita_incasso();
     postings::IncassoDifferito i;
     i.data_registrazione = i.data_documento = schermo(quando);
@@ -1378,9 +1446,11 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
             schermo(voce.rec.data_documento) + " di " + i.cliente + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-    if (!r.numeri.empty())
+    if (dopo)
+        pagate_dopo_[std::string(fornitori ? "if/" : "is/") + voce.chiave] = quando;
+    else if (!r.numeri.empty())
         incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}, scadenze};
-    parla(r.registrato);
+    parla(r.registrato, &c);
     return Riuscita::Fatto;
 }
 
@@ -1830,20 +1900,55 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
         }
         case Azione::ModificaPagato: {
             // A purchase or sale one of whose deferred items was paid or collected: deleted, or revised.
-            std::vector<std::string> pagati;
-            for (const std::string& n : numeri) {
-                const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
-                if (k.empty()) continue;
-                const std::string d = documento_iva(k);
-                if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
-                        return x.second.documento == d && !x.second.data_incasso.empty();
-                    }))
-                    pagati.push_back(n);
-            }
+            const std::vector<std::string> pagati = documenti_pagati(f);
             if (pagati.empty()) return Riuscita::Nulla;
             const std::string numero = pagati[p.a % pagati.size()];
             if (p.b % 2 == 0) return elimina(c, numero, detto);
             return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, detto);
+        }
+        case Azione::AnnoDopo: {
+            // An open item of this year's documents paid or collected in January of the next year.
+            const bool fornitori = p.b % 2 == 0;
+            const std::vector<vat::VoceSospesa> aperte =
+                postings::voci_aperte(c, fornitori ? postings::differita_pagamento() : postings::differita_incasso());
+            if (aperte.empty()) return Riuscita::Nulla;
+            const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+            if (!dopo) {
+                detto = "anno " + std::string(ANNO_DOPO) + " rifiutato";
+                return Riuscita::Rifiutato;
+            }
+            return paga(fornitori, aperte[p.b / 2 % aperte.size()], std::string(ANNO_DOPO) + "01" + due(1 + p.a % 31),
+                        detto, &dopo->ctx);
+        }
+        case Azione::RiapriPagato: {
+            // A paid or collected document, in this year or the next: the revision that leaves it as it is goes
+            // through; a deletion, the annulment of its open instalment or of its VAT line alone is refused.
+            const std::vector<std::string> pagati = documenti_pagati(f);
+            if (pagati.empty()) return Riuscita::Nulla;
+            const std::string numero = pagati[p.a % pagati.size()];
+            const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(f.prime.at(numero)));
+            Riuscita r = Riuscita::Nulla;
+            switch (p.b % 4) {
+                case 0: r = elimina(c, numero, detto); break;
+                case 1: return rivedi(numero, {}, detto, nullptr, "Fattura rivista");
+                case 2:
+                    for (const auto& [k, v] : f.sospese)
+                        if (v.documento == documento && v.data_incasso.empty()) {
+                            r = annulla_voce(v.fornitori, k.substr(3), detto);
+                            break;
+                        }
+                    break;
+                default:
+                    for (const std::string& k : f.righe.at(numero))
+                        if (conto_iva(f.conti.at(k))) {
+                            r = annulla_riga(numero, k, false, detto);
+                            break;
+                        }
+                    break;
+            }
+            detto += " di " + documento + ", pagato";
+            if (r == Riuscita::Fatto) tolti_.push_back(detto);
+            return r;
         }
         case Azione::SalvaAltrove:
         case Azione::RivediAltrove: {
@@ -2242,8 +2347,9 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
                          "la registrazione n. " + n + " gira " + giro.formatta() + " d'iva, le sue voci " +
                              iva.formatta()};
     }
+    // One paid or collected in the next year has its posting there.
     for (const auto& [k, v] : f.sospese)
-        if (!v.data_incasso.empty() && !rilasciate.count(k))
+        if (!v.data_incasso.empty() && !rilasciate.count(k) && v.data_incasso.substr(0, 4) <= ANNO)
             return Rotto{"ogni voce incassata ha il suo incasso",
                          "la voce " + k + " del documento " + v.documento + " è datata " + schermo(v.data_incasso) +
                              " e nessuna registrazione l'ha rilasciata"};
@@ -2257,6 +2363,15 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
 std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& dopo) {
     if (const std::vector<std::string> s = m.sbagli(); !s.empty())
         return Rotto{"ogni periodo liquida l'iva dei documenti registrati", s.front()};
+    if (const std::vector<std::string> s = m.tolti(); !s.empty())
+        return Rotto{"un documento pagato resta intero", s.front()};
+    for (const auto& [k, giorno] : m.pagate_dopo())
+        if (const auto i = dopo.sospese.find(k); i == dopo.sospese.end() || i->second.data_incasso != giorno)
+            return Rotto{"un pagamento dell'anno dopo resta com'è",
+                         "la voce " + k + ", pagata il " + schermo(giorno) +
+                             (i == dopo.sospese.end() ? std::string(", non c'è più")
+                                                      : i->second.data_incasso.empty() ? ", è di nuovo aperta"
+                                                                                       : ", è datata " + schermo(i->second.data_incasso))};
     struct NelRegistro {
         Valuta iva;
         std::string registrazione, documento;
@@ -2413,7 +2528,10 @@ Anno genera(uint64_t seme) {
         {Azione::AcquistoCondiviso, 5}, {Azione::VenditaRate, 4},  {Azione::PagamentoRata, 5},
         {Azione::CodiceIva, 2},         {Azione::ModificaPagato, 3}, {Azione::SalvaAltrove, 3},
         {Azione::RivediAltrove, 2},     {Azione::LiquidazioneAnnuale, 1}};
-    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL);
+    // Later again: the next year's payments, and every way to take a part of a paid document.
+    static const std::pair<Azione, int> ultimi[] = {{Azione::AnnoDopo, 3}, {Azione::RiapriPagato, 4}};
+    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
+        q(seme ^ 0x94d049bb133111ebULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -2436,6 +2554,7 @@ Anno genera(uint64_t seme) {
     for (int i = 0; i < n; ++i) {
         if (h() % 5 == 0) a.passi.push_back(passo(h, altri));
         if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
+        if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
