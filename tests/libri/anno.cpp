@@ -74,6 +74,9 @@ constexpr const char* FORNITORE = "Rossi Forniture Srl";
 constexpr const char* CLIENTE_RATE = "Neri Spa";
 constexpr const char* FORNITORE_RATE = "Verdi Ingrosso Srl";
 constexpr const char* CONDIZIONE_RATE = "R.D. 30/60/90 gg.";
+// The code the parties in instalments buy with, the one whose share and rate the year changes; every other
+// document is of code 22.
+constexpr const char* CODICE_VARIATO = "10";
 constexpr const char* MERCI = "Merci c/acquisti";
 constexpr const char* RICAVI = "Ricavi vendite";
 constexpr const char* BANCA = "Banca c/c";
@@ -141,6 +144,7 @@ const char* nome_azione(Azione a) {
         case Azione::LiquidazioneAnnuale: return "liquidazione-annuale";
         case Azione::AnnoDopo: return "anno-dopo";
         case Azione::RiapriPagato: return "riapri-pagato";
+        case Azione::CodiceNuovo: return "codice-nuovo";
     }
     return "?";
 }
@@ -152,7 +156,7 @@ constexpr Azione TUTTE[] = {
     Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
-    Azione::AnnoDopo,        Azione::RiapriPagato};
+    Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -748,6 +752,31 @@ private:
     std::set<std::string> liberate_;
     std::map<std::string, std::string> pagate_dopo_;
     std::vector<std::string> tolti_;
+    // The code the instalment supplier's new documents take, and how many codes the year entered.
+    std::string codice_rate_ = CODICE_VARIATO;
+    int codici_nuovi_ = 0;
+
+    // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
+    static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
+        if (quota) {
+            r.indetraibile = !r.indetraibile;
+            detto += r.indetraibile ? " reso indetraibile" : " reso detraibile";
+        } else {
+            const Valuta solita = Valuta::da_centesimi(1000), altra = Valuta::da_centesimi(900);
+            r.aliquota = r.aliquota == solita ? altra : solita;
+            detto += " all'aliquota " + r.aliquota.formatta();
+        }
+    }
+    // Table `t` saved as its window saves it: each code in use it changes asked about, then written.
+    Riuscita salva_tabella(const vat::TabellaIva& t) {
+        core::Contesto& c = ctx();
+        const auto cambiati = vat::codici_in_uso_cambiati(c, t);
+        if (!cambiati) return Riuscita::Rifiutato;
+        for (const vat::CodiceCambiato& x : *cambiati)
+            if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                return Riuscita::Rifiutato;
+        return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
     bool aperto_dopo_ = false;
 
     // Document `documento` entered as `e`, its deductibility that of code `codice` in the table as it stands.
@@ -809,9 +838,6 @@ private:
     }
 };
 
-// The code the parties in instalments buy with, the one whose share and rate the year changes; every other
-// document is of code 22.
-constexpr const char* CODICE_VARIATO = "10";
 
 postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva, const char* codice = "22") {
     postings::RigaFattura r{conto, imponibile, codice, iva, {}, {}};
@@ -1583,7 +1609,7 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
     const std::string sezione = p.b % 4 == 3 ? "2" : "1";
     const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
     const Valuta imponibile = Valuta::da_centesimi(5000 * k);
-    const char* codice = p.azione == Azione::AcquistoCondiviso ? CODICE_VARIATO : "22";
+    const std::string codice = p.azione == Azione::AcquistoCondiviso ? codice_rate_ : "22";
     // The VAT at the code's rate as it stands.
     const Valuta iva = vat::iva_del_codice(c, codice, imponibile).value_or(Valuta::da_centesimi(1100 * k));
     switch (p.azione) {
@@ -1633,7 +1659,7 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
                 d.riferimento_data = schermo(fattura->data_documento);
                 d.righe.resize(postings::RIGHE_NOTA_CREDITO_FORNITORE);
             }
-            d.righe[0] = riga(MERCI, imponibile, iva, codice);
+            d.righe[0] = riga(MERCI, imponibile, iva, codice.c_str());
             d.totale = postings::ricalcola_totale(d.righe);
             const auto r = postings::registra_acquisto(c, d);
             detto = (p.azione == Azione::NotaCredito ? std::string("nota di credito ") : "acquisto ") + d.numero +
@@ -1882,21 +1908,35 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             });
             if (riga == t.end()) return Riuscita::Nulla;
             detto = "codice iva " + std::string(CODICE_VARIATO);
-            if (p.b % 2 == 0) {
-                riga->indetraibile = !riga->indetraibile;
-                detto += riga->indetraibile ? " reso indetraibile" : " reso detraibile";
-            } else {
-                const Valuta solita = Valuta::da_centesimi(1000), altra = Valuta::da_centesimi(900);
-                riga->aliquota = riga->aliquota == solita ? altra : solita;
-                detto += " all'aliquota " + riga->aliquota.formatta();
+            cambia_codice(*riga, p.b % 2 == 0, detto);
+            return salva_tabella(t);
+        }
+        case Azione::CodiceNuovo: {
+            // The instalment supplier's new documents' code: its rate or share changed, or a new one entered in the
+            // first empty row, for the documents to come.
+            vat::TabellaIva t = vat::carica_tabella(c);
+            if (p.b % 3 == 0) {
+                const auto riga = std::find_if(t.begin(), t.end(), [&](const vat::RigaTabella& x) {
+                    return vat::codice_piegato(x.codice) == vat::codice_piegato(codice_rate_);
+                });
+                if (riga == t.end()) return Riuscita::Nulla;
+                detto = "codice iva " + codice_rate_;
+                cambia_codice(*riga, p.a % 2 == 0, detto);
+                return salva_tabella(t);
             }
-            const auto cambiati = vat::codici_in_uso_cambiati(c, t);
-            if (!cambiati) return Riuscita::Rifiutato;
-            for (const vat::CodiceCambiato& x : *cambiati)
-                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-                    return Riuscita::Rifiutato;
-            if (vat::registra_tabella(c, t) != vat::EsitoTabella::Registrata) return Riuscita::Rifiutato;
-            return Riuscita::Fatto;
+            const auto riga =
+                std::find_if(t.begin(), t.end(), [](const vat::RigaTabella& x) { return x.codice.empty(); });
+            if (riga == t.end() || codici_nuovi_ >= 9) return Riuscita::Nulla;
+            const std::string codice = "N" + std::to_string(codici_nuovi_ + 1);
+            *riga = {codice, Valuta::da_centesimi(p.a % 2 ? 1000 : 900), p.a % 3 == 0, "Codice nuovo"};
+            detto = "nuovo codice iva " + codice + " all'aliquota " + riga->aliquota.formatta() +
+                    (riga->indetraibile ? ", indetraibile" : "") + ", per i documenti nuovi";
+            const Riuscita r = salva_tabella(t);
+            if (r == Riuscita::Fatto) {
+                ++codici_nuovi_;
+                codice_rate_ = codice;
+            }
+            return r;
         }
         case Azione::ModificaPagato: {
             // A purchase or sale one of whose deferred items was paid or collected: deleted, or revised.
@@ -2529,7 +2569,8 @@ Anno genera(uint64_t seme) {
         {Azione::CodiceIva, 2},         {Azione::ModificaPagato, 3}, {Azione::SalvaAltrove, 3},
         {Azione::RivediAltrove, 2},     {Azione::LiquidazioneAnnuale, 1}};
     // Later again: the next year's payments, and every way to take a part of a paid document.
-    static const std::pair<Azione, int> ultimi[] = {{Azione::AnnoDopo, 3}, {Azione::RiapriPagato, 4}};
+    static const std::pair<Azione, int> ultimi[] = {
+        {Azione::AnnoDopo, 3}, {Azione::RiapriPagato, 4}, {Azione::CodiceNuovo, 2}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
         q(seme ^ 0x94d049bb133111ebULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.

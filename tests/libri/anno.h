@@ -42,6 +42,7 @@ enum class Azione {
     LiquidazioneAnnuale,   // the yearly settlement with deferred VAT, which reads only
     AnnoDopo,              // an open deferred item paid or collected in January of the next year, on its PC
     RiapriPagato,          // a paid or collected document deleted, revised as it is, its open instalment or VAT line annulled
+    CodiceNuovo,           // a new VAT code for the instalment supplier's new documents, or that code's rate or share changed
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
