@@ -1438,7 +1438,13 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
     i.voci = {voce.chiave};
     // With it, the first due date its document still has open, as the window lists the party's.
     std::vector<std::string> scadenze;
-    const std::string registrazione = core::sezione_di(voce.rec.registro) + voce.rec.numero_protocollo;
+    // A purchase's registration (section and protocol) as its item stores it: the list leaves it out.
+    std::string registrazione;
+    if (core::File<core::RecIvaSospesa> h; fornitori && accounts::apri_iva_sospesa_fornitori(c, h) == core::STATO_OK) {
+        if (core::RecIvaSospesa r; h.leggi_uguale(voce.chiave, r) == core::STATO_OK)
+            registrazione = core::sezione_di(r.registro) + r.numero_protocollo;
+        accounts::chiudi_iva_sospesa_fornitori(c, h);
+    }
     auto apri = [&](auto& h, auto apri_file, auto chiudi_file, const char* file) {
         if (apri_file(c, h) != core::STATO_OK) return;
         for (const auto& x : h.scorri()) {
@@ -1470,7 +1476,8 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
     if (r.errore) detti_.push_back(r.errore->messaggio);
     detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
             " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
-            schermo(voce.rec.data_documento) + " di " + i.cliente + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
+            schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
+            (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
     if (dopo)
         pagate_dopo_[std::string(fornitori ? "if/" : "is/") + voce.chiave] = quando;
@@ -1961,7 +1968,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                         detto, &dopo->ctx);
         }
         case Azione::RiapriPagato: {
-            // A paid or collected document, in this year or the next: the revision that leaves it as it is goes
+            // A paid or collected document, in this year or the next: a revision that leaves its amounts goes
             // through; a deletion, the annulment of its open instalment or of its VAT line alone is refused.
             const std::vector<std::string> pagati = documenti_pagati(f);
             if (pagati.empty()) return Riuscita::Nulla;
@@ -1970,7 +1977,10 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             Riuscita r = Riuscita::Nulla;
             switch (p.b % 4) {
                 case 0: r = elimina(c, numero, detto); break;
-                case 1: return rivedi(numero, {}, detto, nullptr, "Fattura rivista");
+                case 1:
+                    // Its description, or its registration alone moved: its amounts stay.
+                    if (p.a % 2) return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}}, detto);
+                    return rivedi(numero, {}, detto, nullptr, "Fattura rivista");
                 case 2:
                     for (const auto& [k, v] : f.sospese)
                         if (v.documento == documento && v.data_incasso.empty()) {

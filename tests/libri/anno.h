@@ -41,7 +41,7 @@ enum class Azione {
     RivediAltrove,         // a posting revised to another date on the other PC while a print is in progress
     LiquidazioneAnnuale,   // the yearly settlement with deferred VAT, which reads only
     AnnoDopo,              // an open deferred item paid or collected in January of the next year, on its PC
-    RiapriPagato,          // a paid or collected document deleted, revised as it is, its open instalment or VAT line annulled
+    RiapriPagato,          // a paid or collected document deleted, revised keeping its amounts, an instalment or VAT line annulled
     CodiceNuovo,           // a new VAT code for the instalment supplier's new documents, or that code's rate or share changed
 };
 
