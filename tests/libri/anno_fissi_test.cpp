@@ -259,6 +259,11 @@ TEST(AnnoFisso, APaidDocumentStaysWholeAcrossTheYearsEnd) {
          "acquisto-condiviso ora 10 0\n"
          "pagamento ora 20 0\n"
          "riapri-pagato ora 2 1\n"},
+        {"the open instalment of a purchase one of whose instalments was paid annulled",
+         "mensile\n"
+         "acquisto-condiviso ora 56669 87318\n"
+         "pagamento tardi 17451 73553\n"
+         "riapri-pagato ora 64991 80594\n"},
         {"the VAT line of a collected deferred sale annulled alone",
          "trimestrale aprile\n"
          "vendita ora 59619 77265\n"
