@@ -141,11 +141,20 @@ std::string testo_duplicato(const std::string& codice, int volte) {
     return "Il codice " + codice + " è stato inserito  " + std::to_string(volte) + " volte";
 }
 
-EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato) {
+EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato,
+                              CodiceCambiato* in_uso) {
     if (auto d = trova_duplicato(tabella)) {
         if (duplicato) *duplicato = *d;
         ctx.messaggio(testo_duplicato(tabella[d->riga].codice, d->volte), MSG_ATTENZIONE, TITOLO_ERRORE);
         return EsitoTabella::Duplicato;
+    }
+    // Checked here, whoever saves: a document registered keeps what it was registered with in every book.
+    const auto cambiati = codici_in_uso_cambiati(ctx, tabella);
+    if (!cambiati) return EsitoTabella::Fallita;
+    if (const CodiceCambiato* c = cambio_rifiutato(*cambiati)) {
+        if (in_uso) *in_uso = *c;
+        ctx.messaggio(testo_codice_in_uso(*c), MSG_ATTENZIONE, TITOLO_ERRORE);
+        return EsitoTabella::InUso;
     }
     // All 36 slots or none: another PC never reads a table half old and half new.
     int fallito = -1;
@@ -269,65 +278,11 @@ int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string
             if (n == 0) continue;
             std::vector<UsoAnno>& u = usi[codice];
             if (u.empty() || u.back().azienda != nome_azienda || u.back().anno != anno)
-                u.push_back({nome_azienda, anno, {}, {}, {}, {}});
+                u.push_back({nome_azienda, anno, {}});
             u.back().registri.push_back({r.descrizione, n});
         }
     }
     return STATO_OK;
-}
-
-// The settlements of a company's year printed for good, into the uses of that year. Failures are reported.
-int liquidazioni_anno(Contesto& ctx, const std::string& azienda, const std::string& anno, UsoAnno& uso) {
-    File<RecStampaDefinitiva> sp;
-    int s = sp.apri(*ctx.store, NomeArchivio::di_anno(anno, azienda, "sp"));
-    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing printed for good in the year
-    LiquidazioniStampate stampate;
-    if (s == STATO_OK) s = leggi_liquidazioni_stampate(sp, stampate);
-    if (s != STATO_OK)
-        return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_REGISTRA_TABELLA);
-    if (stampate.periodi.empty()) return STATO_OK;
-    for (const std::string& p : stampate.periodi)
-        (stampate.del_periodo(p) ? uso.liquidati : uso.senza_codici).push_back(nome_periodo_liquidazione(ctx, p));
-    const std::string& ultimo = stampate.periodi.back();
-    const bool mesi = ultimo.starts_with("M");
-    const int n = std::atoi(ultimo.c_str() + 1) + 1;
-    if (n <= (mesi ? 12 : 4))
-        uso.seguente = nome_periodo_liquidazione(ctx, periodo_liquidazione(mesi ? TipoPeriodo::Mensile
-                                                                                : TipoPeriodo::Trimestrale, n));
-    return STATO_OK;
-}
-
-// "di Gennaio e Febbraio", "del 1° trimestre e del 2° trimestre"
-std::string dei_periodi(const std::vector<std::string>& nomi) {
-    if (nomi.empty() || !nomi.front().ends_with("trimestre")) return "di " + elenco(nomi);
-    std::vector<std::string> del;
-    for (const std::string& n : nomi) del.push_back("del " + n);
-    return elenco(del);
-}
-
-// What a new rate or share leaves of one year's settlements printed for good; empty for a year with none.
-std::string liquidazioni_che_restano(const UsoAnno& a, const std::string& figura, bool una) {
-    if (a.liquidati.empty() && a.senza_codici.empty()) return {};
-    std::string t = "di " + senza_spazi(a.azienda) + " del " + a.anno;
-    if (!a.liquidati.empty()) {
-        const bool uno = a.liquidati.size() == 1;
-        t += std::string(uno ? " la liquidazione iva in definitivo " : " le liquidazioni iva in definitivo ") +
-             dei_periodi(a.liquidati) + (uno ? " resta come è stata stampata" : " restano come sono state stampate") +
-             ", con " + figura + " di prima,";
-    }
-    if (!a.senza_codici.empty()) {
-        const bool uno = a.senza_codici.size() == 1;
-        t += std::string(a.liquidati.empty() ? "" : " mentre") +
-             (uno ? " la liquidazione iva in definitivo " : " le liquidazioni iva in definitivo ") +
-             dei_periodi(a.senza_codici) +
-             (uno ? ", stampata prima che se ne conservassero i codici iva, ristampata conterebbe"
-                  : ", stampate prima che se ne conservassero i codici iva, ristampate conterebbero") +
-             " con " + (una ? "la nuova," : "le nuove,");
-    }
-    t += std::string(una ? " e la nuova conta" : " e le nuove contano") +
-         (a.seguente.empty() ? " dalle liquidazioni del " + std::to_string(std::atoi(a.anno.c_str()) + 1)
-                             : " dalla liquidazione " + dei_periodi({a.seguente}));
-    return t;
 }
 
 // The refusal after a count that failed: the codes are not changed, and why.
@@ -416,21 +371,6 @@ std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx,
                 rifiuta_cambio(ctx, nomi, perche);
                 return std::nullopt;
             }
-            // Read once for the year, shown with each code it uses.
-            std::optional<UsoAnno> liquidazioni;
-            for (auto& [codice, u] : usi) {
-                if (u.empty() || u.back().azienda != a.azienda.ragione_sociale || u.back().anno != anno) continue;
-                if (!liquidazioni) {
-                    liquidazioni.emplace();
-                    if (liquidazioni_anno(ctx, a.codice, anno, *liquidazioni) != STATO_OK) {
-                        rifiuta_cambio(ctx, nomi, perche);
-                        return std::nullopt;
-                    }
-                }
-                u.back().liquidati = liquidazioni->liquidati;
-                u.back().senza_codici = liquidazioni->senza_codici;
-                u.back().seguente = liquidazioni->seguente;
-            }
         }
     }
     std::vector<CodiceCambiato> in_uso;
@@ -441,7 +381,10 @@ std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx,
     return in_uso;
 }
 
-std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
+namespace {
+
+// "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti)"
+std::string codice_usato(const CodiceCambiato& cambio) {
     std::vector<std::string> anni;
     for (const UsoAnno& a : cambio.usi) {
         std::vector<std::string> dove;
@@ -449,24 +392,31 @@ std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
             dove.push_back(std::to_string(u.righe) + (u.righe == 1 ? " riga " : " righe ") + u.registro);
         anni.push_back("di " + senza_spazi(a.azienda) + " del " + a.anno + " (" + elenco(dove) + ")");
     }
-    // What a settlement counts by changes: each year says which of its settlements keep the old figure.
-    std::string restano;
-    if (cambio.riga >= 0 && (cambio.aliquota || cambio.indetraibile)) {
-        const bool una = !(cambio.aliquota && cambio.indetraibile);
-        const std::string figura = cambio.aliquota && cambio.indetraibile ? "l'aliquota e la parte indetraibile"
-                                   : cambio.aliquota                     ? "l'aliquota"
-                                                                         : "la parte indetraibile";
-        for (const UsoAnno& a : cambio.usi) {
-            const std::string anno = liquidazioni_che_restano(a, figura, una);
-            if (!anno.empty()) restano += "; " + anno;
-        }
-    }
+    return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni " + elenco(anni);
+}
+
+}  // namespace
+
+const CodiceCambiato* cambio_rifiutato(const std::vector<CodiceCambiato>& cambiati) {
+    for (const CodiceCambiato& c : cambiati)
+        if (c.riga >= 0 && (c.aliquota || c.indetraibile)) return &c;
+    return nullptr;
+}
+
+std::string testo_codice_in_uso(const CodiceCambiato& cambio) {
+    // `figure` names the rate first, then the share, then the description: the first two say what is refused.
+    const auto quante = static_cast<std::ptrdiff_t>(cambio.aliquota) + static_cast<std::ptrdiff_t>(cambio.indetraibile);
+    const std::vector<std::string> rifiutate(cambio.figure.begin(), cambio.figure.begin() + quante);
+    return codice_usato(cambio) + ": non se ne può cambiare " + elenco(rifiutate) +
+           ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo codice iva.";
+}
+
+std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
     const std::string dopo = senza_spazi(cambio.dopo);
     const std::string domanda = cambio.riga >= 0 ? "cambiarne " + elenco(cambio.figure) + "?"
                                 : dopo.empty()   ? "toglierlo dalla tabella?"
                                                  : "cambiarlo in " + dopo + "?";
-    return "Il codice iva " + senza_spazi(cambio.prima) + " è usato nelle registrazioni " + elenco(anni) + restano +
-           ": " + domanda;
+    return codice_usato(cambio) + ": " + domanda;
 }
 
 std::string testo_aliquota(double aliquota) {

@@ -75,10 +75,15 @@ std::string testo_duplicato(const std::string& codice, int volte);
 enum class EsitoTabella {
     Registrata,
     Duplicato,  // its message was shown; nothing written
-    Fallita,    // a store failure, reported; nothing written
+    InUso,      // a new rate or share of a code in use: its refusal was shown; nothing written
+    Fallita,    // a store failure, or a count of the uses that failed, reported; nothing written
 };
-// Refuses a table with a code twice, then writes row n into slot n for all 36 slots in one unit of work.
-EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato = nullptr);
+struct CodiceCambiato;
+// Refuses a table with a code twice, then one that gives a code the postings use another rate or non-deductible
+// share (`cambio_rifiutato`; the first such code into `in_uso`), then writes row n into slot n for all 36 slots in
+// one unit of work.
+EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato = nullptr,
+                              CodiceCambiato* in_uso = nullptr);
 
 // ---- Codes the postings use ----
 
@@ -95,12 +100,6 @@ struct UsoAnno {
     std::string azienda;  // the company's name
     std::string anno;
     std::vector<UsoCodice> registri;
-    // The year's settlements printed for good, in words ("Marzo", "1° trimestre"): those that kept the codes they
-    // counted by, which a change leaves as printed, and those printed before codes were kept, whose reprint
-    // would count by the table as it is then; and the period that counts by a change, after the last of them
-    // (empty when the year is settled to its end).
-    std::vector<std::string> liquidati, senza_codici;
-    std::string seguente;
     bool operator==(const UsoAnno&) const = default;
 };
 
@@ -124,10 +123,17 @@ struct CodiceCambiato {
 // a year or one of its files could not be read: that is reported, naming the company and year, and the caller
 // refuses the change, since the code may be in use there.
 std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
-// "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva vendite e 1 riga
-// del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?", or for a code kept "...: cambiarne
-// l'aliquota da 22% a 20%?". A new rate or share names, for each year, the settlements printed for good that keep
-// the old one and the period the new one counts from.
+// A code in use keeps the rate and the non-deductible share its documents were registered with, in every book and
+// settlement of every year: a new one needs a new code. The first change of `cambiati` that would give one another,
+// or none.
+const CodiceCambiato* cambio_rifiutato(const std::vector<CodiceCambiato>& cambiati);
+// Its refusal: "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva
+// vendite): non se ne può cambiare l'aliquota da 22% a 20%, con cui quei documenti sono stati registrati. Per i
+// nuovi documenti inserire un nuovo codice iva."
+std::string testo_codice_in_uso(const CodiceCambiato& cambio);
+// What is asked of any other change: "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe
+// del registro iva vendite e 1 riga del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?",
+// or for a code kept "...: cambiarne la descrizione da "Ordinaria" a "Ordinaria 22"?".
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
 
 // ---- Rates and VAT of a row ----

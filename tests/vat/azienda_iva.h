@@ -16,6 +16,7 @@
 #include "shell/azienda_prova.h"
 #include "shell/scelta.h"
 #include "support/ambiente.h"
+#include "support/sql.h"
 #include "vat/codici_iva.h"
 #include "vat/saldi.h"
 
@@ -182,6 +183,15 @@ struct AziendaIva {
         shell::imposta_stato_avvio(ctx);
         EXPECT_EQ(shell::apri_scelta(ctx, NOME_ROSSI, anno), shell::EsitoConferma::Aperta);
         amb.messaggi.azzera();
+    }
+
+    // The rate and share of the code in `slot` changed as a version before the table kept them for a code in use
+    // could leave them: straight in its slot, whatever uses it.
+    void cambia_codice_come_prima(int slot, int aliquota, bool indetraibile) {
+        esegui_sql(amb.dir.dir() + "comuni.sqlite", "UPDATE civa SET aliquota = " + std::to_string(aliquota) +
+                                                        ", percentuale_indetraibile = " +
+                                                        (indetraibile ? "100" : "0") + " WHERE chiave = '" +
+                                                        vat::chiave_slot(slot) + "';");
     }
 };
 

@@ -232,8 +232,6 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     TabellaIva t = test::tabella_esempio();
     t[0].codice = "Ri";
     t[2].codice = "";
-    t[4].aliquota = Valuta::da_centesimi(1000);
-    t[4].indetraibile = false;
     t[4].descrizione = "Ridotta 10%";
     const auto cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati);
@@ -246,50 +244,77 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
               "corrispettivi): toglierlo dalla tabella?");
     EXPECT_EQ(domanda_codice_in_uso((*cambiati)[2]),
               "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): "
-              "cambiarne l'aliquota da 22% a 10%, la parte indetraibile da 100% a 0% e la descrizione da "
-              "\"Indetraibile\" a \"Ridotta 10%\"?");
+              "cambiarne la descrizione da \"Indetraibile\" a \"Ridotta 10%\"?");
+    EXPECT_FALSE(cambio_rifiutato(*cambiati));
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
-// A new rate or share names, in each year, the settlements printed for good that keep the old one (and those
-// printed before their codes were kept, which a reprint would count by the new one) and where the new one counts.
-TEST(VatCodeQuestion, ANewRateOrShareNamesTheSettlementsThatKeepTheOldOne) {
-    const std::string usato = "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro "
-                              "iva acquisti)";
-    const struct {
+// A code in use keeps the rate and share its documents were registered with: the save refuses, naming the uses
+// and the figures, before writing anything; its description, a code no posting uses, and a renamed code go on.
+TEST_F(VatCodes, ANewRateOrShareOfACodeInUseIsRefusedAndNothingIsWritten) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    a.registri.acquisto("03", "22", 50, 11, "1");
+    a.registri.acquisto("03", "in", 50, 11, "1");
+    const std::string usato_22 =
+        "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti)";
+    const std::string coda = ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo "
+                             "codice iva.";
+    struct Caso {
         const char* nome;
-        bool aliquota, indetraibile;
-        std::vector<std::string> liquidati, senza_codici;
-        const char* seguente;
-        std::string restano;
-    } casi[] = {
-        {"months, the share", false, true, {"Gennaio", "Febbraio", "Marzo"}, {}, "Aprile",
-         "; di Rossi Srl del 2024 le liquidazioni iva in definitivo di Gennaio, Febbraio e Marzo restano come sono "
-         "state stampate, con la parte indetraibile di prima, e la nuova conta dalla liquidazione di Aprile"},
-        {"the year settled by quarters, both", true, true,
-         {"1° trimestre", "2° trimestre", "3° trimestre", "4° trimestre"}, {}, "",
-         "; di Rossi Srl del 2024 le liquidazioni iva in definitivo del 1° trimestre, del 2° trimestre, del 3° "
-         "trimestre e del 4° trimestre restano come sono state stampate, con l'aliquota e la parte indetraibile di "
-         "prima, e le nuove contano dalle liquidazioni del 2025"},
-        {"a print that kept no codes", true, false, {"Febbraio"}, {"Gennaio"}, "Marzo",
-         "; di Rossi Srl del 2024 la liquidazione iva in definitivo di Febbraio resta come è stata stampata, con "
-         "l'aliquota di prima, mentre la liquidazione iva in definitivo di Gennaio, stampata prima che se ne "
-         "conservassero i codici iva, ristampata conterebbe con la nuova, e la nuova conta dalla liquidazione di "
-         "Marzo"},
-        {"no settlement", false, true, {}, {}, "Gennaio", ""},
-        {"the description alone", false, false, {"Gennaio"}, {}, "Febbraio", ""},
+        std::function<void(TabellaIva&)> cambia;
+        std::string rifiuto;  // "" when the table is written
+        int riga = -1;        // the row refused
     };
-    for (const auto& c : casi) {
+    const std::vector<Caso> casi{
+        {"rate", [](TabellaIva& t) { t[0].aliquota = Valuta::da_centesimi(2000); },
+         usato_22 + ": non se ne può cambiare l'aliquota da 22% a 20%" + coda, 0},
+        {"rate set to 0", [](TabellaIva& t) { t[0].aliquota = Valuta{}; },
+         usato_22 + ": non se ne può cambiare l'aliquota da 22% a 0%" + coda, 0},
+        {"non-deductible, with a new description",
+         [](TabellaIva& t) {
+             t[0].indetraibile = true;
+             t[0].descrizione = "Altra";
+         },
+         usato_22 + ": non se ne può cambiare la parte indetraibile da 0% a 100%" + coda, 0},
+        {"both, on a code moved to another slot",
+         [](TabellaIva& t) {
+             t[9] = t[4];
+             t[4] = {};
+             t[9].aliquota = Valuta::da_centesimi(1000);
+             t[9].indetraibile = false;
+         },
+         "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): non "
+         "se ne può cambiare l'aliquota da 22% a 10% e la parte indetraibile da 100% a 0%" + coda, 9},
+        {"a used code taking another slot's figures, another code renamed",
+         [](TabellaIva& t) {
+             t[0].codice = "IN";
+             t[4].codice = "X";
+         },
+         "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): non "
+         "se ne può cambiare la parte indetraibile da 100% a 0%" + coda, 0},
+        {"the description alone", [](TabellaIva& t) { t[0].descrizione = "Ordinaria"; }, ""},
+        {"figures of a code no posting uses", [](TabellaIva& t) { t[1].aliquota = Valuta::da_centesimi(900); }, ""},
+    };
+    for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        CodiceCambiato cambio;
-        cambio.prima = cambio.dopo = "22";
-        cambio.riga = 0;
-        cambio.figure = {"la cosa"};
-        cambio.aliquota = c.aliquota;
-        cambio.indetraibile = c.indetraibile;
-        cambio.usi = {{"Rossi Srl", "2024", {{"del registro iva acquisti", 1}}, c.liquidati, c.senza_codici,
-                       c.seguente}};
-        EXPECT_EQ(domanda_codice_in_uso(cambio), usato + c.restano + ": cambiarne la cosa?");
+        ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+        const std::string prima = civa();
+        TabellaIva t = test::tabella_esempio();
+        c.cambia(t);
+        a.amb.messaggi.azzera();
+        CodiceCambiato in_uso;
+        const EsitoTabella e = registra_tabella(ctx, t, nullptr, &in_uso);
+        if (c.rifiuto.empty()) {
+            EXPECT_EQ(e, EsitoTabella::Registrata);
+            EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+            continue;
+        }
+        EXPECT_EQ(e, EsitoTabella::InUso);
+        EXPECT_EQ(in_uso.riga, c.riga);
+        ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+        EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, c.rifiuto);
+        EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+        EXPECT_EQ(civa(), prima);
     }
 }
 
@@ -326,17 +351,19 @@ TEST_F(VatCodes, TheEntryRowsOfTheDocumentsCountAsUses) {
     auto cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati);
     ASSERT_EQ(cambiati->size(), 1u);
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[0]),
               "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva vendite e 2 "
-              "righe dei documenti in prima nota): cambiarne l'aliquota da 10% a 9%?");
+              "righe dei documenti in prima nota): non se ne può cambiare l'aliquota da 10% a 9%, con cui quei "
+              "documenti sono stati registrati. Per i nuovi documenti inserire un nuovo codice iva.");
 
     ASSERT_EQ(annulla_righe_documento(ctx, {Registro::Vendite, "1", "42", "15/03/2024"}), core::STATO_OK);
     cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati);
     ASSERT_EQ(cambiati->size(), 1u);
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[0]),
               "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe dei documenti in prima "
-              "nota): cambiarne l'aliquota da 10% a 9%?");
+              "nota): non se ne può cambiare l'aliquota da 10% a 9%, con cui quei documenti sono stati registrati. "
+              "Per i nuovi documenti inserire un nuovo codice iva.");
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 

@@ -571,7 +571,7 @@ TEST_F(VatSettlementForGood, EveryKindOfLateDocumentIsNamedAndOldSettlementsHold
     EXPECT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
 }
 
-// March settled for good, then code 22 made non-deductible: March printed again gives back what it first showed,
+// March settled for good, then code 22 made non-deductible by an earlier version: March printed again gives back what it first showed,
 // stores the same balance, and its VAT situation shows its print's figures; April carries that credit and counts
 // its own purchases of code 22 by the table as it is now. A print kept before its codes were counts by the table
 // as it is now.
@@ -583,9 +583,7 @@ TEST_F(VatSettlementForGood, ACodeChangedAfterASettlementCountsFromTheFirstPerio
     const std::string marzo = "Iva a credito:              247,00";
     ASSERT_TRUE(stampata(marzo)) << testing::PrintToString(righe());
 
-    auto tabella = test::tabella_esempio();
-    tabella[0].indetraibile = true;
-    ASSERT_EQ(registra_tabella(ctx, tabella), EsitoTabella::Registrata);
+    az.cambia_codice_come_prima(0, 22, true);
     az.registri.acquisto("04", "22", 500, 110, "1");
     az.registri.vendita("04", "10", 0, 7, "1");
 
@@ -611,7 +609,8 @@ TEST_F(VatSettlementForGood, ACodeChangedAfterASettlementCountsFromTheFirstPerio
     EXPECT_TRUE(stampata("Iva a credito:                5,00")) << testing::PrintToString(righe());
 }
 
-// The receipts of March apportioned by its purchases, settled for good: code 22 made non-deductible since, March
+// The receipts of March apportioned by its purchases, settled for good: code 22 made non-deductible since by an
+// earlier version, March
 // printed again apportions them as it first did.
 TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
     az.registri.acquisto("03", "22", 100, 22, "1");
@@ -629,9 +628,7 @@ TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
     };
     const std::string prima = corrispettivi();
     ASSERT_FALSE(prima.empty());
-    auto tabella = test::tabella_esempio();
-    tabella[0].indetraibile = true;
-    ASSERT_EQ(registra_tabella(ctx, tabella), EsitoTabella::Registrata);
+    az.cambia_codice_come_prima(0, 22, true);
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
         << az.amb.messaggi.tutto();

@@ -111,26 +111,31 @@ TabellaIva rtiva::tabella() const {
 void rtiva::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
     const TabellaIva t = tabella();
-    // A code the postings use changes only when the user says so (a slip of Tab must not rename it, nor change the
-    // rate its register lines hold); asked before anything is written, a code twice being refused first by the
-    // save. No puts the stored code or figures back and writes nothing; a count that failed (reported) changes
-    // nothing.
+    // A code the postings use is renamed, emptied or described anew only when the user says so (a slip of Tab must
+    // not rename it); asked before anything is written, after the save's own refusals (a code twice, a new rate or
+    // share of a code in use), which come before any question. No puts the stored code or figures back and writes
+    // nothing; a count that failed (reported) changes nothing.
     if (!trova_duplicato(t)) {
         auto cambiati = codici_in_uso_cambiati(ctx_, t);
         if (!cambiati) return;
-        for (const CodiceCambiato& c : *cambiati) {
-            if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI) continue;
-            rimetti(c);
-            return;
-        }
+        if (!cambio_rifiutato(*cambiati))
+            for (const CodiceCambiato& c : *cambiati) {
+                if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI) continue;
+                rimetti(c);
+                return;
+            }
     }
     CodiceDuplicato d;
-    switch (registra_tabella(ctx_, t, &d)) {
+    CodiceCambiato in_uso;
+    switch (registra_tabella(ctx_, t, &d, &in_uso)) {
         case EsitoTabella::Registrata:
             accept();
             return;
         case EsitoTabella::Duplicato:
             Text1[d.riga]->setFocus();
+            return;
+        case EsitoTabella::InUso:
+            rimetti(in_uso);
             return;
         case EsitoTabella::Fallita:
             return;  // reported; the rows stay as typed
@@ -151,7 +156,8 @@ void rtiva::rimetti(const CodiceCambiato& c) {
                                                                    : static_cast<QWidget*>(text4[n]);
     text2[n]->imposta_valore(aliquota);
     Check1[n]->setChecked(c.salvato.percentuale_indetraibile == IVA_INDETRAIBILE_TOTALE);
-    text4[n]->setText(QString::fromStdString(c.salvato.descrizione));
+    // A refused rate or share leaves the description typed with it, which the save would take.
+    if (!c.aliquota && !c.indetraibile) text4[n]->setText(QString::fromStdString(c.salvato.descrizione));
     primo->setFocus(Qt::OtherFocusReason);
 }
 

@@ -31,14 +31,16 @@ public:
 
     // The rows as shown.
     TabellaIva tabella() const;
-    // "&Registra": refuses a code typed twice, else writes the 36 slots and closes.
+    // "&Registra": refuses a code typed twice or a new rate or share of a code in use, asks about any other change
+    // of a code in use, else writes the 36 slots and closes.
     void registra();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // After a No: the row of a code in use shows it as stored again, the focus on what was changed.
+    // After a No or a refusal: the row of a code in use shows it as stored again (a refused rate or share alone),
+    // the focus on what was changed.
     void rimetti(const CodiceCambiato& c);
 
     core::Contesto& ctx_;

@@ -143,94 +143,82 @@ TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
     EXPECT_TRUE(cerca_codice(ctx, "11"));
 }
 
-// Changing the rate of a code the postings use, or its non-deductible share or its description (which says the kind
-// of a code without a rate), is asked first, naming where the code is used: No (the default) shows the code as
-// stored again, the focus on what was changed, and writes nothing; Yes stores the change.
-TEST_F(VatForms, RtivaAsksBeforeChangingTheFiguresOfACodeThePostingsUse) {
+// A new rate or non-deductible share for a code the postings use is refused before any question, naming where the
+// code is used: the row shows the stored figure again (a description typed with it stays), the focus on it, and
+// nothing is written. Its description (which says the kind of a code without a rate) is asked first, naming where
+// it is used: No (the default) shows it as stored again, the focus on it, and writes nothing; Yes stores it.
+TEST_F(VatForms, RtivaRefusesANewRateOrShareOfACodeInUseAndAsksBeforeANewDescription) {
     registri.vendita("03", "10", 100, 10, "1");
-    struct Caso {
+    const std::string usato =
+        "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva vendite): ";
+    auto scrivi_sopra = [](QWidget* campo, const char* testo) {
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, testo);
+    };
+    struct Rifiuto {
         const char* nome;
         std::function<QWidget*(rtiva*)> campo;
         std::function<void(QWidget*)> cambia;
-        const char* domanda;
-        std::function<bool(const core::RecCodiceIva&)> cambiato;
+        const char* figura;
         std::function<bool(rtiva*)> come_salvato;
     };
-    auto scrivi_sopra = [](const char* testo) {
-        return [testo](QWidget* campo) {
-            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(campo, testo);
-        };
-    };
-    const Caso casi[] = {
-        {"rate", [](rtiva* f) -> QWidget* { return f->text2[1]; }, scrivi_sopra("9"),
-         "cambiarne l'aliquota da 10% a 9%?", [](const core::RecCodiceIva& r) { return r.aliquota == 9; },
-         [](rtiva* f) { return f->text2[1]->text() == "10,0"; }},
+    const Rifiuto rifiuti[] = {
+        {"rate", [](rtiva* f) -> QWidget* { return f->text2[1]; }, [&](QWidget* c) { scrivi_sopra(c, "9"); },
+         "l'aliquota da 10% a 9%", [](rtiva* f) { return f->text2[1]->text() == "10,0"; }},
+        {"rate to 0", [](rtiva* f) -> QWidget* { return f->text2[1]; }, [&](QWidget* c) { scrivi_sopra(c, "0"); },
+         "l'aliquota da 10% a 0%", [](rtiva* f) { return f->text2[1]->text() == "10,0"; }},
         {"share", [](rtiva* f) -> QWidget* { return f->Check1[1]; },
-         [](QWidget* campo) { QTest::keyClick(campo, Qt::Key_Space); },
-         "cambiarne la parte indetraibile da 0% a 100%?",
-         [](const core::RecCodiceIva& r) { return r.percentuale_indetraibile == 100; },
+         [](QWidget* c) { QTest::keyClick(c, Qt::Key_Space); }, "la parte indetraibile da 0% a 100%",
          [](rtiva* f) { return !f->Check1[1]->isChecked(); }},
-        {"kind", [](rtiva* f) -> QWidget* { return f->text4[1]; }, scrivi_sopra("Esente art.10"),
-         "cambiarne la descrizione da \"Ridotta 10%\" a \"Esente art.10\"?",
-         [](const core::RecCodiceIva& r) { return r.descrizione == "Esente art.10"; },
-         [](rtiva* f) { return f->text4[1]->text() == "Ridotta 10%"; }},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
-        const std::string prima = civa();
-        for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
-            apri_modale<rtiva>("e1", [&](rtiva* f) {
-                QWidget* campo = c.campo(f);
-                campo->setFocus(Qt::TabFocusReason);
-                c.cambia(campo);
-                amb.messaggi.azzera();
-                amb.messaggi.risposte = {risposta};
-                QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
-                ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-                EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-                          std::string("Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del "
-                                      "registro iva vendite): ") +
-                              c.domanda);
-                EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-                if (risposta == core::RISPOSTA_SI) {
-                    EXPECT_FALSE(f->isVisible());
-                    return;
-                }
-                EXPECT_EQ(civa(), prima);
-                EXPECT_TRUE(f->isVisible());
-                EXPECT_TRUE(c.come_salvato(f));
-                EXPECT_EQ(QApplication::focusWidget(), campo);
-            });
-        }
-        auto salvato = cerca_codice(ctx, "10");
-        ASSERT_TRUE(salvato);
-        EXPECT_TRUE(c.cambiato(*salvato));
-    }
-}
-
-// A new share for a code a settlement printed for good counted by: the question names that settlement, which keeps
-// the old share, and the period the new one counts from; Yes stores it.
-TEST_F(VatForms, RtivaNamesTheSettlementsThatKeepACodesOldShare) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
-    registri.acquisto("03", "22", 1100, 242, "1");
-    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
-    amb.messaggi.azzera();
-    amb.messaggi.risposte = {core::RISPOSTA_SI};
-    apri_modale<rtiva>("e1", [&](rtiva* f) {
-        f->Check1[0]->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f->Check1[0], Qt::Key_Space);
-        QTest::keyClick(f->Check1[0], Qt::Key_R, Qt::AltModifier);
-        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-                  "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva "
-                  "acquisti); di Rossi Srl del 2024 la liquidazione iva in definitivo di Marzo resta come è stata "
-                  "stampata, con la parte indetraibile di prima, e la nuova conta dalla liquidazione di Aprile: "
-                  "cambiarne la parte indetraibile da 0% a 100%?");
-        EXPECT_FALSE(f->isVisible());
-    });
-    EXPECT_EQ(cerca_codice(ctx, "22")->percentuale_indetraibile, 100);
+    const std::string prima = civa();
+    for (const Rifiuto& c : rifiuti) {
+        SCOPED_TRACE(c.nome);
+        apri_modale<rtiva>("e1", [&](rtiva* f) {
+            scrivi_sopra(f->text4[1], "Ridotta");
+            QWidget* campo = c.campo(f);
+            campo->setFocus(Qt::TabFocusReason);
+            c.cambia(campo);
+            amb.messaggi.azzera();
+            amb.messaggi.risposte = {core::RISPOSTA_SI};
+            QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                      usato + "non se ne può cambiare " + c.figura +
+                          ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo "
+                          "codice iva.");
+            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+            EXPECT_EQ(civa(), prima);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(c.come_salvato(f));
+            EXPECT_EQ(f->text4[1]->text(), "Ridotta");
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        });
+    }
+
+    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
+        apri_modale<rtiva>("e1", [&](rtiva* f) {
+            scrivi_sopra(f->text4[1], "Esente art.10");
+            f->text4[1]->setFocus(Qt::TabFocusReason);
+            amb.messaggi.azzera();
+            amb.messaggi.risposte = {risposta};
+            QTest::keyClick(f->text4[1], Qt::Key_R, Qt::AltModifier);
+            ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+            EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                      usato + "cambiarne la descrizione da \"Ridotta 10%\" a \"Esente art.10\"?");
+            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+            if (risposta == core::RISPOSTA_SI) {
+                EXPECT_FALSE(f->isVisible());
+                return;
+            }
+            EXPECT_EQ(civa(), prima);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->text4[1]->text(), "Ridotta 10%");
+            EXPECT_EQ(QApplication::focusWidget(), f->text4[1]);
+        });
+    }
+    EXPECT_EQ(cerca_codice(ctx, "10")->descrizione, "Esente art.10");
 }
 
 // The table serves every company: a code only another company's year uses is asked about, naming that company and
