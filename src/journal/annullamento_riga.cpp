@@ -8,6 +8,7 @@
 #include "journal/annullamenti.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 
 namespace journal {
 
@@ -29,7 +30,8 @@ std::string testo_riga(core::Contesto& ctx, const core::RecMovContabile& r, cons
 }
 
 // Why line `r` cannot be deleted: the prints that hold its posting, asked by the posting's first line as every
-// removal asks it (a line deleted would leave the posting apart from what they printed).
+// removal asks it (a line deleted would leave the posting apart from what they printed); then, of a VAT document's
+// posting, the collections or payments of the document (a line gone would leave them paying what is no more).
 std::string tenuta(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, const core::RecMovContabile& r,
                    int& stato) {
     core::RecMovContabile prima = r;
@@ -39,7 +41,13 @@ std::string tenuta(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, c
         break;
     }
     stato = scorri.stato() == core::STATO_NON_TROVATO ? core::STATO_OK : scorri.stato();
-    return stato == core::STATO_OK ? rifiuto_registrazione(ctx, prima, stato) : std::string{};
+    std::string rifiuto = stato == core::STATO_OK ? rifiuto_registrazione(ctx, prima, stato) : std::string{};
+    if (stato != core::STATO_OK || !rifiuto.empty()) return rifiuto;
+    const std::optional<DocumentoPagabile> documento = documento_della_registrazione(prima);
+    if (!documento) return {};
+    const Pagamenti pagamenti = pagamenti_documento(ctx, *documento, stato);
+    return stato == core::STATO_OK ? rifiuto_pagato(pagamenti, "questo documento", "annullarne la riga")
+                                   : std::string{};
 }
 
 }  // namespace
@@ -99,6 +107,8 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
             differito = true;
             incasso = *i;
         }
+    // The next year's payments are asked inside the unit of work.
+    const GiornaleSuccessivo successivo(ctx);
     core::File<core::RecIvaSospesa> iva;
     if (differito) s = incasso ? accounts::apri_iva_sospesa(ctx, iva) : accounts::apri_iva_sospesa_fornitori(ctx, iva);
     if (s == core::STATO_OK)

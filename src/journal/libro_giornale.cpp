@@ -15,6 +15,7 @@
 #include "core/valuta.h"
 #include "journal/colonne.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 #include "journal/somme.h"
 #include "journal/voci_rilasciate.h"
 
@@ -943,7 +944,19 @@ bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, b
 }  // namespace
 
 bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {
-    return rifiuto_mostrato(ctx, prima, false);
+    if (rifiuto_mostrato(ctx, prima, false)) return true;
+    // A paid document is refused before its question too, naming what paid it.
+    int stato = core::STATO_OK;
+    const std::string pagato = rifiuto_eliminazione_pagata(ctx, prima, stato);
+    if (stato != core::STATO_OK) {
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
+                              POSIZIONE_RIFIUTO_ELIMINAZIONE);
+        return true;
+    }
+    if (pagato.empty()) return false;
+    ctx.beep();
+    ctx.messaggio(pagato, core::MSG_ATTENZIONE, "Attenzione");
+    return true;
 }
 
 bool revisione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {

@@ -290,8 +290,8 @@ std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabi
                                   bool se_nel_giornale = false);
 // A failed read of the prints that hold a posting about to be removed.
 inline constexpr int POSIZIONE_RIFIUTO_ELIMINAZIONE = 4350;
-// Asked before a removal's question: the refusal of removing posting `prima` (`rifiuto_registrazione`), shown; a
-// failed read reported. True when the removal must not go on. The removal asks again in its unit of work.
+// Asked before a removal's question: the refusal of removing posting `prima` (`rifiuto_registrazione`, then
+// `rifiuto_eliminazione_pagata`), shown; a failed read reported. True when the removal must not go on. The removal asks again in its unit of work.
 bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima);
 // The same for a revision of posting `prima`, which the journal's print of it refuses (one the VAT books alone hold
 // goes on while it keeps what they printed): said as its registration date is left, in place of the word about

@@ -362,7 +362,7 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
     // A revision of a document whose items a payment holds keeps the deductibility its rows were registered with:
     // the payment moved their VAT as it was then, and a code's share changed since counts from a later period.
-    if (originale && !originale->pagamenti.girate.registrazioni.empty())
+    if (originale && originale->pagamenti.girate.pagato())
         for (auto& [codice, c] : p.codici) {
             if (originale->codici_detratti.count(codice)) c.percentuale_indetraibile = 0;
             if (originale->codici_non_detratti.count(codice) && !indetraibile(c)) c.percentuale_indetraibile = 100;
@@ -390,6 +390,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     if (d.differita && accounts::apri_iva_sospesa_fornitori(ctx, sospese) != STATO_OK) return esito;
     if (con_nx && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int s = STATO_OK;
     bool cambiato = false;
@@ -457,7 +459,8 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                 s = vat::alza_contatore_protocollo(ctx, d.sezione, valore_protocollo(d.protocollo), segnala,
                                                    pos.contatore_protocollo);
             std::vector<Valuta> rate;
-            const bool con_scadenze = originale ? d.scadenze && p.fornitore_con_condizioni
+            // A paid document's due dates stay as its payments left them.
+            const bool con_scadenze = originale ? d.scadenze && p.fornitore_con_condizioni && !conserva.tenute()
                                                 : (p.nota ? p.fornitore_con_condizioni : d.con_pagamento);
             if (s == STATO_OK && con_scadenze) {
                 ctx.scadenze_generate.fill(0);
@@ -476,7 +479,12 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             if (s == STATO_OK && d.differita)
                 for (const QuotaSospesa& q : quote_documento(d, p, rate)) voci.push_back(voce_sospesa(d, p, q));
             std::vector<VociDellaRevisione::Scrittura> scritture;
-            if (s == STATO_OK && !conserva.ammette(voci, vat::DOCUMENTO_PAGATO_RIVISTO, segnala, scritture))
+            const bool stessi_dati = originale && dati_pagati(originale->movimento.righe.front().rec,
+                                                              originale->documento.righe) ==
+                                                      dati_pagati(m.righe.front(), d.righe);
+            if (s == STATO_OK &&
+                !conserva.ammette(voci, stessi_dati, data_a_chiave(d.data_registrazione), vat::DOCUMENTO_PAGATO_RIVISTO,
+                                  segnala, scritture))
                 s = STATO_SILENZIOSO;
             if (s == STATO_OK)
                 s = VociDellaRevisione::scrivi(

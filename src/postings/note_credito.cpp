@@ -148,9 +148,9 @@ struct VociNota {
     bool scadenze_incassate = false;
 };
 
-// The refusal of removing or rewriting the note's item while a collection with the giro holds it.
-std::string rifiuto_incassi(Contesto& ctx, const VociNota& v, int& stato) {
-    return vat::rifiuto_voci_pagate(ctx, false, v.voci_incassate, vat::NOTA_INCASSATA, stato);
+// The note as its item and collections name it.
+journal::DocumentoPagabile pagabile(const NotaRegistrata& o) {
+    return {false, o.movimento.righe.front().rec.registro_iva, o.numero5, o.data_documento, o.codice_cliente, {}};
 }
 
 int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSospesa>* is,
@@ -213,6 +213,8 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             return esito;
     }
 
+    // The next year's collections are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool gia_registrata = false, cambiata = false;
     int s = STATO_OK;
@@ -247,10 +249,16 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 }
             }
             std::string rifiuto;
-            // A revision keeps the item a collection holds: the save then writes its own over it, or is refused.
-            if (s == STATO_OK && !cambiata && l.nuova) s = conserva.leggi(ctx, false, voci.voci);
-            if (conserva.tenute()) voci.is.clear();
-            else if (s == STATO_OK && !cambiata) rifiuto = rifiuto_incassi(ctx, voci, s);
+            // While a collection stands a revision keeps the due dates and item (the save then writes its own over
+            // it, or is refused) and a deletion is refused.
+            if (s == STATO_OK && !cambiata) s = conserva.leggi(ctx, pagabile(o));
+            if (l.nuova && conserva.tenute()) {
+                voci.is.clear();
+                voci.sd.clear();
+                voci.st.clear();
+            } else if (s == STATO_OK && !cambiata) {
+                rifiuto = conserva.rifiuto(vat::NOTA_INCASSATA);
+            }
             if (s == STATO_OK && !rifiuto.empty()) {
                 segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
                 s = STATO_SILENZIOSO;
@@ -282,7 +290,7 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_VENDITE, POS_SCRITTURA_IV);
                 vat::registrata(esito.registrato, riga);
             }
-            if (s == STATO_OK && !gia_registrata && l.scadenze && p.con_condizioni) {
+            if (s == STATO_OK && !gia_registrata && l.scadenze && p.con_condizioni && !conserva.tenute()) {
                 ctx.scadenze_generate.fill(0);
                 s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, n->cliente, (-n->totale).in_double(),
                                               p.chiave_registro, data_a_chiave(n->data_documento), nullptr,
@@ -291,8 +299,12 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             std::vector<RecIvaSospesa> nuove;
             if (p.voce_sospesa) nuove.push_back(p.sospesa);
             std::vector<VociDellaRevisione::Scrittura> scritture;
+            const bool stessi_dati =
+                l.originale && dati_pagati(l.originale->movimento.righe.front().rec, l.originale->nota.righe) ==
+                                   dati_pagati(p.movimento.righe.front(), n->righe);
             if (s == STATO_OK && !gia_registrata &&
-                !conserva.ammette(nuove, vat::NOTA_INCASSATA_RIVISTA, segnala, scritture))
+                !conserva.ammette(nuove, stessi_dati, data_a_chiave(n->data_registrazione), vat::NOTA_INCASSATA_RIVISTA,
+                                  segnala, scritture))
                 s = STATO_SILENZIOSO;
             if (s == STATO_OK && !gia_registrata)
                 s = VociDellaRevisione::scrivi(ctx, is, scritture, false,
@@ -419,7 +431,8 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     if (s != STATO_OK) return s;
     out.incassata = voci.incassata;
     out.scadenze_incassate = voci.scadenze_incassate;
-    out.incassi = vat::voci_datate(ctx, false, voci.voci_incassate, vat::NOTA_INCASSATA, s);
+    out.incassi = vat::voci_datate(ctx, pagabile(out), vat::NOTA_INCASSATA, s);
+    out.incassata = out.incassata || out.incassi.girate.pagato();
     return s;
 }
 

@@ -83,10 +83,10 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
                            });
 }
 
-// The refusal of removing or rewriting the document's items while a payment with the giro holds them.
-std::string rifiuto_pagamenti(Contesto& ctx, const Collegati& c, int& stato,
-                              std::vector<std::string>* registrazioni = nullptr) {
-    return vat::rifiuto_voci_pagate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, stato, registrazioni);
+// The document as its items and payments name it.
+journal::DocumentoPagabile pagabile(const AcquistoRegistrato& o) {
+    const std::string& sezione = o.documento.sezione;
+    return {true, sezione, o.numero, o.data_documento, o.codice_fornitore, o.chiave_protocollo.substr(sezione.size())};
 }
 
 std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? chiave : formatta_data(chiave_a_data(chiave)); }
@@ -153,7 +153,6 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_pagate = c.scadenze_pagate;
-    out.pagato = out.scadenze_pagate || !c.voci_pagate.empty();
     out.codici_detratti = c.codici_detratti;
     out.codici_non_detratti = c.codici_non_detratti;
     // Register lines annulled alone leave the items to say it: holding all the rows' VAT, every code was deductible.
@@ -165,7 +164,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
             for (const RigaFattura& r : d.righe)
                 if (!r.codiva.empty() && !r.importoiva.zero()) out.codici_detratti.insert(r.codiva);
     }
-    out.pagamenti = vat::voci_datate(ctx, true, c.voci_pagate, vat::DOCUMENTO_PAGATO, s);
+    out.pagamenti = vat::voci_datate(ctx, pagabile(out), vat::DOCUMENTO_PAGATO, s);
+    out.pagato = out.scadenze_pagate || !c.voci_pagate.empty() || out.pagamenti.girate.pagato();
     return s;
 }
 
@@ -188,11 +188,18 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
         o.documento.tipo == TipoAcquisto::NotaCredito ? POS_CANCELLAZIONE_IA_NOTA : POS_CANCELLAZIONE_IA_FATTURA;
     Collegati c;
     int st = trova_collegati(ctx, o, c);
+    VociDellaRevisione letti;
+    VociDellaRevisione& pagamenti = conserva ? *conserva : letti;
+    if (st == STATO_OK) st = pagamenti.leggi(ctx, pagabile(o));
     std::string rifiuto;
-    if (st == STATO_OK && conserva) st = conserva->leggi(ctx, true, c.voci);
-    // A revision keeps the items a payment holds: the save then writes its own over the others.
-    if (conserva && conserva->tenute()) c.chiavi_if.clear();
-    else if (st == STATO_OK) rifiuto = rifiuto_pagamenti(ctx, c, st);
+    // While a payment stands a revision keeps the due dates and items (the save writes its own over the items),
+    // and a deletion is refused.
+    if (conserva && conserva->tenute()) {
+        c.chiavi_if.clear();
+        c.chiavi_sf.clear();
+    } else if (st == STATO_OK) {
+        rifiuto = pagamenti.rifiuto(vat::DOCUMENTO_PAGATO);
+    }
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_ACQUISTI, pos_ia);
         return journal::EsitoMovimento::Fallito;

@@ -73,11 +73,9 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
                            });
 }
 
-// The refusal of removing or rewriting the invoice's items while a collection with the giro holds them.
-std::string rifiuto_incassi(Contesto& ctx, const Collegati& c, int& stato,
-                            std::vector<std::string>* registrazioni = nullptr) {
-    return vat::rifiuto_voci_pagate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, stato,
-                                    registrazioni);
+// The invoice as its items and collections name it.
+journal::DocumentoPagabile pagabile(const FatturaRegistrata& f) {
+    return {false, f.sezione, f.numero5, f.data_documento, f.codice_cliente, {}};
 }
 
 }  // namespace
@@ -133,8 +131,8 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     int s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_incassate = c.scadenze_incassate;
-    out.incassata = out.scadenze_incassate || !c.voci_incassate.empty();
-    out.incassi = vat::voci_datate(ctx, false, c.voci_incassate, vat::FATTURA_INCASSATA, s);
+    out.incassi = vat::voci_datate(ctx, pagabile(out), vat::FATTURA_INCASSATA, s);
+    out.incassata = out.scadenze_incassate || !c.voci_incassate.empty() || out.incassi.girate.pagato();
     return s;
 }
 
@@ -154,11 +152,19 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
     if (esito != journal::EsitoMovimento::Fatto) return esito;
     Collegati c;
     int st = trova_collegati(ctx, f, c);
+    VociDellaRevisione letti;
+    VociDellaRevisione& incassi = conserva ? *conserva : letti;
+    if (st == STATO_OK) st = incassi.leggi(ctx, pagabile(f));
     std::string rifiuto;
-    if (st == STATO_OK && conserva) st = conserva->leggi(ctx, false, c.voci);
-    // A revision keeps the items a collection holds: the save then writes its own over the others.
-    if (conserva && conserva->tenute()) c.chiavi_is.clear();
-    else if (st == STATO_OK) rifiuto = rifiuto_incassi(ctx, c, st);
+    // While a collection stands a revision keeps the due dates and items (the save writes its own over the items),
+    // and a deletion is refused.
+    if (conserva && conserva->tenute()) {
+        c.chiavi_is.clear();
+        c.chiavi_sd.clear();
+        c.chiavi_st.clear();
+    } else if (st == STATO_OK) {
+        rifiuto = incassi.rifiuto(vat::FATTURA_INCASSATA);
+    }
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
         return journal::EsitoMovimento::Fallito;

@@ -1,7 +1,6 @@
 #include "postings/rimozione.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/contatori.h"
 #include "core/messaggi.h"
@@ -35,62 +34,86 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 std::string domanda_riapertura(const char* soggetto, const char* scadenze, bool con_scadenze,
                                const vat::VociDatate& voci, const vat::OggettoVociPagate& conserva) {
     const vat::VociGirate& girate = voci.girate;
-    std::string cosa = con_scadenze ? scadenze : "";
-    if (voci.senza_giro) cosa += std::string(con_scadenze ? " e " : "") + "l'Iva sospesa datata senza giroconto";
+    // While a payment stands the due dates stay as they are.
+    const bool riapre_scadenze = con_scadenze && !girate.pagato();
+    std::string cosa = riapre_scadenze ? scadenze : "";
+    if (voci.senza_giro) cosa += std::string(riapre_scadenze ? " e " : "") + "l'Iva sospesa datata senza giroconto";
     std::string testo = std::string(soggetto) + ": ";
-    if (!cosa.empty()) testo += "la revisione riaprirà " + cosa + (girate.registrazioni.empty() ? ". " : "; ");
-    if (!girate.registrazioni.empty())
-        testo += "l'Iva sospesa girata " + girate.nomi + " resta com'è: la revisione deve lasciarne come sono " +
-                 conserva.conserva + ". ";
+    if (!cosa.empty()) testo += "la revisione riaprirà " + cosa + (girate.pagato() ? "; " : ". ");
+    if (girate.pagato()) {
+        // What the postings paid stays: the items they moved, and the due dates.
+        const bool giro = girate.con_giro();
+        std::string resta = (giro ? "l'Iva sospesa girata " : "le scadenze chiuse ") + girate.nomi;
+        if (giro && con_scadenze) resta += std::string(" e ") + scadenze;
+        testo += resta + (giro && !con_scadenze ? " resta com'è" : " restano come sono") +
+                 ": la revisione deve lasciarne come sono " + conserva.conserva + ". ";
+    }
     return testo + "Continuare?";
 }
 
-int VociDellaRevisione::leggi(Contesto& ctx, bool fornitori, std::vector<RecIvaSospesa> voci) {
-    std::sort(voci.begin(), voci.end(),
-              [](const RecIvaSospesa& a, const RecIvaSospesa& b) { return a.chiave_archivio < b.chiave_archivio; });
-    voci_ = std::move(voci);
+namespace {
+
+void somme_righe(std::span<const RigaFattura> righe, DatiPagati& d) {
+    for (const RigaFattura& r : righe) {
+        d.imponibile += r.imponibile;
+        d.imposta += r.importoiva;
+    }
+}
+
+}  // namespace
+
+DatiPagati dati_pagati(const RecMovContabile& parte, std::span<const RigaFattura> righe) {
+    DatiPagati d{parte.codice_conto,
+                 parte.registro_iva,
+                 parte.numero_documento,
+                 parte.data_documento,
+                 parte.numero_protocollo,
+                 parte.iva_differita,
+                 Valuta::da_double(parte.importo_dare),
+                 Valuta::da_double(parte.importo_avere),
+                 {},
+                 {}};
+    somme_righe(righe, d);
+    return d;
+}
+
+DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const RigaFattura> righe) {
+    DatiPagati d{parte.codice_conto, parte.registro_iva, parte.numero_documento, parte.data_documento,
+                 parte.numero_protocollo, parte.iva_differita, parte.dare, parte.avere, {}, {}};
+    somme_righe(righe, d);
+    return d;
+}
+
+int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d) {
     int stato = STATO_OK;
-    girate_ = vat::voci_girate(ctx, fornitori, voci_, stato);
+    pagamenti_ = journal::pagamenti_documento(ctx, d, stato);
     return stato;
 }
 
-bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, const vat::OggettoVociPagate& oggetto,
+bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool stessi_dati,
+                                 const std::string& registrazione, const vat::OggettoVociPagate& oggetto,
                                  Segnalazioni& s, std::vector<Scrittura>& scritture) const {
     scritture.clear();
     if (!tenute()) {
         for (const RecIvaSospesa& v : nuove) scritture.push_back({{}, v});
         return true;
     }
-    // The same document, party and registration, and the same amounts in all: the instalments may split them
-    // otherwise now (the payment terms changed since), but the items stand as the posting moved them.
-    auto documento = [](const RecIvaSospesa& a, const RecIvaSospesa& b) {
-        return a.chiave_documento == b.chiave_documento && a.numero_documento == b.numero_documento &&
-               a.data_documento == b.data_documento && a.registro == b.registro && a.codice_conto == b.codice_conto &&
-               a.numero_protocollo == b.numero_protocollo;
-    };
-    auto somme = [](const std::vector<RecIvaSospesa>& vv) {
-        std::array<Valuta, 3> t{};
-        for (const RecIvaSospesa& v : vv) {
-            t[0] += Valuta::da_double(v.imponibile);
-            t[1] += Valuta::da_double(v.imposta);
-            t[2] += Valuta::da_double(v.totale_documento);
-        }
-        return t;
-    };
-    bool uguali = !nuove.empty() && somme(nuove) == somme(voci_);
-    for (const RecIvaSospesa& v : nuove) uguali = uguali && documento(v, voci_.front());
-    if (!uguali) {
-        s.messaggio(vat::rifiuto_voci_girate(girate_, oggetto), MSG_ATTENZIONE, "Attenzione");
+    if (!stessi_dati) {
+        s.messaggio(vat::rifiuto_voci_girate(pagamenti_, oggetto), MSG_ATTENZIONE, "Attenzione");
         return false;
     }
-    // The others written again at their own keys, so that the instalments keep their order: open, registered as
-    // the revision registers.
-    for (std::size_t i = 0; i < voci_.size(); ++i) {
-        if (girate_.girata.at(i)) continue;
-        RecIvaSospesa v = voci_[i];
-        v.data_incasso.clear();
-        v.data_registrazione = nuove.front().data_registrazione;
-        scritture.push_back({v.chiave_archivio, v});
+    // The items as stored, whatever the payment terms or a code's share would split now, and without any instalment
+    // annulled by hand: each written again at its own key, so that the instalments keep their order, registered as
+    // the revision registers. A paid one then settles at the later of its payment and the new registration, as
+    // every item does; one dated without a giro opens again.
+    const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        RecIvaSospesa v = voci[i];
+        if (!pagamenti_.girata.at(i)) v.data_incasso.clear();
+        // A sale's items carry no registration of their own.
+        if (!v.data_registrazione.empty()) v.data_registrazione = registrazione;
+        if (v.data_incasso != voci[i].data_incasso || v.data_registrazione != voci[i].data_registrazione)
+            scritture.push_back({v.chiave_archivio, v});
     }
     return true;
 }
@@ -111,6 +134,8 @@ int VociDellaRevisione::scrivi(Contesto& ctx, File<RecIvaSospesa>& h, const std:
 
 journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const vat::DocumentoIva& documento,
                                          const Togli& togli) {
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni s;
     journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
     {

@@ -12,6 +12,7 @@
 #include "core/errori.h"
 #include "core/store/store.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 #include "postings/vendite.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/voci_pagate.h"
@@ -57,25 +58,41 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 // A stored number as shown: leading zeros dropped, all zeros empty.
 std::string senza_zeri_iniziali(const std::string& numero);
 
-// The deferred-VAT items of a document under revision, in instalment order, and which of them a collection or
-// payment moved with the giro. The revision leaves those as stored: the VAT the posting moved stays where it was
+// What a paid document's revision must leave as it is: its party line's account, section, number, document date,
+// protocol, deferred mark and amounts, and its rows' taxable and VAT sums.
+struct DatiPagati {
+    std::string conto, registro, numero, data, protocollo;
+    int16_t differita = 0;
+    core::Valuta dare, avere, imponibile, imposta;
+    bool operator==(const DatiPagati&) const = default;
+};
+DatiPagati dati_pagati(const core::RecMovContabile& parte, std::span<const RigaFattura> righe);
+DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const RigaFattura> righe);
+
+// A document under revision or removal and the postings that paid it (journal::pagamenti_documento): its due dates
+// and deferred-VAT items, in instalment order, and which items a giro moved. While a payment stands the removal is
+// refused and a revision leaves the paid due dates and items as stored: the VAT the posting moved stays where it was
 // settled, and a year whose books wait for the document to move still has an exit when that posting is printed.
 class VociDellaRevisione {
 public:
-    // Reads which of `voci` (the document's items, in any order) a posting holds; gives the read's status.
-    int leggi(core::Contesto& ctx, bool fornitori, std::vector<core::RecIvaSospesa> voci);
-    bool tenute() const { return !girate_.registrazioni.empty(); }
+    // Reads what pays document `d`; gives the read's status.
+    int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d);
+    bool tenute() const { return pagamenti_.pagato(); }
+    // The removal's refusal naming the postings, empty when none stands.
+    std::string rifiuto(const vat::OggettoVociPagate& oggetto) const {
+        return vat::rifiuto_voci_girate(pagamenti_, oggetto);
+    }
     // An item to write: at `chiave`, over what is stored, or inserted anew when `chiave` is empty.
     struct Scrittura {
         std::string chiave;
         core::RecIvaSospesa voce;
     };
-    // Whether the revision may write `nuove`, its items, and what it writes (`scritture`): with none held, `nuove`
-    // inserted; with some held, the held ones left as stored and the others written again open at their keys,
-    // only while `nuove` are the same document, party and registration with the same amounts in all; else the
-    // refusal naming the postings goes to `s`.
-    bool ammette(const std::vector<core::RecIvaSospesa>& nuove, const vat::OggettoVociPagate& oggetto,
-                 core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
+    // Whether the revision may write `nuove`, its items, and what it writes (`scritture`): with no payment standing,
+    // `nuove` inserted; with one, only while the revision leaves the document as it was (`stessi_dati`): the items
+    // stored stay at their keys, registered on `registrazione` ("yyyymmdd"), the ones a giro moved still paid and
+    // the others open again. Else the refusal naming the postings goes to `s`.
+    bool ammette(const std::vector<core::RecIvaSospesa>& nuove, bool stessi_dati, const std::string& registrazione,
+                 const vat::OggettoVociPagate& oggetto, core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
     // Where a save's items go: the counter that numbers a new one, and the report positions.
     struct Posizioni {
         const char* contatore;
@@ -87,8 +104,7 @@ public:
                       bool fornitori, const Posizioni& pos, core::Segnalazioni& s, core::Registrato& scritto);
 
 private:
-    std::vector<core::RecIvaSospesa> voci_;
-    vat::VociGirate girate_;
+    vat::VociGirate pagamenti_;
 };
 
 // The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):

@@ -298,6 +298,8 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
     if (f.differita && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
     if (!originale && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
+    // The next year's collections are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool gia_registrata = false;
     bool cambiata = false;
@@ -341,7 +343,8 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
             vat::registrata(esito.registrato, r);
         }
         std::vector<Valuta> rate;
-        if (s == STATO_OK && scrive && p.con_condizioni && (!originale || f.scadenze)) {
+        // A collected invoice's due dates stay as its collections left them.
+        if (s == STATO_OK && scrive && p.con_condizioni && (!originale || (f.scadenze && !conserva.tenute()))) {
             ctx.scadenze_generate.fill(0);
             duedates::EsitoScadenze scadenze;
             s = duedates::genera_scadenze(ctx, ctx.hnd_pc, ctx.hnd_pr, f.cliente, f.totale.in_double(),
@@ -374,7 +377,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
             for (const QuotaSospesa& q : quote) voci.push_back(voce_iva_sospesa(p.testata, q.imponibile, q.imposta, q.totale));
         }
         std::vector<VociDellaRevisione::Scrittura> scritture;
-        if (s == STATO_OK && scrive && !conserva.ammette(voci, vat::FATTURA_INCASSATA_RIVISTA, segnala, scritture))
+        const bool stessi_dati =
+            originale && dati_pagati(originale->movimento.righe.front().rec, originale->fattura.righe) ==
+                             dati_pagati(p.movimento.righe.front(), f.righe);
+        if (s == STATO_OK && scrive &&
+            !conserva.ammette(voci, stessi_dati, data_a_chiave(f.data_registrazione), vat::FATTURA_INCASSATA_RIVISTA,
+                              segnala, scritture))
             s = STATO_SILENZIOSO;
         if (s == STATO_OK && scrive)
             s = VociDellaRevisione::scrivi(

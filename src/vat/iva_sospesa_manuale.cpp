@@ -192,8 +192,8 @@ std::vector<std::string> righe_annullamento(Contesto& ctx, bool incassate, const
 
 namespace {
 
-// The refusal of deleting item `r`; empty when neither a settlement nor the collection or payment that moved
-// its VAT holds it.
+// The refusal of deleting item `r`; empty when neither a settlement holds it nor a collection or payment of its
+// document stands (an open instalment of a document paid in part goes with the rest of it).
 std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa& lato, int& stato) {
     StampeTenute tenute(ctx);
     std::vector<Tenuta> dove;
@@ -233,6 +233,8 @@ int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& la
     File<RecIvaSospesa> is;
     int s = apri_sospese(ctx, lato, is);
     if (s != STATO_OK) return s;
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);

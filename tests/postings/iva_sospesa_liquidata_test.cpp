@@ -200,7 +200,7 @@ TEST(DeferredItemsSettledOnce, AnnullingAPaymentReopensItsOwnSuppliersItem) {
 }
 
 // A document in three instalments, its second and third (of the same VAT) collected or paid on 20/03 each by its
-// own posting: each posting released its own item, and the item's annulment names its own posting alone. The
+// own posting: each posting released its own item, and the item's annulment names both postings, each once. The
 // second posting revised to 25/03 (annulled, and made again on that day) reopens and takes its own item, never
 // the other's; March counts each once.
 TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPostingsOwn) {
@@ -256,13 +256,15 @@ TEST(DeferredItemsSettledOnce, TwoInstalmentsReleasedOnOneDayAreEachTheirPosting
         const std::string due = rilascia(seconda, "20/03/2024");
         EXPECT_EQ(rilasciate(uno), std::vector<std::string>{prima});
         EXPECT_EQ(rilasciate(due), std::vector<std::string>{seconda});
-        // The item's annulment names the posting that released it alone.
+        // The item's annulment names every posting that paid its document, each once.
         int stato = -1;
         const std::string rifiuto = vat::rifiuto_annullamento_voce(
             p.ctx, seconda, fornitori ? vat::sospese_acquisti() : vat::sospese_vendite(), stato);
         EXPECT_EQ(stato, core::STATO_OK);
-        EXPECT_NE(rifiuto.find(" n. 2 del 20/03/2024"), std::string::npos) << rifiuto;
-        EXPECT_EQ(rifiuto.find(" n. 1 del 20/03/2024"), std::string::npos) << rifiuto;
+        for (const char* nome : {" n. 1 del 20/03/2024", " n. 2 del 20/03/2024"}) {
+            EXPECT_NE(rifiuto.find(nome), std::string::npos) << rifiuto;
+            EXPECT_EQ(rifiuto.find(nome), rifiuto.rfind(nome)) << rifiuto;
+        }
 
         ASSERT_EQ(journal::annulla_registrazione(p.ctx,
                                                  fornitori ? journal::TipoAnnullamento::PagamentoIvaDifferita

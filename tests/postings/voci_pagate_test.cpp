@@ -8,7 +8,10 @@
 #include <functional>
 #include <regex>
 
+#include "companies/nuovo_anno.h"
 #include "journal/annullamenti.h"
+#include "journal/annullamento_riga.h"
+#include "shell/scelta.h"
 #include "postings/iva_differita_prova.h"
 #include "postings/note_credito.h"
 #include "postings/revisione_acquisti.h"
@@ -187,8 +190,8 @@ TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnu
 }
 
 // A revision that leaves the paid purchase's items as they are (its registration date, its description) goes
-// through while the payment stands: the items stay as stored, the payment still holds them, and the journal's VAT
-// is still theirs.
+// through while the payment stands: the items stay as stored but for their registration, the payment still holds
+// them, and the journal's VAT is still theirs.
 TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayment) {
     const std::string numero = acquisto_pagato("F-5", "7");
     const std::string prima = voci(core::IVA_SOSPESA_FORNITORI);
@@ -198,7 +201,8 @@ TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayme
     d.descrizione = "Merci";
     const RisultatoAcquisto r = registra_acquisto(ctx, d, &o);
     ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
-    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
+    // Registered as its register line is: it settles at the later of its payment and the new registration.
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), std::regex_replace(prima, std::regex(" 20240127 "), " 20240318 "));
     const AcquistoRegistrato rivisto = carica(r.numero);
     EXPECT_EQ(rivisto.documento.data_registrazione, "18/03/2024");
     EXPECT_EQ(rivisto.pagamenti.girate.registrazioni, std::vector<std::string>{pagamento});
@@ -222,7 +226,7 @@ TEST_F(PaidDeferredItems, PaidPurchaseRevisedAfterItsCodeBecameNonDeductibleKeep
     DocumentoAcquisto d = o.documento;
     d.data_registrazione = "18/03/2024";
     ASSERT_EQ(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
-    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), std::regex_replace(prima, std::regex(" 20240127 "), " 20240318 "));
     iva_acquisti_come_le_voci(*this);
 }
 
@@ -387,14 +391,23 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     EXPECT_EQ(saldo("00012"), core::Valuta{});
 }
 
-// "Iva" > annulment of an item: a paid purchase item or a collected sales item is refused before the question
-// and again by the annulment, naming the posting; reopened by its annulment, the item goes.
+// "Iva" > annulment of an item: a paid purchase item, a collected sales item or the open instalment of a sale
+// collected in part is refused before the question and again by the annulment, naming the posting; once the posting
+// is annulled, the item goes.
 TEST_F(PaidDeferredItems, PaidOrCollectedItemIsAnnulledOnlyOnceItsPostingIsAnnulled) {
     acquisto_pagato("F-5", "7");
     std::string voce_acquisto;
     for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI)) voce_acquisto = k;
     const std::string pagamento_acquisto = pagamento;
     vendita_incassata();
+    // Invoice 48 in two instalments, the first collected on 12/02.
+    const std::string incassata = IvaDifferitaProva::voce(rossi, "48", "20/01/2024", "500", "110");
+    const std::string aperta = IvaDifferitaProva::voce(rossi, "48", "20/01/2024", "500", "110");
+    const IncassoDifferito parziale{"12/02/2024", "8", "12/02/2024", true, "Incasso fattura", "ROSSI SPA",
+                                    "Banca Popolare", {incassata}, {}};
+    const RisultatoDifferito r = registra_incasso_differito(ctx, parziale, differita_incasso());
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string incasso_parziale = r.numeri.at(0);
     struct Caso {
         const vat::LatoSospesa& lato;
         std::string chiave, registrazione;
@@ -407,13 +420,16 @@ TEST_F(PaidDeferredItems, PaidOrCollectedItemIsAnnulledOnlyOnceItsPostingIsAnnul
          "dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL)"},
         {vat::sospese_vendite(), voce, pagamento, journal::TipoAnnullamento::IncassoIvaDifferita,
          "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)"},
+        // The open instalment of a sale collected in part: its VAT would be settled by no period.
+        {vat::sospese_vendite(), aperta, incasso_parziale, journal::TipoAnnullamento::IncassoIvaDifferita,
+         "dall'incasso n. 8 del 12/02/2024 (ROSSI SPA)"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         const std::string atteso =
-            std::string("L'Iva sospesa di questa voce è stata girata ") + c.nome +
+            std::string("L'Iva sospesa di questo documento è stata girata ") + c.nome +
             ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che "
-            "riapre l'Iva sospesa; poi annullarla.";
+            "riapre l'Iva sospesa; poi annullarne la voce.";
         int stato = -1;
         EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, c.chiave, c.lato, stato), atteso);
         EXPECT_EQ(stato, core::STATO_OK);
@@ -453,11 +469,199 @@ TEST_F(PaidDeferredItems, RevisionToTheDateAPrintNamedKeepsThePaymentsItems) {
     DocumentoAcquisto d = o.documento;
     d.data_registrazione = m[1];
     ASSERT_EQ(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
-    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), prima);
+    const std::string nuova = " " + core::data_a_chiave(m[1]) + " ";
+    EXPECT_EQ(voci(core::IVA_SOSPESA_FORNITORI), std::regex_replace(prima, std::regex(" 20240127 "), nuova));
     iva_acquisti_come_le_voci(*this);
     EXPECT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "02", "1", "01"),
               core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();
+}
+
+// Once February's settlement, which counted the paid item, is printed for good, the revision to 18/03 that would
+// move it to March is refused, naming the print, with nothing written.
+TEST_F(PaidDeferredItems, PaidPurchaseIsNotMovedOutOfThePrintedSettlementThatCountedIt) {
+    const std::string numero = acquisto_pagato("F-5", "7");
+    for (int mese : {1, 2})
+        ASSERT_EQ(test::liquidazione_per_sempre(ctx, mese), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    const AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.data_registrazione = "18/03/2024";
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    EXPECT_NE(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find("nella liquidazione iva in definitivo di Febbraio"), std::string::npos)
+        << amb.messaggi.tutto();
+}
+
+// "Annullamento singola registrazione" of the paid purchase's deferred VAT line would leave the payment's giro
+// against nothing: refused before its questions and by the annulment, naming the payment, until it is annulled.
+TEST_F(PaidDeferredItems, PaidPurchasesVatLineIsAnnulledAloneOnlyOnceItsPaymentIsAnnulled) {
+    const std::string numero = acquisto_pagato("F-5", "7");
+    std::string riga;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.numero_registrazione == numero && r.codice_conto == journal::CONTO_IVA_DETRAIBILITA_DIFFERITA) riga = k;
+    ASSERT_FALSE(riga.empty());
+    const std::string atteso =
+        "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL): "
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+        "annullarne la riga.";
+    int stato = -1;
+    EXPECT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), atteso);
+    EXPECT_EQ(stato, core::STATO_OK);
+    const std::string prima = archivi();
+    core::Segnalazioni s;
+    EXPECT_NE(journal::annulla_riga(ctx, riga, s), core::STATO_OK);
+    s.mostra(ctx);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(atteso), std::string::npos) << amb.messaggi.tutto();
+
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata);
+    EXPECT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), "");
+}
+
+// A sale without deferred VAT, its due date collected: a revision of its description keeps the due date collected
+// (reopened, it could be collected twice); one of its amounts, and its deletion, are refused naming the collection.
+TEST_F(PaidDeferredItems, CollectedSalesDueDateStaysCollectedThroughARevisionAndHoldsItsRemoval) {
+    FatturaVendita f;
+    f.data_registrazione = f.data_documento = "20/01/2024";
+    f.numero = "61";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "ROSSI SPA";
+    f.sezione = "1";
+    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+    f.totale = ricalcola_totale(f.righe);
+    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
+    i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
+    ASSERT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    auto scadenze = [this] {
+        std::string t;
+        for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
+            if (r.numero_documento == "100061") t += k + " " + r.riferimento_incasso + "\n";
+        return t;
+    };
+    ASSERT_EQ(scadenze(), "00000013 20240315\n");
+    auto carica_vendita = [this](const std::string& numero) {
+        FatturaRegistrata o;
+        EXPECT_EQ(carica_fattura(ctx, numero, Variante::Revisione, o), core::STATO_OK);
+        return o;
+    };
+    const std::string incasso = "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del 15/03/2024 "
+                                "(ROSSI SPA): ";
+    FatturaRegistrata o = carica_vendita(v.numero);
+    EXPECT_EQ(o.incassi.rifiuto, incasso + "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"); "
+                                           "poi rivederla o eliminarla.");
+    EXPECT_EQ(domanda_fattura_incassata(o),
+              "La fattura risulta incassata: le scadenze chiuse dall'incasso n. 123 del 15/03/2024 (ROSSI SPA) "
+              "restano come sono: la revisione deve lasciarne come sono sezione, numero e data del documento, "
+              "cliente, totale e importi. Continuare?");
+
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    FatturaVendita doppia = o.fattura;
+    doppia.righe[0] = test::VenditeProva::riga("Ricavi vendite", "1000", "22", "220");
+    doppia.totale = ricalcola_totale(doppia.righe);
+    EXPECT_NE(registra_fattura(ctx, doppia, Variante::Revisione, &o).esito, EsitoVendita::Registrata);
+    EXPECT_NE(elimina_fattura(ctx, o), journal::EsitoMovimento::Fatto);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(incasso + "la revisione le conserva se ne lascia come sono"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.tutto().find(o.incassi.rifiuto), std::string::npos) << amb.messaggi.tutto();
+
+    FatturaVendita descritta = o.fattura;
+    descritta.descrizione = "Merci";
+    const RisultatoVendita r = registra_fattura(ctx, descritta, Variante::Revisione, &o);
+    ASSERT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(scadenze(), "00000013 20240315\n");
+    EXPECT_EQ(carica_vendita(r.numero).fattura.descrizione, "Merci");
+}
+
+// A deferred purchase of 20/12 paid on 10/01 of the next year: back in its own year the document is paid, its
+// deletion refused naming the next year's payment; a revision of its description keeps its item paid.
+TEST_F(PaidDeferredItems, PurchasePaidInTheNextYearIsPaidInItsOwn) {
+    const std::string voce_dicembre = acquisto_differito("F-9", "20/12/2024", "100", "9");
+    std::string numero;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.numero_documento == "F-9" && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
+            numero = r.numero_registrazione;
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2025"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+    const IncassoDifferito p{"10/01/2025",         "3", "10/01/2025", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                             "Banca Popolare",     {voce_dicembre}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2024"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+
+    const AcquistoRegistrato o = carica(numero);
+    const std::string atteso = "L'Iva sospesa di questo documento è stata girata dal pagamento n. 3 del 10/01/2025 "
+                               "(NERI FORNITURE SRL): annullare prima questa registrazione (\"Prima nota\" > "
+                               "\"Revisione\"), che riapre l'Iva sospesa; poi rivederlo o eliminarlo.";
+    EXPECT_EQ(o.pagamenti.rifiuto, atteso);
+    EXPECT_TRUE(o.pagato);
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    EXPECT_NE(elimina_acquisto(ctx, o), journal::EsitoMovimento::Fatto);
+    EXPECT_EQ(archivi(), prima);
+    EXPECT_NE(amb.messaggi.tutto().find(atteso), std::string::npos) << amb.messaggi.tutto();
+
+    DocumentoAcquisto d = o.documento;
+    d.descrizione = "Merci";
+    ASSERT_EQ(registra_acquisto(ctx, d, &o).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI)) EXPECT_EQ(v.data_incasso, "20250110") << k;
+}
+
+// A deferred sale in two instalments, the second annulled by hand while nothing was collected, the first then
+// collected: a revision of its registration date alone goes through, its items kept as stored (the annulled one
+// stays annulled), the first still collected.
+TEST_F(PaidDeferredItems, SaleWithAnInstalmentAnnulledByHandIsRevisedToANewDate) {
+    {
+        core::File<core::RecCondizionePagamento> cpag;
+        ASSERT_EQ(core::apri_condizioni_pagamento(ctx, cpag), core::STATO_OK);
+        core::RecCondizionePagamento c;
+        c.descrizione = "R.D. due rate";
+        c.tipo_pagamento = "rd";
+        c.numero_rate = 2;
+        c.intervallo_rate = 1;
+        c.giorno_scadenza = 30;
+        ASSERT_EQ(test::scrivi_da_solo(cpag, "0997", c, core::SCRIVI), core::STATO_OK);
+    }
+    cliente("GIALLI SPA", "R.D. due rate");
+    FatturaVendita f;
+    f.data_registrazione = f.data_documento = "20/01/2024";
+    f.numero = "62";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "GIALLI SPA";
+    f.sezione = "1";
+    f.differita = true;
+    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "1000", "22", "220");
+    f.totale = ricalcola_totale(f.righe);
+    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    std::vector<std::string> rate;
+    for (const auto& [k, r] : tutti(core::IVA_SOSPESA))
+        if (r.numero_documento == "00062") rate.push_back(k);
+    ASSERT_EQ(rate.size(), 2u);
+    ASSERT_EQ(vat::annulla_voce(ctx, rate[1], vat::sospese_vendite()), core::STATO_OK) << amb.messaggi.tutto();
+    const IncassoDifferito i{"11/02/2024", "9", "11/02/2024", true, "Incasso fattura", "GIALLI SPA",
+                             "Banca Popolare", {rate[0]}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, v.numero, Variante::Revisione, o), core::STATO_OK);
+    FatturaVendita rivista = o.fattura;
+    rivista.data_registrazione = "25/01/2024";
+    ASSERT_EQ(registra_fattura(ctx, rivista, Variante::Revisione, &o).esito, EsitoVendita::Registrata)
+        << amb.messaggi.tutto();
+    std::string dopo;
+    for (const auto& [k, r] : tutti(core::IVA_SOSPESA))
+        if (r.numero_documento == "00062") dopo += k + " " + r.data_registrazione + " " + r.data_incasso + "\n";
+    EXPECT_EQ(dopo, rate[0] + "  20240211\n");
 }
 
 }  // namespace

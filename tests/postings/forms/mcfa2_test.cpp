@@ -205,8 +205,9 @@ TEST_F(PurchaseRevisionForms, PaidInvoiceAsksBeforeOpeningAfterTheJournalsRefusa
 
 // A deferred invoice whose VAT its payment with the giro moved: chosen in the journal revision and "&Varia"
 // pressed, the revision asks first, saying the paid VAT stays as it is and what the revision must leave; moved to
-// another registration date and saved with Alt+R, it keeps its items as stored. Changed in its total, the save
-// is refused, naming the payment, with nothing written.
+// another registration date and saved with Alt+R, it keeps its items as stored, registered on the new date. Changed
+// in its document date, the save is refused, naming the payment, with nothing written; "&Elimina" is refused before
+// its question.
 TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatKeepsItsItemsThroughTheRevision) {
     ASSERT_EQ(accounts::registra_nuova_voce(
                   ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}})
@@ -233,6 +234,24 @@ TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatKeepsItsItemsThrough
     const std::string voci_prima = test::contenuto(amb.store, voci_archivio);
     const std::string pagamento = " dal pagamento n. 104 del 20/03/" + anno + " (Rossi Forniture Srl)";
     const std::string lasciare = "sezione, protocollo, numero e data del documento, fornitore, totale e importi";
+
+    // "&Elimina": refused before its question, the payment named once, nothing written.
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
+    const std::string prima_di_eliminare = archivi() + voci_prima;
+    varia(r.numero, [&](QWidget* m) {
+        auto* f = m->findChild<MCFA2*>();
+        ASSERT_NE(f, nullptr);
+        f->command4->click();
+        EXPECT_TRUE(f->isVisible());
+        test::chiudi_dalla_cornice(m);
+    });
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
+              "L'Iva sospesa di questo documento è stata girata" + pagamento +
+                  ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva "
+                  "sospesa; poi rivederlo o eliminarlo.");
+    EXPECT_EQ(archivi() + test::contenuto(amb.store, voci_archivio), prima_di_eliminare);
 
     // Typed over, left with Tab.
     auto scrivi = [&](core::forms::CampoData* campo, const std::string& giorno) {
@@ -274,7 +293,11 @@ TEST_F(PurchaseRevisionForms, InvoiceWhosePaymentMovedItsVatKeepsItsItemsThrough
         QTest::keyClick(f, Qt::Key_R, Qt::AltModifier);
         EXPECT_FALSE(f->isVisible()) << amb.messaggi.tutto();
     });
-    EXPECT_EQ(test::contenuto(amb.store, voci_archivio), voci_prima);
+    // Still paid on 20/03, now registered on 18/03 as its register line.
+    for (const auto& [k, v] : test::tutti_i_record(ctx, core::IVA_SOSPESA_FORNITORI)) {
+        EXPECT_EQ(v.data_incasso, anno + "0320") << k;
+        EXPECT_EQ(v.data_registrazione, anno + "0318") << k;
+    }
     bool rivista = false;
     for (const core::RecMovContabile& m : giornale())
         rivista = rivista || (m.numero_documento == "F-77" && m.data_registrazione == anno + "0318");

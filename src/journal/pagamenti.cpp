@@ -1,0 +1,238 @@
+#include "journal/pagamenti.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/controlli.h"
+#include "core/nomi.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
+#include "core/valuta.h"
+#include "journal/movimenti.h"
+#include "journal/voci_rilasciate.h"
+
+namespace journal {
+
+using namespace core;
+
+namespace {
+
+constexpr int CIFRE_NUMERO_VENDITA = 6;
+constexpr int CIFRE_NUMERO_REGISTRO = 5;
+
+std::string con_zeri(long long v, std::size_t cifre) {
+    std::string n = std::to_string(v);
+    if (n.size() < cifre) n.insert(0, cifre - n.size(), '0');
+    return n;
+}
+
+long long valore_cifre(const std::string& t) {
+    long long v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') break;
+        if (v > 99'999'999'999LL) break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string anno_dopo(const std::string& anno) {
+    const long long n = valore_cifre(anno);
+    return anno.size() == 4 && n > 0 ? std::to_string(n + 1) : std::string{};
+}
+
+// The reference every line of a payment of the document carries on the party's account: party, document date and
+// number (a sale's filled with zeros to six digits, as its collection writes it).
+std::string riferimento(const DocumentoPagabile& d) {
+    if (d.fornitori) return d.parte + d.data + d.numero;
+    return d.parte + d.data + con_zeri(valore_cifre(d.numero), CIFRE_NUMERO_VENDITA);
+}
+
+// A sale's collection carries the item's number as stored, the giro of a date given by hand as a figure.
+bool stesso_numero(bool fornitori, const std::string& riga, const std::string& voce) {
+    if (riga == voce) return true;
+    return !fornitori && valore_cifre(riga) != 0 && valore_cifre(riga) == valore_cifre(voce);
+}
+
+// Whether journal line `r` moved item `v`'s VAT: a line of a collection or payment with the giro, or of the
+// giro of a date given by hand, on the item's document and for its VAT, and the item's own where the line names
+// it. The caller has matched account and date.
+bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
+    const bool giro = incasso_differito(r).has_value() || r.tipo_documento == CAUSALE_MOVIMENTO_GENERICO;
+    if (!giro || r.data_documento != v.data_documento ||
+        !stesso_numero(fornitori, r.numero_documento, v.numero_documento))
+        return false;
+    if (!r.registro_iva.empty() && r.registro_iva != v.registro) return false;
+    if (fornitori && !r.numero_protocollo.empty() && r.numero_protocollo != v.numero_protocollo) return false;
+    const auto riga = riga_iva(!fornitori, r);
+    return riga && riga->imposta == Valuta::da_double(v.imposta) &&
+           (riga->voce.empty() || riga->voce == v.chiave_archivio);
+}
+
+// The posting as a bookkeeper finds it in the journal's revision list: what it is, its number, its date, and
+// the party it paid.
+std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
+    std::string nome;
+    std::string numero = prima.numero_documento;
+    if (prima.tipo_documento == CAUSALE_PAGAMENTO_FATTURA) {
+        nome = "dal pagamento";
+    } else if (prima.tipo_documento == CAUSALE_INCASSO_FATTURA) {
+        nome = "dall'incasso";
+        const long long v = valore_cifre(numero);
+        numero = v == 0 ? std::string{} : std::to_string(v);
+    } else {
+        // A giro of a date given by hand carries the document's number: its own posting's tells each apart.
+        nome = "dal giroconto";
+        numero = std::to_string(valore_cifre(prima.numero_registrazione));
+    }
+    if (!numero.empty()) nome += " n. " + numero;
+    nome += " del " + formatta_data(chiave_a_data(prima.data_registrazione));
+    RecPianoConti conto;
+    if (ctx.hnd_pc.leggi_uguale(parte, conto) == STATO_OK && !conto.descrizione.empty())
+        nome += " (" + conto.descrizione + ")";
+    return nome;
+}
+
+// The document's items, each with its key, in key order.
+int leggi_voci(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecIvaSospesa>& voci) {
+    const Archivio<RecIvaSospesa>& archivio = d.fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA;
+    File<RecIvaSospesa> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // a company that never had deferred VAT
+    if (s != STATO_OK) return s;
+    const std::string chiave = chiave_documento(d.sezione, d.numero, d.data);
+    auto scorri = h.scorri_da(chiave, IndiceIvaSospesa::ChiaveDocumento);
+    for (const RecIvaSospesa& r : scorri) {
+        if (r.chiave_documento != chiave) break;
+        if (r.codice_conto != d.parte || r.numero_documento != d.numero || r.data_documento != d.data) continue;
+        if (d.fornitori ? !voce_della_registrazione(r, d.sezione, d.protocollo) : r.registro != d.sezione) continue;
+        voci.push_back(r);
+        voci.back().chiave_archivio = h.chiave_record();
+    }
+    if (scorri.stato() != STATO_OK) return scorri.stato();
+    std::sort(voci.begin(), voci.end(),
+              [](const RecIvaSospesa& a, const RecIvaSospesa& b) { return a.chiave_archivio < b.chiave_archivio; });
+    return STATO_OK;
+}
+
+}  // namespace
+
+bool Pagamenti::con_giro() const { return std::find(girata.begin(), girata.end(), true) != girata.end(); }
+
+DocumentoPagabile documento_della_voce(bool fornitori, const RecIvaSospesa& r) {
+    return {fornitori, sezione_di(r.registro), r.numero_documento, r.data_documento, r.codice_conto,
+            fornitori ? r.numero_protocollo : std::string{}};
+}
+
+std::optional<DocumentoPagabile> documento_della_registrazione(const RecMovContabile& r) {
+    const std::string& t = r.tipo_documento;
+    const bool fornitori = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
+    if (!fornitori && t != CAUSALE_FATTURA_VENDITA && t != CAUSALE_NOTA_CREDITO_CLIENTE) return std::nullopt;
+    // A sale's items hold its register's five-digit number.
+    const std::string numero =
+        fornitori ? r.numero_documento : con_zeri(valore_cifre(r.numero_documento), CIFRE_NUMERO_REGISTRO);
+    return DocumentoPagabile{fornitori, r.registro_iva, numero, r.data_documento, r.codice_conto,
+                             fornitori ? r.numero_protocollo : std::string{}};
+}
+
+Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& stato) {
+    Pagamenti out;
+    stato = leggi_voci(ctx, d, out.voci);
+    if (stato != STATO_OK) return {};
+    out.girata.assign(out.voci.size(), false);
+
+    // The working year's journal and the next year's, where there is one.
+    const std::string successivo = anno_dopo(ctx.anno_lavoro);
+    File<RecMovContabile> giornali[2];
+    stato = giornali[0].apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
+    if (stato != STATO_OK) return {};
+    bool con_successivo = false;
+    if (!successivo.empty()) {
+        stato = giornali[1].apri(*ctx.store, NomeArchivio::di_anno(successivo, ctx.codice_azienda, "mc"));
+        con_successivo = stato == STATO_OK;
+        if (stato == STATO_ERRORE_DOS) stato = STATO_OK;
+        if (stato != STATO_OK) return {};
+    }
+
+    // Each posting once, by year and number, with the party it paid.
+    std::map<std::pair<int, std::string>, std::string> trovate;
+    // The items' giro, in the journal of the year of their date.
+    const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
+    for (std::size_t i = 0; i < out.voci.size(); ++i) {
+        const RecIvaSospesa& v = out.voci[i];
+        if (v.data_incasso.empty()) continue;
+        const int anno = v.data_incasso.compare(0, 4, ctx.anno_lavoro) == 0 ? 0
+                         : con_successivo && v.data_incasso.compare(0, 4, successivo) == 0 ? 1
+                                                                                           : -1;
+        if (anno < 0) continue;
+        const std::string chiave = conto + v.data_incasso;
+        auto righe = giornali[anno].scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
+        for (const RecMovContabile& r : righe) {
+            if (r.chiave_conto_data != chiave) break;
+            if (!muove(d.fornitori, v, r)) continue;
+            trovate.emplace(std::pair{anno, r.numero_registrazione}, v.codice_conto);
+            out.girata[i] = true;
+        }
+        if ((stato = righe.stato()) != STATO_OK) return {};
+    }
+    // The collections and payments that name the document on its party's account, with the giro or without.
+    const std::string rif = riferimento(d);
+    for (int anno = 0; anno < (con_successivo ? 2 : 1); ++anno) {
+        auto righe = giornali[anno].scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+        for (const RecMovContabile& r : righe) {
+            if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
+            if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
+            if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
+                trovate.emplace(std::pair{anno, r.numero_registrazione}, d.parte);
+        }
+        if ((stato = righe.stato()) != STATO_OK) return {};
+    }
+    for (const auto& [chiave, parte] : trovate) {
+        const auto& [anno, numero] = chiave;
+        (anno == 0 ? out.registrazioni : out.successive).push_back(numero);
+        auto righe = giornali[anno].scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+        for (const RecMovContabile& prima : righe) {
+            if (!out.nomi.empty()) out.nomi += " e ";
+            out.nomi += nome_registrazione(ctx, prima, parte);
+            break;
+        }
+        if ((stato = righe.stato()) != STATO_OK) return {};
+    }
+    return out;
+}
+
+std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva) {
+    if (!p.pagato()) return {};
+    const bool una = p.registrazioni.size() + p.successive.size() == 1;
+    // Annulling a giro reopens the items it moved; a payment's annulment leaves the due dates it closed as they are.
+    const bool giro = p.con_giro();
+    const std::string annullare = std::string("annullare prima ") +
+                                  (una ? "questa registrazione" : "queste registrazioni") +
+                                  " (\"Prima nota\" > \"Revisione\")" + (giro ? ", che riapre l'Iva sospesa" : "");
+    std::string testo = giro ? std::string("L'Iva sospesa di ") + cosa + " è stata girata "
+                             : std::string("Le scadenze di ") + cosa + " sono state chiuse ";
+    testo += p.nomi + ": ";
+    if (conserva)
+        return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
+               "; per cambiarli " + annullare + ".";
+    return testo + annullare + "; poi " + dopo + ".";
+}
+
+std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {
+    stato = STATO_OK;
+    const std::optional<DocumentoPagabile> d = documento_della_registrazione(prima);
+    if (!d) return {};
+    const Pagamenti p = pagamenti_documento(ctx, *d, stato);
+    if (stato != STATO_OK) return {};
+    if (d->fornitori) return rifiuto_pagato(p, "questo documento", "rivederlo o eliminarlo");
+    const bool nota = prima.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
+    return rifiuto_pagato(p, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla");
+}
+
+GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
+    const std::string anno = anno_dopo(ctx.anno_lavoro);
+    if (!anno.empty() && ctx.store)
+        (void)mc_.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc"));
+}
+
+}  // namespace journal
