@@ -767,14 +767,16 @@ private:
             detto += " all'aliquota " + r.aliquota.formatta();
         }
     }
-    // Table `t` saved as its window saves it: each code in use it changes asked about, then written.
+    // Table `t` saved as its window saves it: a new rate or share of a code in use refused by the save before
+    // anything is asked, any other change of one asked about, then written.
     Riuscita salva_tabella(const vat::TabellaIva& t) {
         core::Contesto& c = ctx();
         const auto cambiati = vat::codici_in_uso_cambiati(c, t);
         if (!cambiati) return Riuscita::Rifiutato;
-        for (const vat::CodiceCambiato& x : *cambiati)
-            if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-                return Riuscita::Rifiutato;
+        if (!vat::cambio_rifiutato(*cambiati))
+            for (const vat::CodiceCambiato& x : *cambiati)
+                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                    return Riuscita::Rifiutato;
         return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
     }
     bool aperto_dopo_ = false;
