@@ -183,11 +183,35 @@ struct VoceIva {
     bool con_protocollo = false;  // of a registration: an item entered by hand carries none
     Valuta imposta;
 };
-// A due date by its file and key ("sf/00000003"): its document's number and date, its party, and the day it was
-// paid or collected (empty while open).
+// A due date by its file and key ("sf/00000003"): its document's number and date, its party, the day it was
+// paid or collected (empty while open), and a supplier's the registration that generated it.
 struct Scadenza {
-    std::string numero_documento, data_documento, parte, pagata;
+    std::string numero_documento, data_documento, parte, pagata, registrazione;
 };
+Scadenza scadenza(const core::RecScadenzaFornitore& r) {
+    return {r.numero_documento, r.data_documento, r.codice_fornitore, r.riferimento_pagamento, r.riservato_9};
+}
+Scadenza scadenza(const core::RecScadenzaClienteRd& r) {
+    return {r.numero_documento, r.data_documento, r.codice_cliente, r.riferimento_incasso, {}};
+}
+// Each due date of the suppliers (`fornitori`) or of the customers handed to `per` with its file and key and its
+// key alone, until `per` says enough.
+void scorri_scadenze(core::Contesto& c, bool fornitori,
+                     const std::function<bool(const std::string&, const std::string&, const Scadenza&)>& per) {
+    auto scorri = [&](auto& h, auto apri, auto chiudi, const char* file) {
+        if (apri(c, h) != core::STATO_OK) return;
+        for (const auto& r : h.scorri())
+            if (!per(std::string(file) + "/" + h.chiave_record(), h.chiave_record(), scadenza(r))) break;
+        chiudi(c, h);
+    };
+    if (fornitori) {
+        core::File<core::RecScadenzaFornitore> h;
+        scorri(h, core::apri_scadenze_fornitori, core::chiudi_scadenze_fornitori, "sf");
+    } else {
+        core::File<core::RecScadenzaClienteRd> h;
+        scorri(h, core::apri_scadenze_clienti_rd, core::chiudi_scadenze_clienti_rd, "sd");
+    }
+}
 // A document as the money checks name it, from its settlement key: "A1/12".
 std::string documento_iva(const std::string& chiave) {
     const auto d = core::documento_della_chiave(chiave);
@@ -494,22 +518,11 @@ public:
             }
             for (const std::string& k : chiavi) f.registri[k] = *reg.digest(k);
         }
-        {
-            core::File<core::RecScadenzaFornitore> sf;
-            if (core::apri_scadenze_fornitori(c, sf) == core::STATO_OK) {
-                for (const auto& r : sf.scorri())
-                    f.scadenze["sf/" + sf.chiave_record()] = {r.numero_documento, r.data_documento,
-                                                              r.codice_fornitore, r.riferimento_pagamento};
-                core::chiudi_scadenze_fornitori(c, sf);
-            }
-            core::File<core::RecScadenzaClienteRd> sd;
-            if (core::apri_scadenze_clienti_rd(c, sd) == core::STATO_OK) {
-                for (const auto& r : sd.scorri())
-                    f.scadenze["sd/" + sd.chiave_record()] = {r.numero_documento, r.data_documento,
-                                                              r.codice_cliente, r.riferimento_incasso};
-                core::chiudi_scadenze_clienti_rd(c, sd);
-            }
-        }
+        for (bool fornitori : {true, false})
+            scorri_scadenze(c, fornitori, [&](const std::string& k, const std::string&, const Scadenza& x) {
+                f.scadenze[k] = x;
+                return true;
+            });
         {
             vat::PeriodoIva p;
             for (int m = 1; m <= 12; ++m) p.mesi.push_back(due(m));
@@ -1447,33 +1460,19 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             registrazione = core::sezione_di(r.registro) + r.numero_protocollo;
         accounts::chiudi_iva_sospesa_fornitori(c, h);
     }
-    auto apri = [&](auto& h, auto apri_file, auto chiudi_file, const char* file) {
-        if (apri_file(c, h) != core::STATO_OK) return;
-        for (const auto& x : h.scorri()) {
-            const bool mia = [&] {
-                if constexpr (requires { x.riferimento_pagamento; })
-                    return x.riferimento_pagamento.empty() && x.codice_fornitore == voce.rec.codice_conto &&
-                           x.numero_documento == voce.rec.numero_documento &&
-                           (x.riservato_9.empty() || x.riservato_9 == registrazione);
-                else
-                    return x.riferimento_incasso.empty() && x.codice_cliente == voce.rec.codice_conto &&
-                           std::atoi(x.numero_documento.c_str()) == std::atoi(voce.rec.numero_documento.c_str());
-            }();
-            if (mia && x.data_documento == voce.rec.data_documento) {
-                i.scadenze.push_back(h.chiave_record());
-                scadenze.push_back(std::string(file) + "/" + h.chiave_record());
-                break;
-            }
-        }
-        chiudi_file(c, h);
-    };
-    if (fornitori) {
-        core::File<core::RecScadenzaFornitore> h;
-        apri(h, core::apri_scadenze_fornitori, core::chiudi_scadenze_fornitori, "sf");
-    } else {
-        core::File<core::RecScadenzaClienteRd> h;
-        apri(h, core::apri_scadenze_clienti_rd, core::chiudi_scadenze_clienti_rd, "sd");
-    }
+    scorri_scadenze(c, fornitori, [&](const std::string& k, const std::string& chiave, const Scadenza& x) {
+        // A sale's number as its register keeps it, a supplier's as typed.
+        const bool numero = fornitori ? x.numero_documento == voce.rec.numero_documento
+                                      : std::atoi(x.numero_documento.c_str()) ==
+                                            std::atoi(voce.rec.numero_documento.c_str());
+        if (!x.pagata.empty() || x.parte != voce.rec.codice_conto || !numero ||
+            x.data_documento != voce.rec.data_documento ||
+            (!x.registrazione.empty() && x.registrazione != registrazione))
+            return true;
+        i.scadenze.push_back(chiave);
+        scadenze.push_back(k);
+        return false;
+    });
     const auto r = postings::registra_incasso_differito(c, i, lato);
     if (r.errore) detti_.push_back(r.errore->messaggio);
     detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
