@@ -711,8 +711,9 @@ public:
     const std::map<std::string, Contata>& contate() const { return contate_; }
     // What a settlement printed for good against what the entered documents say, since the last call.
     std::vector<std::string> sbagli() { return std::exchange(sbagli_, {}); }
-    // The due dates whose payment the test annulled, since the last call: they may open again.
-    std::set<std::string> liberate() { return std::exchange(liberate_, {}); }
+    // The due dates whose payment the test annulled and that none paid again: they may open again, or go with
+    // their document's revision.
+    const std::set<std::string>& liberate() const { return liberate_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
@@ -1480,6 +1481,7 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
+    for (const std::string& k : scadenze) liberate_.erase(k);
     if (dopo)
         pagate_dopo_[std::string(fornitori ? "if/" : "is/") + voce.chiave] = quando;
     else if (!r.numeri.empty())
@@ -2492,9 +2494,8 @@ std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& 
                                              : ", ora per " + i->second.iva.formatta() + " del " +
                                                    schermo(i->second.giorno))};
     }
-    const std::set<std::string> liberate = m.liberate();
     for (const auto& [k, s] : prima.scadenze) {
-        if (s.pagata.empty() || liberate.count(k)) continue;
+        if (s.pagata.empty() || m.liberate().count(k)) continue;
         const auto i = dopo.scadenze.find(k);
         if (i == dopo.scadenze.end() || i->second.pagata != s.pagata)
             return Rotto{"una scadenza pagata resta pagata",

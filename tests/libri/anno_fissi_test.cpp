@@ -161,6 +161,11 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "annulla-documento tardi 90211 55323\n"
          "registro tardi 38949 40728\n"
          "annulla-riga tardi 68300 13650\n"},
+        {"a paid due date whose payment the year's end annulled goes with its purchase's revision",
+         "trimestrale\n"
+         "salva-altrove ora 49100 83130\n"
+         "acquisto-condiviso tardi 83815 67091\n"
+         "pagamento ora 75706 61351\n"},
     };
     corri(casi);
 }
@@ -376,6 +381,21 @@ TEST(AnnoFisso, ARegisterLineCollectedByAPrintedCollectionStillMoves) {
          "riga-manuale tardi 99248 38680\n"
          "incasso ora 81164 50112\n"
          "giornale ora 18498 14193\n"},
+    };
+    corri(casi);
+}
+
+// A deferred sale line entered by hand late into a printed month, once the next year is open: its register lines'
+// annulment fails with a store error ("Errore: 19 ... Archivio: iva vendite"), so the year cannot move it. Disabled
+// until the annulment reads what it needs of the next year before its unit of work begins.
+TEST(AnnoFisso, DISABLED_ALateLineIsAnnulledOnceTheNextYearIsOpen) {
+    const Caso casi[] = {
+        {"a late deferred sale line by hand, a purchase paid in the next year",
+         "mensile aprile\n"
+         "acquisto ora 56362 28365\n"
+         "anno-dopo ora 22818 71218\n"
+         "registro tardi 75259 38565\n"
+         "riga-manuale tardi 96106 13720\n"},
     };
     corri(casi);
 }
