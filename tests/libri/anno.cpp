@@ -74,7 +74,7 @@ constexpr const char* FORNITORE = "Rossi Forniture Srl";
 constexpr const char* CLIENTE_RATE = "Neri Spa";
 constexpr const char* FORNITORE_RATE = "Verdi Ingrosso Srl";
 constexpr const char* CONDIZIONE_RATE = "R.D. 30/60/90 gg.";
-// The code the parties in instalments buy with, the one whose share and rate the year changes; every other
+// The code the instalment supplier buys with until the year enters a new one for its new documents; every other
 // document is of code 22.
 constexpr const char* CODICE_VARIATO = "10";
 constexpr const char* MERCI = "Merci c/acquisti";
@@ -179,7 +179,7 @@ struct RigaIva {
 // A deferred item's: its settlement key, its document as above, its party, its VAT, when it was paid or collected.
 struct VoceIva {
     bool fornitori = false;
-    std::string chiave, documento, parte, data_incasso, data_documento, data_registrazione, numero_documento;
+    std::string chiave, documento, parte, data_incasso, data_documento, data_registrazione;
     bool con_protocollo = false;  // of a registration: an item entered by hand carries none
     Valuta imposta;
 };
@@ -510,7 +510,6 @@ public:
                     v.data_incasso = r.data_incasso;
                     v.data_documento = r.data_documento;
                     v.data_registrazione = giorno_di(r.data_registrazione);
-                    v.numero_documento = r.numero_documento;
                     v.con_protocollo = !fornitori || !r.numero_protocollo.empty();
                     v.imposta = Valuta::da_double(r.imposta);
                     f.sospese[std::string(fornitori ? "if/" : "is/") + h.chiave_record()] = v;
@@ -765,6 +764,7 @@ private:
     std::vector<std::string> sbagli_;
     std::set<std::string> liberate_;
     std::map<std::string, std::string> pagate_dopo_;
+    bool aperto_dopo_ = false;
     std::vector<std::string> tolti_;
     // The code the instalment supplier's new documents take, and how many codes the year entered.
     std::string codice_rate_ = CODICE_VARIATO;
@@ -793,7 +793,6 @@ private:
                     return Riuscita::Rifiutato;
         return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
     }
-    bool aperto_dopo_ = false;
 
     // Document `documento` entered as `e`, its deductibility that of code `codice` in the table as it stands.
     void entra(core::Contesto& c, const std::string& documento, std::pair<Entrato, std::string> x) {
@@ -853,7 +852,6 @@ private:
         if (!r.vuoto()) core::avvisa_stampe_definitive(x, x.hnd_pr, r);
     }
 };
-
 
 postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva, const char* codice = "22") {
     postings::RigaFattura r{conto, imponibile, codice, iva, {}, {}};
