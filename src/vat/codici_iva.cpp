@@ -1,9 +1,7 @@
 #include "vat/codici_iva.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <set>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
@@ -15,7 +13,6 @@
 #include "core/codici.h"
 #include "core/messaggi.h"
 #include "journal/movimenti.h"
-#include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 
 namespace vat {

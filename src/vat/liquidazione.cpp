@@ -31,11 +31,6 @@ using core::a_sinistra_tagliato;
 
 namespace {
 
-std::string maiuscolo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string ripeti(const char* c, int volte) {
     std::string s;
     for (int i = 0; i < volte; ++i) s += c;
@@ -90,23 +85,6 @@ const FormatoRegistro FORMATI_LIQUIDAZIONE[] = {
 
 // ---- Sums ----
 
-std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice) {
-    const std::string chiave = maiuscolo(codice);
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        const std::string& c = t[n].codice.codice_iva;
-        if (!c.empty() && maiuscolo(c) == chiave) return n;
-    }
-    return std::nullopt;
-}
-
-bool SommeCodici::aggiungi(const TabellaRegistro& t, const std::string& codice, double imp, double iva) {
-    const auto n = slot_codice(t, codice);
-    if (!n) return false;
-    imponibile[*n] += Valuta::da_double(imp);
-    imposta[*n] += Valuta::da_double(iva);
-    return true;
-}
-
 FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     FiltroRegistro f;
     f.mese_da = p.mesi.front();
@@ -117,46 +95,46 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     return f;
 }
 
-int somma_acquisti(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+int somma_acquisti(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s,
                    const std::function<void(const RecIvaAcquisti&)>& ogni_riga) {
     using R = RecIvaAcquisti;
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
-                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
-                                              &R::numero_protocollo),
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
+                                              &R::imposta, &R::numero_protocollo),
                            quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                                if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
-                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
                                if (ogni_riga) ogni_riga(r);
                            });
 }
 
-int somma_vendite(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+int somma_vendite(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s,
                   const std::function<void(const RecIvaVendite&)>& ogni_riga) {
     using R = RecIvaVendite;
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_vendite, chiudi_iva_vendite, R::Indice::Primaria,
-                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
-                                              &R::numero_fattura),
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
+                                              &R::imposta, &R::numero_fattura),
                            quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
                                if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
-                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
                                if (ogni_riga) ogni_riga(r);
                            });
 }
 
-int somma_corrispettivi(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s) {
+int somma_corrispettivi(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s) {
     using R = RecIvaCorrispettivi;
     RigheRegistro quali = righe(f);
     quali.con_differite = true;  // receipts carry no deferred mark
-    auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta,
+    auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta,
                                   &R::chiave_registro_numero);
     sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
     return scorri_righe<R>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, R::Indice::Primaria, sel, quali,
                            ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
                                if (r.codice_iva.empty() || !conta(f, r.mese, [&] { return chiave_liquidazione(r); }))
                                    return;
-                               s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
                            });
 }
 
@@ -267,12 +245,6 @@ std::string riga_saldo(const std::string& etichetta, Valuta v) {
     return a_sinistra(etichetta, 19) + a_destra(v.formatta(), COLONNA_SALDO);
 }
 
-namespace {
-
-bool con_importi(const SommeCodici& s, std::size_t n) { return !s.imponibile[n].zero() || !s.imposta[n].zero(); }
-
-}  // namespace
-
 void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std::string& sottotitolo) {
     s.riga(titolo);
     s.riga(s.riga_sezione());
@@ -280,32 +252,31 @@ void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std
     s.riga(INTESTAZIONE_ALIQUOTE);
 }
 
-TotaliSezione stampa_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                              bool indetraibili, const std::string& etichetta_totale) {
+TotaliSezione stampa_aliquote(StampaLiquidazione& s, const SommeCodici& somme, bool indetraibili,
+                              const std::string& etichetta_totale) {
     TotaliSezione tot;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        const RecCodiceIva& c = t[n].codice;
-        if (!con_importi(somme, n) || c.aliquota == 0 || (c.percentuale_indetraibile > 0) != indetraibili) continue;
-        s.riga(riga_aliquota(c, somme.imponibile[n], somme.imposta[n], s.descrizioni()));
-        tot.imponibile += somme.imponibile[n];
-        tot.imposta += somme.imposta[n];
+    for (const SommaCodice& r : somme.righe) {
+        if ((r.imponibile.zero() && r.imposta.zero()) || r.codice.esente() || r.codice.indetraibile() != indetraibili)
+            continue;
+        s.riga(riga_aliquota(r.codice.codice, r.imponibile, r.imposta, s.descrizioni()));
+        tot.imponibile += r.imponibile;
+        tot.imposta += r.imposta;
     }
     s.riga(s.riga_sezione());
     s.riga(riga_totale(tot.imponibile, tot.imposta, etichetta_totale));
     return tot;
 }
 
-Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                     const FormatoEsenti& f) {
+Valuta stampa_esenti(StampaLiquidazione& s, const SommeCodici& somme, const FormatoEsenti& f) {
     s.riga("  ");
     s.riga("ESENTE - NON SOGGETTO");
     s.riga(f.intestazione);
     Valuta totale;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        if (somme.imponibile[n].zero() || t[n].codice.aliquota != 0 || t[n].codice.codice_iva.empty()) continue;
-        s.riga(a_sinistra_tagliato(t[n].codice.descrizione, static_cast<std::size_t>(f.descrizione)) +
-               a_destra(somme.imponibile[n].formatta(), static_cast<std::size_t>(f.importo)));
-        totale += somme.imponibile[n];
+    for (const SommaCodice& r : somme.righe) {
+        if (r.imponibile.zero() || !r.codice.esente()) continue;
+        s.riga(a_sinistra_tagliato(r.codice.codice.descrizione, static_cast<std::size_t>(f.descrizione)) +
+               a_destra(r.imponibile.formatta(), static_cast<std::size_t>(f.importo)));
+        totale += r.imponibile;
     }
     s.riga(s.riga_sezione());
     s.riga(a_sinistra(f.etichetta_totale, static_cast<std::size_t>(f.descrizione)) +
@@ -333,10 +304,10 @@ void blocco_differito(StampaLiquidazione& s, const char* ultima, Valuta imponibi
 
 }  // namespace
 
-Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                       const SommeSospese& sospese, const FormatoEsenti& esenti) {
+Valuta stampa_acquisti(StampaLiquidazione& s, const SommeCodici& somme, const SommeSospese& sospese,
+                       const FormatoEsenti& esenti) {
     testata_sezione(s, "                   IVA ACQUISTI", "IVA NORMALE");
-    TotaliSezione tot = stampa_aliquote(s, t, somme, false);
+    TotaliSezione tot = stampa_aliquote(s, somme, false);
     s.riga(s.riga_sezione());
     if (!sospese.imposta_periodo.zero()) {
         blocco_differito(s, "detraibile nel", sospese.imponibile_periodo, sospese.imposta_periodo, tot);
@@ -347,39 +318,37 @@ Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const So
     s.riga("  ");
     s.riga("IVA INDETRAIBILE");
     s.riga(INTESTAZIONE_ALIQUOTE);
-    stampa_aliquote(s, t, somme, true);
+    stampa_aliquote(s, somme, true);
     s.riga(s.riga_sezione());
-    stampa_esenti(s, t, somme, esenti);
+    stampa_esenti(s, somme, esenti);
     return iva_acquisti;
 }
 
-Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                      const SommeSospese& sospese, const FormatoEsenti& esenti) {
+Valuta stampa_vendite(StampaLiquidazione& s, const SommeCodici& somme, const SommeSospese& sospese,
+                      const FormatoEsenti& esenti) {
     testata_sezione(s, "                   IVA VENDITE ", "IVA NORMALE");
-    TotaliSezione tot = stampa_aliquote(s, t, somme, false);
+    TotaliSezione tot = stampa_aliquote(s, somme, false);
     if (!sospese.imposta_periodo.zero())
         blocco_differito(s, "esigibile nel", sospese.imponibile_periodo, sospese.imposta_periodo, tot);
     s.riga(s.riga_sezione());
-    stampa_esenti(s, t, somme, esenti);
+    stampa_esenti(s, somme, esenti);
     return tot.imposta;
 }
 
-Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                            bool descrizioni) {
+Valuta stampa_corrispettivi(StampaLiquidazione& s, const SommeCodici& somme, bool descrizioni) {
     s.riga("                  CORRISPETTIVI");
     s.riga(s.riga_sezione());
     s.riga(INTESTAZIONE_ALIQUOTE);
     TotaliSezione tot;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        if (!con_importi(somme, n)) continue;
-        const RecCodiceIva& c = t[n].codice;
-        std::string r = c.aliquota != 0
-                            ? riga_aliquota(c, somme.imponibile[n], somme.imposta[n], false)
-                            : riga_esente(c.descrizione, somme.imponibile[n]) + importo(somme.imposta[n]);
+    for (const SommaCodice& v : somme.righe) {
+        if (v.imponibile.zero() && v.imposta.zero()) continue;
+        const RecCodiceIva& c = v.codice.codice;
+        std::string r = !v.codice.esente() ? riga_aliquota(c, v.imponibile, v.imposta, false)
+                                           : riga_esente(c.descrizione, v.imponibile) + importo(v.imposta);
         if (descrizioni) r += "  " + c.descrizione;
         s.riga(r);
-        tot.imponibile += somme.imponibile[n];
-        tot.imposta += somme.imposta[n];
+        tot.imponibile += v.imponibile;
+        tot.imposta += v.imposta;
     }
     s.riga(s.riga_sezione());
     s.riga(riga_totale(tot.imponibile, tot.imposta));
@@ -390,49 +359,48 @@ Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, con
 
 // ---- Apportionment ----
 
-int somma_acquisti_ventilazione(Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
+int somma_acquisti_ventilazione(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s) {
     using R = RecIvaAcquisti;
     RigheRegistro quali = righe(f);
     quali.con_differite = true;  // the deferred mark is not looked at
-    // One look-up per code met, reported once: the table does not change under a run.
-    std::map<std::string, bool> conta;
+    // A code the run's codes lack (one made after a print that kept them) is looked up once, a failed look-up
+    // reported.
+    std::map<std::string, std::optional<CodiceRiga>> cercati;
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
-                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::imposta), quali,
-                           ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
-                           auto [it, nuovo] = conta.try_emplace(r.codice_iva, false);
-                           if (nuovo) {
-                               // By the run's codes (a settled period's, as its print kept them); a code not
-                               // among them is looked up, and a failed look-up reported.
-                               std::optional<RecCodiceIva> c;
-                               if (const auto n = slot_codice(t, r.codice_iva)) {
-                                   c = t[*n].codice;
-                               } else {
-                                   int stato = STATO_OK;
-                                   c = cerca_codice(ctx, r.codice_iva, &stato);
-                                   errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                           selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
+                                              &R::imposta),
+                           quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
+                               auto c = codici.riga(r.mese, r.codice_iva, r.aliquota);
+                               if (!c) {
+                                   auto [it, nuovo] = cercati.try_emplace(r.codice_iva);
+                                   if (nuovo) {
+                                       int stato = STATO_OK;
+                                       if (auto rec = cerca_codice(ctx, r.codice_iva, &stato))
+                                           it->second = CodiceRiga{static_cast<std::size_t>(NUMERO_SLOT), *rec};
+                                       errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
+                                   }
+                                   if (!(c = it->second)) return;
                                }
                                bool escluso = false;
                                for (const std::string& e : esclusi) escluso = escluso || (!e.empty() && e == r.codice_iva);
-                               it->second = c && c->percentuale_indetraibile == 0 && c->aliquota > 0 && !escluso;
-                           }
-                           if (it->second) s.aggiungi(t, r.codice_iva, r.imponibile, r.imposta);
-                       });
+                               if (!c->indetraibile() && !c->esente() && !escluso)
+                                   s.aggiungi(*c, Valuta::da_double(r.imponibile), Valuta::da_double(r.imposta));
+                           });
 }
 
-std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t, const SommeCodici& acquisti,
-                                                       Valuta importo_corrispettivi) {
+std::vector<VoceVentilazione> ripartisci_corrispettivi(const SommeCodici& acquisti, Valuta importo_corrispettivi) {
     Valuta totale;
-    for (std::size_t n = 0; n < t.size(); ++n) totale += acquisti.imponibile[n] + acquisti.imposta[n];
+    for (const SommaCodice& r : acquisti.righe) totale += r.imponibile + r.imposta;
     std::vector<VoceVentilazione> voci;
     if (totale <= Valuta()) return voci;
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        if (acquisti.imponibile[n] <= Valuta()) continue;
-        const double aliquota = t[n].codice.aliquota;
+    for (const SommaCodice& r : acquisti.righe) {
+        if (r.imponibile <= Valuta()) continue;
+        const double aliquota = r.codice.codice.aliquota;
         // (taxable + VAT) × amount ÷ total, then less its VAT; kept at four decimals.
         VoceVentilazione v;
         v.aliquota = aliquota;
-        v.imponibile = importo_corrispettivi.quota_scorporata(acquisti.imponibile[n] + acquisti.imposta[n], totale,
+        v.imponibile = importo_corrispettivi.quota_scorporata(r.imponibile + r.imposta, totale,
                                                               Valuta::da_double(aliquota));
         v.imposta = iva_riga(v.imponibile, aliquota);
         voci.push_back(v);
@@ -606,6 +574,7 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     // Settled for good: by the codes its print counted by, whatever the table says since.
     const CifreLiquidazione* stampata = stampate.del_periodo(periodo_liquidazione(o.tipo, o.numero));
     const TabellaRegistro& tabella = stampata ? stampata->codici : *codici;
+    const CodiciRegistrati registrati = CodiciRegistrati::del_periodo(*codici, stampata);
 
     OpzioniRegistro r;
     r.intestazione = o.intestazione;
@@ -627,17 +596,17 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     const FiltroRegistro filtro = filtro_periodo(periodo);
     SommeCodici acquisti;
     SommeSospese sospese_acquisti;
-    if (somma_acquisti(ctx, tabella, filtro, acquisti) != STATO_OK ||
+    if (somma_acquisti(ctx, registrati, filtro, acquisti) != STATO_OK ||
         somma_sospese(ctx, LatoSospese::Acquisti, periodo, {}, sospese_acquisti) != STATO_OK)
         return out;
-    d.acquisti = stampa_acquisti(s, tabella, acquisti, sospese_acquisti);
+    d.acquisti = stampa_acquisti(s, acquisti, sospese_acquisti);
 
     SommeCodici vendite;
     SommeSospese sospese_vendite;
-    if (somma_vendite(ctx, tabella, filtro, vendite) != STATO_OK ||
+    if (somma_vendite(ctx, registrati, filtro, vendite) != STATO_OK ||
         somma_sospese(ctx, LatoSospese::Vendite, periodo, {}, sospese_vendite) != STATO_OK)
         return out;
-    d.vendite = stampa_vendite(s, tabella, vendite, sospese_vendite);
+    d.vendite = stampa_vendite(s, vendite, sospese_vendite);
 
     if (o.ventilazione) {
         // The purchases of the year up to the period's end.
@@ -646,13 +615,13 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         anno.tenute.reset();
         SommeCodici base;
         const int posizione = mensile ? POSIZIONE_VENTILAZIONE_MENSILE : POSIZIONE_VENTILAZIONE_MENSILE + o.numero;
-        if (somma_acquisti_ventilazione(ctx, tabella, anno, o.codici_esclusi, posizione, base) != STATO_OK) return out;
-        const auto voci = ripartisci_corrispettivi(tabella, base, o.importo_corrispettivi);
+        if (somma_acquisti_ventilazione(ctx, registrati, anno, o.codici_esclusi, posizione, base) != STATO_OK) return out;
+        const auto voci = ripartisci_corrispettivi(base, o.importo_corrispettivi);
         d.corrispettivi = stampa_ventilazione(s, voci, voci.empty());
     } else {
         SommeCodici corrispettivi;
-        if (somma_corrispettivi(ctx, tabella, filtro, corrispettivi) != STATO_OK) return out;
-        d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi, o.descrizioni);
+        if (somma_corrispettivi(ctx, registrati, filtro, corrispettivi) != STATO_OK) return out;
+        d.corrispettivi = stampa_corrispettivi(s, corrispettivi, o.descrizioni);
     }
 
     d.arrotonda = o.arrotonda;
@@ -660,6 +629,15 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     if (o.interessi) d.tasso_interessi = o.tasso_interessi;
     out.saldo = calcola_saldo(d);
     stampa_saldo(s, out.saldo);
+    // What falls in later periods is what its first print said: an item moved out of the period since is still
+    // in that print.
+    if (stampata && stampata->successive) {
+        const SuccessiveStampate& v = *stampata->successive;
+        sospese_acquisti.imponibile_successivo = v.imponibile_acquisti;
+        sospese_acquisti.imposta_successiva = v.imposta_acquisti;
+        sospese_vendite.imponibile_successivo = v.imponibile_vendite;
+        sospese_vendite.imposta_successiva = v.imposta_vendite;
+    }
     stampa_successive(s, sospese_acquisti, sospese_vendite);
     stampa_note(s, o.nota1, o.nota2);
     for (const std::string& r : righe_documenti_presi(out.presi)) s.riga(r);
@@ -675,6 +653,8 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         cifre.vendite = out.saldo.vendite;
         cifre.corrispettivi = out.saldo.corrispettivi;
         cifre.saldo = out.saldo.saldo;
+        cifre.successive = SuccessiveStampate{sospese_acquisti.imponibile_successivo, sospese_acquisti.imposta_successiva,
+                                              sospese_vendite.imponibile_successivo, sospese_vendite.imposta_successiva};
         out.cifre = testo_cifre(cifre);
     }
     s.chiudi();
@@ -692,9 +672,12 @@ std::optional<SituazioneIva> situazione_del_periodo(Contesto& ctx, TipoPeriodo t
     if (periodo_da_liquidare(ctx, tipo, numero, p) != STATO_OK) return std::nullopt;
     LiquidazioniStampate stampate;
     if (leggi_liquidazioni_stampate(ctx, stampate) != STATO_OK) return std::nullopt;
-    if (const CifreLiquidazione* c = stampate.del_periodo(periodo_liquidazione(tipo, numero)))
+    // What is stored: the balance of its last print.
+    if (const CifreLiquidazione* c = stampate.ultima_del_periodo(periodo_liquidazione(tipo, numero)))
         return situazione_stampata(*c);
-    return calcola_situazione(ctx, p);
+    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx);
+    if (!codici) return std::nullopt;
+    return calcola_situazione(ctx, p, CodiciRegistrati(*codici, stampate));
 }
 
 std::string periodo_liquidazione(TipoPeriodo tipo, int numero) {
@@ -741,7 +724,7 @@ int leggi_contenuto_anno(Contesto& ctx, ContenutoAnno& c) {
         const int n = std::atoi(m.c_str());
         if (n >= 1 && n <= 12) c.mesi_con_iva[static_cast<std::size_t>(n)] = true;
     };
-    const TabellaRegistro nessun_codice{};
+    const CodiciRegistrati nessun_codice(TabellaRegistro{});
     FiltroRegistro anno;
     anno.differite = true;  // a line whose VAT falls later is an entry of its month too
     SommeCodici somme;

@@ -20,6 +20,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/store.h"
 #include "core/valuta.h"
+#include "vat/codici_registrati.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/saldi.h"
 #include "vat/situazione.h"
@@ -46,18 +47,7 @@ inline constexpr int POSIZIONE_VENTILAZIONE_MENSILE = 995;     // quarters 996-9
 inline constexpr int POSIZIONE_SALDO_LETTURA = 1001;
 inline constexpr int POSIZIONE_SALDO_SCRITTURA = 1000;
 
-// ---- Sums by code slot ----
-
-// The first slot whose code equals `codice` whatever the case; a free slot never matches.
-std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice);
-
-struct SommeCodici {
-    std::array<core::Valuta, NUMERO_SLOT> imponibile{};
-    std::array<core::Valuta, NUMERO_SLOT> imposta{};
-    // Adds to the first slot whose code equals `codice` whatever the case; a free slot never matches, and a line
-    // counts in one slot at most. False when no slot holds the code.
-    bool aggiungi(const TabellaRegistro& t, const std::string& codice, double imponibile, double imposta);
-};
+// ---- Sums by code ----
 
 // Which register lines a scan takes: months by their stored month, both bounds included.
 struct FiltroRegistro {
@@ -73,16 +63,17 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = 
 
 // The scans read only the fields they use. Each returns 0, or the status that stopped it, reported (operation
 // 5 on the file's archive, at POSIZIONE_SCANSIONE_LIQUIDAZIONE + n): the caller then prints nothing of it.
-// `ogni_riga`, when given, also sees every line that counts.
-int somma_acquisti(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+// Each line adds to its code as `codici` says it counts (a code it lacks adds nothing). `ogni_riga`, when given,
+// also sees every line that counts.
+int somma_acquisti(core::Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s,
                    const std::function<void(const core::RecIvaAcquisti&)>& ogni_riga = {});
-int somma_vendite(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s,
+int somma_vendite(core::Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s,
                   const std::function<void(const core::RecIvaVendite&)>& ogni_riga = {});
 // Every receipts line that `sel` keeps, with the fields it reads.
 int scorri_corrispettivi(core::Contesto& ctx, const core::Selezione<core::RecIvaCorrispettivi>& sel,
                          const std::function<void(const core::RecIvaCorrispettivi&)>& per_riga);
 // Lines with an empty code are left out.
-int somma_corrispettivi(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f, SommeCodici& s);
+int somma_corrispettivi(core::Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f, SommeCodici& s);
 
 // ---- Deferred items ----
 
@@ -153,9 +144,8 @@ struct FormatoEsenti {
 extern const FormatoEsenti ESENTI_PERIODICA;  // 17 + 14, one blank line
 extern const FormatoEsenti ESENTI_ANNUALE;    // 15 + 14, two blank lines (also the single section)
 extern const FormatoEsenti ESENTI_DIFFERITA;  // 25 + 16, "Totale"
-// A line of two blanks, the section, the rows of the slots with a taxable amount at rate 0. Returns the total.
-core::Valuta stampa_esenti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                           const FormatoEsenti& f);
+// A line of two blanks, the section, the rows of the codes with a taxable amount at rate 0. Returns the total.
+core::Valuta stampa_esenti(StampaLiquidazione& s, const SommeCodici& somme, const FormatoEsenti& f);
 // A label of 19 characters and the amount right-aligned in 15.
 std::string riga_saldo(const std::string& etichetta, core::Valuta importo);
 
@@ -166,22 +156,21 @@ struct TotaliSezione {
 inline constexpr const char* INTESTAZIONE_ALIQUOTE = "Aliquota             Imponibile       Imposta";
 // A section's title, rule, subtitle and column heading.
 void testata_sezione(StampaLiquidazione& s, const std::string& titolo, const std::string& sottotitolo);
-// The rate rows of the rated slots with amounts, deductible ones or the non-deductible ones, then the rule and
+// The rate rows of the rated codes with amounts, deductible ones or the non-deductible ones, then the rule and
 // the total line. Returns the totals.
-TotaliSezione stampa_aliquote(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                              bool indetraibili, const std::string& etichetta_totale = {});
+TotaliSezione stampa_aliquote(StampaLiquidazione& s, const SommeCodici& somme, bool indetraibili,
+                              const std::string& etichetta_totale = {});
 
 // "IVA ACQUISTI": normal, non-deductible and exempt sections; the deferred VAT deducted now is added to the
 // normal total. Returns the deductible VAT.
-core::Valuta stampa_acquisti(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                             const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
-// "IVA VENDITE" with the deferred VAT due now, then the exempt sales. Slots of a non-deductible rated code
+core::Valuta stampa_acquisti(StampaLiquidazione& s, const SommeCodici& somme, const SommeSospese& sospese,
+                             const FormatoEsenti& esenti = ESENTI_PERIODICA);
+// "IVA VENDITE" with the deferred VAT due now, then the exempt sales. Rows of a non-deductible rated code
 // are left out. Returns the sales VAT.
-core::Valuta stampa_vendite(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                            const SommeSospese& sospese, const FormatoEsenti& esenti = ESENTI_PERIODICA);
+core::Valuta stampa_vendite(StampaLiquidazione& s, const SommeCodici& somme, const SommeSospese& sospese,
+                            const FormatoEsenti& esenti = ESENTI_PERIODICA);
 // "CORRISPETTIVI", the descriptions after the rows when asked. Returns the receipts VAT.
-core::Valuta stampa_corrispettivi(StampaLiquidazione& s, const TabellaRegistro& t, const SommeCodici& somme,
-                                  bool descrizioni);
+core::Valuta stampa_corrispettivi(StampaLiquidazione& s, const SommeCodici& somme, bool descrizioni);
 
 // ---- Receipts apportionment ----
 
@@ -190,14 +179,14 @@ struct VoceVentilazione {
     core::Valuta imponibile;  // four decimals
     core::Valuta imposta;     // to the cent
 };
-// The purchases of the period's months taken into the apportionment: codes of `t` that are deductible and
-// rated, not one of `esclusi` (exact text). The look-up of a code not in `t` is reported at `posizione`.
-int somma_acquisti_ventilazione(core::Contesto& ctx, const TabellaRegistro& t, const FiltroRegistro& f,
+// The purchases of the period's months taken into the apportionment: lines that count, as `codici` says,
+// deductible and rated, their code not one of `esclusi` (exact text). A code `codici` lacks is looked up in the
+// table, a failed look-up reported at `posizione`.
+int somma_acquisti_ventilazione(core::Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s);
-// One row per slot with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the
-// slot's rate, kept at four decimals; its VAT to the cent. None when the purchases total is not above 0.
-std::vector<VoceVentilazione> ripartisci_corrispettivi(const TabellaRegistro& t, const SommeCodici& acquisti,
-                                                       core::Valuta importo);
+// One row per code with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the
+// code's rate, kept at four decimals; its VAT to the cent. None when the purchases total is not above 0.
+std::vector<VoceVentilazione> ripartisci_corrispettivi(const SommeCodici& acquisti, core::Valuta importo);
 // "VENTILAZIONE IVA CORRISPETTIVI". Returns the receipts VAT: the sum of the rows' rounded VAT.
 core::Valuta stampa_ventilazione(StampaLiquidazione& s, const std::vector<VoceVentilazione>& voci,
                                  bool acquisti_nulli, int righe_finali = 1);

@@ -19,6 +19,13 @@ OpzioniRegistro opzioni_stampa(const Contesto& ctx, bool intestazione, bool ante
     return r;
 }
 
+// The year counts each month as its settlement does: by the codes a print for good kept, else as registered.
+std::optional<CodiciRegistrati> codici_della_liquidazione(Contesto& ctx, TipoLiquidazione tipo) {
+    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx, tipo);
+    if (!codici) return std::nullopt;
+    return codici_dell_anno(ctx, *codici);
+}
+
 FiltroRegistro tutto_l_anno() {
     FiltroRegistro f;
     f.differite = true;  // every line of the year, whatever its section or mark
@@ -43,9 +50,8 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
         out.esito = EsitoLiquidazione::Rifiutata;
         return out;
     }
-    const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx, TipoLiquidazione::Annuale);
+    const std::optional<CodiciRegistrati> codici = codici_della_liquidazione(ctx, TipoLiquidazione::Annuale);
     if (!codici) return out;
-    const TabellaRegistro& tabella = *codici;
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::Annuale),
                          opzioni_stampa(ctx, o.intestazione, o.anteprima),
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
@@ -53,22 +59,22 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
     const FiltroRegistro anno = tutto_l_anno();
     DatiSaldo d;
     SommeCodici acquisti;
-    if (somma_acquisti(ctx, tabella, anno, acquisti) != STATO_OK) return out;
-    d.acquisti = stampa_acquisti(s, tabella, acquisti, {}, ESENTI_ANNUALE);
+    if (somma_acquisti(ctx, *codici, anno, acquisti) != STATO_OK) return out;
+    d.acquisti = stampa_acquisti(s, acquisti, {}, ESENTI_ANNUALE);
     SommeCodici vendite;
-    if (somma_vendite(ctx, tabella, anno, vendite) != STATO_OK) return out;
-    d.vendite = stampa_vendite(s, tabella, vendite, {}, ESENTI_ANNUALE);
+    if (somma_vendite(ctx, *codici, anno, vendite) != STATO_OK) return out;
+    d.vendite = stampa_vendite(s, vendite, {}, ESENTI_ANNUALE);
     if (o.ventilazione) {
         SommeCodici base;
-        if (somma_acquisti_ventilazione(ctx, tabella, anno, o.codici_esclusi, POSIZIONE_VENTILAZIONE_ANNUALE, base) !=
+        if (somma_acquisti_ventilazione(ctx, *codici, anno, o.codici_esclusi, POSIZIONE_VENTILAZIONE_ANNUALE, base) !=
             STATO_OK)
             return out;
-        const auto voci = ripartisci_corrispettivi(tabella, base, o.importo_corrispettivi);
+        const auto voci = ripartisci_corrispettivi(base, o.importo_corrispettivi);
         d.corrispettivi = stampa_ventilazione(s, voci, voci.empty(), 2);
     } else {
         SommeCodici corrispettivi;
-        if (somma_corrispettivi(ctx, tabella, anno, corrispettivi) != STATO_OK) return out;
-        d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi, o.descrizioni);
+        if (somma_corrispettivi(ctx, *codici, anno, corrispettivi) != STATO_OK) return out;
+        d.corrispettivi = stampa_corrispettivi(s, corrispettivi, o.descrizioni);
     }
     // The previous year's credit, read just before the balance; a failed read drops the document.
     const std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_ANNUALE);
@@ -180,10 +186,8 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
         out.esito = EsitoLiquidazione::Rifiutata;
         return out;
     }
-    const std::optional<TabellaRegistro> codici =
-        carica_codici_liquidazione(ctx, TipoLiquidazione::AnnualeDifferita);
+    const std::optional<CodiciRegistrati> codici = codici_della_liquidazione(ctx, TipoLiquidazione::AnnualeDifferita);
     if (!codici) return out;
-    const TabellaRegistro& tabella = *codici;
     const std::string inizio = ctx.anno_lavoro + "0101";
     const std::string fine = ctx.anno_lavoro + "1231";
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::AnnualeDifferita),
@@ -192,59 +196,56 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     s.intestazione();
     const FiltroRegistro anno = tutto_l_anno();
 
-    // Purchases: the non-deferred group by the run's table; an unknown code counts nowhere, reported once.
+    // Purchases: the non-deferred group as each line counts; an unknown code counts nowhere, reported once.
     GruppiAnno acquisti;
     SommeCodici somme_acquisti;
     bool sconosciuto = false;
-    if (somma_acquisti(ctx, tabella, anno, somme_acquisti, [&](const RecIvaAcquisti& r) {
+    if (somma_acquisti(ctx, *codici, anno, somme_acquisti, [&](const RecIvaAcquisti& r) {
             if (sezione_differita(r.registro) || Valuta::da_double(r.imposta).zero()) return;
-            const auto n = slot_codice(tabella, r.codice_iva);
-            if (!n) {
+            const auto c = codici->riga(r.mese, r.codice_iva, r.aliquota);
+            if (!c) {
                 if (!sconosciuto)
                     errore_archivio(ctx, STATO_NON_TROVATO, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA,
                                     POSIZIONE_CODICE_NON_DIFFERITO);
                 sconosciuto = true;
                 return;
             }
-            if (tabella[*n].codice.percentuale_indetraibile == 0) aggiungi(acquisti.non_differite, r.imponibile, r.imposta);
+            if (!c->indetraibile()) aggiungi(acquisti.non_differite, r.imponibile, r.imposta);
         }) != STATO_OK ||
         gruppi_sospese(ctx, LatoSospese::Acquisti, inizio, fine, acquisti) != STATO_OK)
         return out;
 
     testata_sezione(s, "                   IVA ACQUISTI", "IVA NORMALE  (riepilogo generale registrazioni) ");
-    stampa_aliquote(s, tabella, somme_acquisti, false, "Totale");
+    stampa_aliquote(s, somme_acquisti, false, "Totale");
     s.riga(s.riga_sezione());
     s.riga("  ");
     s.riga("IVA INDETRAIBILE");
     s.riga(INTESTAZIONE_ALIQUOTE);
-    stampa_aliquote(s, tabella, somme_acquisti, true, "Totale");
+    stampa_aliquote(s, somme_acquisti, true, "Totale");
     s.riga(s.riga_sezione());
-    stampa_esenti(s, tabella, somme_acquisti, ESENTI_DIFFERITA);
+    stampa_esenti(s, somme_acquisti, ESENTI_DIFFERITA);
     blocchi_gruppi(s, acquisti, true);
 
     // Sales: every line without the mark counts, whatever its code.
     GruppiAnno vendite;
     SommeCodici somme_vendite;
-    if (somma_vendite(ctx, tabella, anno, somme_vendite, [&](const RecIvaVendite& r) {
+    if (somma_vendite(ctx, *codici, anno, somme_vendite, [&](const RecIvaVendite& r) {
             if (!sezione_differita(r.registro) && !Valuta::da_double(r.imposta).zero())
                 aggiungi(vendite.non_differite, r.imponibile, r.imposta);
         }) != STATO_OK ||
         gruppi_sospese(ctx, LatoSospese::Vendite, inizio, fine, vendite) != STATO_OK)
         return out;
     SommeCodici corrispettivi;
-    if (somma_corrispettivi(ctx, tabella, anno, corrispettivi) != STATO_OK) return out;
+    if (somma_corrispettivi(ctx, *codici, anno, corrispettivi) != STATO_OK) return out;
 
     s.nuova_pagina();
     testata_sezione(s, "                   IVA VENDITE ", "IVA NORMALE (riepilogo generale registrazioni)");
-    stampa_aliquote(s, tabella, somme_vendite, false, "Totale");
-    stampa_esenti(s, tabella, somme_vendite, ESENTI_DIFFERITA);
+    stampa_aliquote(s, somme_vendite, false, "Totale");
+    stampa_esenti(s, somme_vendite, ESENTI_DIFFERITA);
     blocchi_gruppi(s, vendite, false);
     // The year's receipts close the sales page; without any, the page is as before.
     DatiSaldo d;
-    bool con_corrispettivi = false;
-    for (std::size_t n = 0; n < tabella.size(); ++n)
-        con_corrispettivi = con_corrispettivi || !corrispettivi.imponibile[n].zero() || !corrispettivi.imposta[n].zero();
-    if (con_corrispettivi) d.corrispettivi = stampa_corrispettivi(s, tabella, corrispettivi, false);
+    if (corrispettivi.con_importi()) d.corrispettivi = stampa_corrispettivi(s, corrispettivi, false);
 
     d.acquisti = iva_dei_gruppi(acquisti);
     d.vendite = iva_dei_gruppi(vendite);

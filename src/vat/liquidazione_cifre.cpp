@@ -48,6 +48,11 @@ std::string testo_cifre(const CifreLiquidazione& c) {
     t += "\nsaldo";
     for (const Valuta v : {c.precedente, c.acquisti, c.detraibile, c.vendite, c.corrispettivi, c.saldo})
         t += "\t" + std::to_string(v.decimillesimi());
+    if (const auto& v = c.successive) {
+        t += "\nsuccessive";
+        for (const Valuta x : {v->imponibile_acquisti, v->imposta_acquisti, v->imponibile_vendite, v->imposta_vendite})
+            t += "\t" + std::to_string(x.decimillesimi());
+    }
     for (std::size_t n = 0; n < c.codici.size(); ++n) {
         const RecCodiceIva& k = c.codici[n].codice;
         if (k.codice_iva.empty()) continue;
@@ -77,6 +82,11 @@ std::optional<CifreLiquidazione> leggi_testo_cifre(const std::string& testo) {
             c.corrispettivi = Valuta::da_decimillesimi(n[5]);
             c.saldo = Valuta::da_decimillesimi(n[6]);
             saldo = true;
+        } else if (p[0] == "successive" && p.size() == 5) {
+            for (std::size_t i = 1; i < p.size(); ++i)
+                if (!intero(p[i], n[i])) return std::nullopt;
+            c.successive = SuccessiveStampate{Valuta::da_decimillesimi(n[1]), Valuta::da_decimillesimi(n[2]),
+                                              Valuta::da_decimillesimi(n[3]), Valuta::da_decimillesimi(n[4])};
         } else if (p[0] == "codice" && p.size() == 6 && intero(p[1], n[1]) && intero(p[2], n[2]) &&
                    intero(p[3], n[3]) && n[1] >= 0 && n[1] < NUMERO_SLOT && !p[4].empty()) {
             RecCodiceIva& k = c.codici[static_cast<std::size_t>(n[1])].codice;
@@ -100,9 +110,11 @@ int leggi_liquidazioni_stampate(File<RecStampaDefinitiva>& h, LiquidazioniStampa
     for (const auto& [periodo, testo] : stampe) {
         if (std::find(out.periodi.begin(), out.periodi.end(), periodo) == out.periodi.end())
             out.periodi.push_back(periodo);
+        std::optional<CifreLiquidazione> c = leggi_testo_cifre(testo);
+        if (!c) continue;
+        out.ultime.insert_or_assign(periodo, *c);
         // A reprint shows what its first print showed: the first print that kept them says.
-        if (out.cifre.count(periodo)) continue;
-        if (std::optional<CifreLiquidazione> c = leggi_testo_cifre(testo)) out.cifre.emplace(periodo, std::move(*c));
+        out.cifre.emplace(periodo, std::move(*c));
     }
     std::sort(out.periodi.begin(), out.periodi.end());
     return STATO_OK;

@@ -18,9 +18,15 @@
 
 namespace vat {
 
+// The deferred VAT of the period's items that falls in later periods, as its block printed it.
+struct SuccessiveStampate {
+    core::Valuta imponibile_acquisti, imposta_acquisti, imponibile_vendite, imposta_vendite;
+    bool operator==(const SuccessiveStampate&) const = default;
+};
 struct CifreLiquidazione {
     TabellaRegistro codici{};  // the slots' codes as the print read them; no amounts
     core::Valuta precedente, acquisti, detraibile, vendite, corrispettivi, saldo;
+    std::optional<SuccessiveStampate> successive;  // none in a print kept before they were
 };
 // The text kept beside the print's record, and read back; none for a text not written so.
 std::string testo_cifre(const CifreLiquidazione& c);
@@ -29,11 +35,19 @@ std::optional<CifreLiquidazione> leggi_testo_cifre(const std::string& testo);
 // The settlement's periods printed for good in one year's record file, and the figures of each that kept them.
 struct LiquidazioniStampate {
     std::vector<std::string> periodi;  // "M03", "T1": each once, in order
-    // By period: the figures of its first print that kept them; a period printed before they were kept has none.
+    // By period: the figures of its first print that kept them, which its reprints count by; a period printed
+    // before they were kept has none.
     std::map<std::string, CifreLiquidazione> cifre;
-    const CifreLiquidazione* del_periodo(const std::string& periodo) const {
-        const auto c = cifre.find(periodo);
-        return c == cifre.end() ? nullptr : &c->second;
+    // By period: those of its last print, whose balance is the one stored (a period settled again with other
+    // options stores anew).
+    std::map<std::string, CifreLiquidazione> ultime;
+    const CifreLiquidazione* del_periodo(const std::string& periodo) const { return trova(cifre, periodo); }
+    const CifreLiquidazione* ultima_del_periodo(const std::string& periodo) const { return trova(ultime, periodo); }
+
+private:
+    static const CifreLiquidazione* trova(const std::map<std::string, CifreLiquidazione>& m, const std::string& p) {
+        const auto c = m.find(p);
+        return c == m.end() ? nullptr : &c->second;
     }
 };
 // From the open record file `h`; the status of a failed read, unreported.

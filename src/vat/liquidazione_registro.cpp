@@ -37,7 +37,9 @@ RisultatoLiquidazione liquida_registro(Contesto& ctx, ControlloStampa& vsp, cons
     }
     const std::optional<TabellaRegistro> codici = carica_codici_liquidazione(ctx, TipoLiquidazione::Registro);
     if (!codici) return out;
-    const TabellaRegistro& tabella = *codici;
+    // Month by month as the settlements printed for good kept them (a quarter of a year settled by months too).
+    const std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, *codici);
+    if (!registrati) return out;
     std::optional<RecSaldiIva> saldi = leggi_saldi_liquidazione(ctx, POSIZIONE_SALDI_REGISTRO);
     if (!saldi) return out;
     const PeriodoIva periodo = periodo_iva(ctx.anno_lavoro, o.tipo, o.numero);
@@ -56,17 +58,17 @@ RisultatoLiquidazione liquida_registro(Contesto& ctx, ControlloStampa& vsp, cons
     const FiltroRegistro filtro = filtro_periodo(periodo, o.sezione);
     SommeCodici acquisti;
     SommeSospese sospese_acquisti;
-    if (somma_acquisti(ctx, tabella, filtro, acquisti) != STATO_OK ||
+    if (somma_acquisti(ctx, *registrati, filtro, acquisti) != STATO_OK ||
         somma_sospese(ctx, LatoSospese::Acquisti, periodo, o.sezione, sospese_acquisti) != STATO_OK)
         return out;
-    d.acquisti = stampa_acquisti(s, tabella, acquisti, sospese_acquisti, ESENTI_ANNUALE);
+    d.acquisti = stampa_acquisti(s, acquisti, sospese_acquisti, ESENTI_ANNUALE);
 
     SommeCodici vendite;
     SommeSospese sospese_vendite;
-    if (somma_vendite(ctx, tabella, filtro, vendite) != STATO_OK ||
+    if (somma_vendite(ctx, *registrati, filtro, vendite) != STATO_OK ||
         somma_sospese(ctx, LatoSospese::Vendite, periodo, o.sezione, sospese_vendite) != STATO_OK)
         return out;
-    d.vendite = stampa_vendite(s, tabella, vendite, sospese_vendite, ESENTI_ANNUALE);
+    d.vendite = stampa_vendite(s, vendite, sospese_vendite, ESENTI_ANNUALE);
 
     // The section's receipts are subtracted as in the periodic settlement; without any, the balance is as before.
     int righe_corrispettivi = 0;

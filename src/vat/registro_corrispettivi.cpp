@@ -6,6 +6,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/codici_registrati.h"
 
 namespace vat {
 
@@ -28,7 +29,9 @@ std::string riga_corrispettivo(const RecIvaCorrispettivi& r, const std::string& 
 EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Corrispettivi);
-    TabellaRegistro tabella = carica_codici_iva(ctx, f);
+    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, carica_codici_iva(ctx, f));
+    if (!registrati) return EsitoRegistro::Fallito;
+    SommeCodici somme;
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
     {
@@ -40,10 +43,11 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
         CodiciRighe codici(ctx, f);
         const int letto = scorri_righe(
             ctx, file, IndiceIvaCorrispettivi::DataDocumento,
-            selezione_registro(quali, &R::data_documento, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta),
+            selezione_registro(quali, &R::mese, &R::data_documento, &R::imponibile, &R::codice_iva, &R::aliquota,
+                               &R::imposta),
             quali, ARCHIVIO_IVA_CORRISPETTIVI, f.posizione_scansione, [&](const R& r) {
                 s.riga(riga_corrispettivo(r, codici.nota(r.codice_iva)));
-                somma_slot(tabella, r.codice_iva, Valuta::da_double(r.imponibile), Valuta::da_double(r.imposta));
+                somme.aggiungi(*registrati, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
                 ++s.indice;
                 s.nuova_pagina();
             });
@@ -54,13 +58,13 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
     s.riga("Aliquota             Imponibile       Imposta        Totale");
     std::vector<std::string> righe;
     Valuta imponibile, iva;
-    for (const SlotRegistro& slot : tabella) {
-        if (slot.imponibile.zero()) continue;
-        const double aliquota = slot.codice.aliquota;
-        righe.push_back(riga_totali_registro(aliquota != 0 ? aliquota_semplice(aliquota) : slot.codice.descrizione,
-                                             {slot.imponibile, slot.iva, slot.imponibile + slot.iva}));
-        imponibile += slot.imponibile;
-        iva += slot.iva;
+    for (const SommaCodice& r : somme.righe) {
+        if (r.imponibile.zero()) continue;
+        const RecCodiceIva& c = r.codice.codice;
+        righe.push_back(riga_totali_registro(!r.codice.esente() ? aliquota_semplice(c.aliquota) : c.descrizione,
+                                             {r.imponibile, r.imposta, r.imponibile + r.imposta}));
+        imponibile += r.imponibile;
+        iva += r.imposta;
     }
     s.righe_totali(righe, riga_totali_registro("", {imponibile, iva, imponibile + iva}));
     s.chiudi();

@@ -13,7 +13,7 @@
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/iva_vendite.h"
-#include "vat/codici_iva.h"
+#include "vat/codici_registrati.h"
 #include "vat/registro_vendite.h"
 
 namespace vat {
@@ -76,7 +76,8 @@ bool sospesa_nel_periodo(const PeriodoIva& p, const std::string& data_riferiment
     return !quando.empty() && quando >= p.inizio && quando <= p.fine;
 }
 
-std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva& periodo) {
+std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva& periodo,
+                                                const CodiciRegistrati& codici) {
     SituazioneIva out;
     // Every file is read whole, or nothing is shown: sums of a part would pass for the period's.
     bool letta = true;
@@ -100,16 +101,10 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     // The period's lines: every section, without the deferred mark, which counts through its items; from January
     // when it takes entries of earlier months.
     const RigheRegistro periodo_righe{primo_mese_letto(periodo), periodo.mesi.back(), {}, false};
-    // One look-up per code met: the table does not change under one computation.
-    std::map<std::string, bool> detraibile;
     auto acquisto = [&](const RecIvaAcquisti& r) {
         if (!conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) return;
-        auto it = detraibile.find(r.codice_iva);
-        if (it == detraibile.end()) {
-            auto c = cerca_codice(ctx, r.codice_iva);
-            it = detraibile.emplace(r.codice_iva, c && c->percentuale_indetraibile == 0).first;
-        }
-        if (it->second) out.iva_acquisti += Valuta::da_double(r.imposta);
+        const auto c = codici.riga(r.mese, r.codice_iva, r.aliquota);
+        if (c && !c->indetraibile()) out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto sospesa_acquisto = [&](const RecIvaSospesa& r) {
         if (conta_sospesa(periodo, sospesa_nel_periodo(periodo, r.data_registrazione, r.data_incasso),
@@ -140,7 +135,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     letta = letta &&
             scorri_righe<IA>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IA::Indice::Primaria,
                              selezione_registro(periodo_righe, &IA::mese, &IA::numero_protocollo, &IA::codice_iva,
-                                                &IA::imposta),
+                                                &IA::aliquota, &IA::imposta),
                              periodo_righe, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa_fornitori,
                                            accounts::chiudi_iva_sospesa_fornitori, IndiceIvaSospesa::Primaria, voci,

@@ -90,10 +90,12 @@ struct SituazioneIva {
 inline constexpr const char* ETICHETTA_CREDITO = "Iva a credito:";
 inline constexpr const char* ETICHETTA_DEBITO = "Iva a debito:";
 
+class CodiciRegistrati;
 // Reads "si", "ia", "if", "iv", "is" and "ic" of the current company and year; the entries `periodo.presi` names
-// count as of its months. A purchase line whose code is
-// not in the table counts nowhere; a non-deductible code (100) adds nothing. A missing balances record counts as
-// 0 after its report. Nothing when a file could not be opened or read to its end (reported): no sum of a part.
-std::optional<SituazioneIva> calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo);
+// count as of its months. A purchase line counts as `codici` says: one whose code it lacks counts nowhere, a
+// non-deductible one adds nothing. A missing balances record counts as 0 after its report. Nothing when a file
+// could not be opened or read to its end (reported): no sum of a part.
+std::optional<SituazioneIva> calcola_situazione(core::Contesto& ctx, const PeriodoIva& periodo,
+                                                const CodiciRegistrati& codici);
 
 }  // namespace vat

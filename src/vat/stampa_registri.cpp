@@ -49,11 +49,6 @@ std::string ripeti(const char* c, int volte) {
     return s;
 }
 
-std::string maiuscolo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::size_t caratteri(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -171,25 +166,6 @@ std::string importi_riga(Valuta imponibile, Valuta iva, const std::string& aliqu
            (aliquota_a_destra ? core::a_destra(a, 4) : core::a_sinistra(a, 4)) +
            core::a_destra(semplice_o_vuoto(iva), 10) + core::a_destra((imponibile + iva).formatta_semplice(), 11) +
            " " + nota;
-}
-
-std::string SommeRegistro::aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
-                                    Valuta imponibile, Valuta iva, const char* nota_differita) {
-    std::string nota = codici.nota(codice_iva);
-    somma_slot(tabella, codice_iva, imponibile, iva);
-    if (!sezione_differita(registro)) return nota;
-    imponibile_differita += imponibile;
-    iva_differita += iva;
-    return nota_differita;
-}
-
-void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, Valuta imponibile, Valuta iva) {
-    const std::string chiave = maiuscolo(codice_iva);
-    for (SlotRegistro& slot : tabella) {
-        if (slot.codice.codice_iva.empty() || maiuscolo(slot.codice.codice_iva) != chiave) continue;
-        slot.imponibile += imponibile;
-        slot.iva += iva;
-    }
 }
 
 const std::pair<int, std::string>& LettureRighe::letto(const std::string& chiave,

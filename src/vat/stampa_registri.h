@@ -198,8 +198,6 @@ std::string etichetta_aliquota(const core::RecCodiceIva& codice);
 std::string importi_riga(core::Valuta imponibile, core::Valuta iva, const std::string& aliquota,
                          std::size_t larghezza_imponibile, bool aliquota_a_destra, const std::string& nota);
 
-// Adds a line's amounts to every slot whose code is the line's, letter case ignored.
-void somma_slot(TabellaRegistro& tabella, const std::string& codice_iva, core::Valuta imponibile, core::Valuta iva);
 
 // Reads made for each printed line: each key is read once per run, and the read's status is reported on every
 // line that needs it, so that a failure is said as often as the register meets it.
@@ -231,15 +229,6 @@ public:
     ContiRighe(core::Contesto& ctx, const FormatoRegistro& f);
     // The party's name; blank when it cannot be read, never the name of another line.
     std::string nome(const std::string& codice);
-};
-
-// What a sales or purchase run adds up: the slots and the deferred share.
-struct SommeRegistro {
-    TabellaRegistro tabella;
-    core::Valuta imponibile_differita, iva_differita;
-    // Adds one line; its note is the code's description, or `nota_differita` for a deferred line.
-    std::string aggiungi(CodiciRighe& codici, const std::string& codice_iva, const std::string& registro,
-                         core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
 };
 
 // The numbering gap warning between two printed documents ("Salto fattura dal numero: 5- 8"); the first of the

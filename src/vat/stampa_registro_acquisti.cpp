@@ -7,6 +7,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/codici_registrati.h"
 #include "vat/liquidazione_voci.h"
 
 namespace vat {
@@ -23,25 +24,23 @@ constexpr std::size_t TESTA_ACQUISTO = 37;
 struct SezioneRiepilogo {
     const char* titolo;
     const char* intestazione;
-    bool (*riga)(const SlotRegistro&);
+    bool (*riga)(const SommaCodice&);
     bool con_iva;
 };
 
 const SezioneRiepilogo SEZIONI[] = {
     {"IVA NORMALE", "Aliquota             Imponibile       Imposta",
-     [](const SlotRegistro& s) {
-         return (!s.imponibile.zero() || !s.iva.zero()) && s.codice.aliquota != 0 &&
-                s.codice.percentuale_indetraibile == 0;
+     [](const SommaCodice& s) {
+         return (!s.imponibile.zero() || !s.imposta.zero()) && !s.codice.esente() && !s.codice.indetraibile();
      },
      true},
     {"IVA INDETRAIBILE", "Aliquota             Imponibile       Imposta",
-     [](const SlotRegistro& s) {
-         return (!s.imponibile.zero() || !s.iva.zero()) && s.codice.aliquota != 0 &&
-                s.codice.percentuale_indetraibile > 0;
+     [](const SommaCodice& s) {
+         return (!s.imponibile.zero() || !s.imposta.zero()) && !s.codice.esente() && s.codice.indetraibile();
      },
      true},
     {"ESENTE - NON SOGGETTO", "Articolo             Imponibile  ",
-     [](const SlotRegistro& s) { return !s.imponibile.zero() && s.codice.aliquota == 0; }, false},
+     [](const SommaCodice& s) { return !s.imponibile.zero() && s.codice.esente(); }, false},
 };
 
 }  // namespace
@@ -59,7 +58,9 @@ std::string nome_protocollo_registro(const RecIvaAcquisti& r) {
 EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
-    SommeRegistro somme{carica_codici_iva(ctx, f), {}, {}};
+    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, carica_codici_iva(ctx, f));
+    if (!registrati) return EsitoRegistro::Fallito;
+    SommeRegistro somme{std::move(*registrati), {}, {}, {}};
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
     {
@@ -82,7 +83,8 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
+                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.registro, imponibile, iva,
+                                   NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
                 if (ImprontaStampa* i = s.impronta(r.numero_protocollo, nome_protocollo_registro(r)))
                     digerisci_riga(*i, r);
@@ -105,13 +107,13 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
         s.riga(sezione.intestazione);
         std::vector<std::string> righe;
         Valuta imponibile, iva;
-        for (const SlotRegistro& slot : somme.tabella) {
-            if (!sezione.riga(slot)) continue;
-            righe.push_back(sezione.con_iva
-                                ? riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva})
-                                : riga_totali_registro(slot.codice.descrizione, {slot.imponibile}));
-            imponibile += slot.imponibile;
-            iva += slot.iva;
+        for (const SommaCodice& r : somme.somme.righe) {
+            if (!sezione.riga(r)) continue;
+            const RecCodiceIva& c = r.codice.codice;
+            righe.push_back(sezione.con_iva ? riga_totali_registro(etichetta_aliquota(c), {r.imponibile, r.imposta})
+                                            : riga_totali_registro(c.descrizione, {r.imponibile}));
+            imponibile += r.imponibile;
+            iva += r.imposta;
         }
         s.righe_totali(righe, sezione.con_iva ? riga_totali_registro("", {imponibile, iva})
                                               : riga_totali_registro("", {imponibile}));

@@ -8,6 +8,7 @@
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "vat/codici_registrati.h"
 #include "vat/liquidazione_voci.h"
 
 namespace vat {
@@ -38,7 +39,9 @@ std::string nome_fattura_registro(const RecIvaVendite& r) {
 EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
-    SommeRegistro somme{carica_codici_iva(ctx, f), {}, {}};
+    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, carica_codici_iva(ctx, f));
+    if (!registrati) return EsitoRegistro::Fallito;
+    SommeRegistro somme{std::move(*registrati), {}, {}, {}};
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
     {
@@ -62,7 +65,8 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.codice_iva, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
+                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.registro, imponibile, iva,
+                                   NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
                 if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))
                     digerisci_riga(*i, r);
@@ -77,11 +81,11 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
     s.riga("Aliquota             Imponibile       Imposta");
     std::vector<std::string> righe;
     Valuta imponibile, iva;
-    for (const SlotRegistro& slot : somme.tabella) {
-        if (slot.imponibile.zero() && slot.iva.zero()) continue;
-        righe.push_back(riga_totali_registro(etichetta_aliquota(slot.codice), {slot.imponibile, slot.iva}));
-        imponibile += slot.imponibile;
-        iva += slot.iva;
+    for (const SommaCodice& r : somme.somme.righe) {
+        if (r.imponibile.zero() && r.imposta.zero()) continue;
+        righe.push_back(riga_totali_registro(etichetta_aliquota(r.codice.codice), {r.imponibile, r.imposta}));
+        imponibile += r.imponibile;
+        iva += r.imposta;
     }
     s.righe_totali(righe, riga_totali_registro("", {imponibile, iva}));
     s.quota_differita(NOTA_ESIGIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);

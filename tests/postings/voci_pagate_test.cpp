@@ -20,6 +20,7 @@
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/registri_manuali.h"
 #include "vat/stampe_per_sempre.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -209,19 +210,22 @@ TEST_F(PaidDeferredItems, PaidPurchaseRevisedLeavingItsItemsKeepsThemAndThePayme
     iva_acquisti_come_le_voci(*this);
 }
 
-// The same after its VAT code became non-deductible: the revision keeps the deductibility its rows were
-// registered with, which the payment moved, so the items stay and the journal's VAT is still theirs.
+// The same after its VAT code became non-deductible (the table refuses that now; an earlier version wrote it): the
+// revision keeps the deductibility its rows were registered with, which the payment moved, so the items stay and
+// the journal's VAT is still theirs.
 TEST_F(PaidDeferredItems, PaidPurchaseRevisedAfterItsCodeBecameNonDeductibleKeepsItsDeductibility) {
     const std::string numero = acquisto_pagato("F-5", "7");
     const std::string prima = voci(core::IVA_SOSPESA_FORNITORI);
-    // As the table's window saves it.
     vat::TabellaIva t = vat::carica_tabella(ctx);
     const auto riga = std::find_if(t.begin(), t.end(), [](const vat::RigaTabella& x) {
         return vat::codice_piegato(x.codice) == vat::codice_piegato("22");
     });
     ASSERT_NE(riga, t.end());
     riga->indetraibile = true;
-    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
+    ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::InUso);
+    test::esegui_sql(amb.dir.dir() + "comuni.sqlite",
+                     "UPDATE civa SET percentuale_indetraibile = 100 WHERE chiave = '" +
+                         vat::chiave_slot(static_cast<int>(riga - t.begin())) + "';");
     const AcquistoRegistrato o = carica(numero);
     DocumentoAcquisto d = o.documento;
     d.data_registrazione = "18/03/2024";

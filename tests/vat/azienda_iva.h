@@ -79,7 +79,9 @@ struct Registri {
         core::RecIvaVendite r;
         r.mese = mese;
         r.codice_iva = codice;
-        r.aliquota = " 22";
+        // The code's rate, as the postings register it.
+        const auto c = vat::cerca_codice(ctx, codice);
+        r.aliquota = c ? vat::testo_aliquota(c->aliquota) : " 22";
         r.imponibile = imponibile;
         r.imposta = imposta;
         r.registro = registro;

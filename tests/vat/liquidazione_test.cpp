@@ -14,6 +14,7 @@
 #include "vat/liquidazione_registro.h"
 #include "vat/stampe_per_sempre.h"
 #include "vat/registri_manuali.h"
+#include "vat/stampa_registro_acquisti.h"
 
 namespace {
 
@@ -71,10 +72,11 @@ TEST(VatSettlementApportionment, SharesKeepFourDecimalsAndEachRowsVatIsRoundedTo
     t[0].codice.aliquota = 22;
     t[3].codice.codice_iva = "10";
     t[3].codice.aliquota = 10;
+    const CodiciRegistrati c(t);
     SommeCodici a;
-    ASSERT_TRUE(a.aggiungi(t, "22", 1000, 220));
-    ASSERT_TRUE(a.aggiungi(t, "10", 500, 50));
-    auto v = ripartisci_corrispettivi(t, a, euro("3540"));
+    ASSERT_TRUE(a.aggiungi(c, "01", "22", "", 1000, 220));
+    ASSERT_TRUE(a.aggiungi(c, "01", "10", "", 500, 50));
+    auto v = ripartisci_corrispettivi(a, euro("3540"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].imponibile, euro("2000"));
     EXPECT_EQ(v[0].imposta, euro("440"));
@@ -83,30 +85,31 @@ TEST(VatSettlementApportionment, SharesKeepFourDecimalsAndEachRowsVatIsRoundedTo
 
     // 100 over one rate of 22: share 81,9672, VAT 18,03 (not 18,0378 + 0,005 kept at four decimals).
     SommeCodici una;
-    ASSERT_TRUE(una.aggiungi(t, "22", 10, 2.2));
-    v = ripartisci_corrispettivi(t, una, euro("100"));
+    ASSERT_TRUE(una.aggiungi(c, "01", "22", "", 10, 2.2));
+    v = ripartisci_corrispettivi(una, euro("100"));
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].imponibile, euro("81,9672"));
     EXPECT_EQ(v[0].imposta, euro("18,03"));
 
     // Purchases that add up to nothing or less give no rows.
     SommeCodici nulle;
-    ASSERT_TRUE(nulle.aggiungi(t, "22", 100, 22));
-    ASSERT_TRUE(nulle.aggiungi(t, "10", -200, -20));
-    EXPECT_TRUE(ripartisci_corrispettivi(t, nulle, euro("100")).empty());
+    ASSERT_TRUE(nulle.aggiungi(c, "01", "22", "", 100, 22));
+    ASSERT_TRUE(nulle.aggiungi(c, "01", "10", "", -200, -20));
+    EXPECT_TRUE(ripartisci_corrispettivi(nulle, euro("100")).empty());
 }
 
 TEST(VatSettlementSlots, AFreeSlotNeverMatchesAndALineCountsOnce) {
     TabellaRegistro t{};
     t[1].codice.codice_iva = "v1";
     t[2].codice.codice_iva = "V1";
+    const CodiciRegistrati c(t);
     SommeCodici s;
-    EXPECT_FALSE(s.aggiungi(t, "", 50, 0));
-    EXPECT_TRUE(s.aggiungi(t, "V1", 100, 22));
-    EXPECT_FALSE(s.aggiungi(t, "V2", 100, 22));
-    EXPECT_EQ(s.imponibile[0], Valuta());
-    EXPECT_EQ(s.imponibile[1], euro("100"));
-    EXPECT_EQ(s.imponibile[2], Valuta());
+    EXPECT_FALSE(s.aggiungi(c, "01", "", "", 50, 0));
+    EXPECT_TRUE(s.aggiungi(c, "01", "V1", "", 100, 22));
+    EXPECT_FALSE(s.aggiungi(c, "01", "V2", "", 100, 22));
+    ASSERT_EQ(s.righe.size(), 1u);
+    EXPECT_EQ(s.righe[0].codice.slot, 1u);
+    EXPECT_EQ(s.righe[0].imponibile, euro("100"));
 }
 
 TEST(VatSettlementDeferred, ItemsOfThePeriodNowOrLater) {
@@ -633,6 +636,188 @@ TEST_F(VatSettlementForGood, ASettledApportionmentKeepsTheCodesItWasMadeBy) {
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3, ventilazione), core::EsitoDefinitiva::Valida)
         << az.amb.messaggi.tutto();
     EXPECT_EQ(corrispettivi(), prima);
+}
+
+// A table an earlier version changed while its codes were in use: January to March settled for good, then code 22
+// made non-deductible and code 4 given 5 %, an April purchase registered at each. Every book counts a line as it was
+// registered: a settled month by the codes its print kept, a later one by its code at the rate the line holds.
+class VatRegisteredCodes : public VatSettlementForGood {
+protected:
+    void SetUp() override {
+        VatSettlementForGood::SetUp();
+        acquisto("01", "00001", "22", " 22", 1000, 220);
+        az.registri.vendita("02", "22", 600, 132, "1");
+        acquisto("03", "00002", "4", " 4", 100, 4);
+        for (int m = 1; m <= 3; ++m)
+            ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, m), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+        az.cambia_codice_come_prima(0, 22, true);
+        az.cambia_codice_come_prima(2, 5, false);
+        acquisto("04", "00003", "22", " 22", 500, 110);
+        acquisto("04", "00004", "4", " 5", 100, 5);
+        az.amb.messaggi.azzera();
+        vsp.azzera();
+    }
+    void acquisto(const char* mese, const char* protocollo, const char* codice, const char* aliquota,
+                  double imponibile, double imposta) {
+        core::RecIvaAcquisti r;
+        r.mese = mese;
+        r.numero_protocollo = protocollo;
+        r.data_registrazione = r.data_documento = std::string("10/") + mese + "/2024";
+        r.numero_documento = protocollo;
+        r.codice_iva = codice;
+        r.aliquota = aliquota;
+        r.imponibile = imponibile;
+        r.imposta = imposta;
+        r.registro = "1";
+        az.registri.acquisto(r);
+    }
+    // What January, March and April deduct: 220,00 + 4,00 + 5,00.
+    const Valuta detratta = euro("229");
+};
+
+// Both yearly settlements deduct what the periods deducted, with the 22 % sales and the 4 % and 5 % purchases in
+// rows of their own.
+TEST_F(VatRegisteredCodes, TheYearCountsEachMonthAsItsSettlementDid) {
+    Valuta mesi;
+    for (int m = 1; m <= 4; ++m) mesi += liquida(TipoPeriodo::Mensile, m, false).saldo.acquisti;
+    ASSERT_EQ(mesi, detratta);
+
+    OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    annuale.descrizioni = false;
+    OpzioniLiquidazioneDifferita differita;
+    differita.anteprima = true;
+    differita.descrizioni = false;
+    const std::pair<const char*, std::function<RisultatoLiquidazione()>> corse[] = {
+        {"annual", [&] { return liquida_anno(ctx, vsp, annuale); }},
+        {"annual with deferred VAT", [&] { return liquida_anno_differita(ctx, vsp, differita); }},
+    };
+    for (const auto& [nome, corsa] : corse) {
+        SCOPED_TRACE(nome);
+        vsp.azzera();
+        const RisultatoLiquidazione anno = corsa();
+        ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
+        EXPECT_EQ(anno.saldo.acquisti, detratta);
+        EXPECT_EQ(anno.saldo.vendite, euro("132"));
+        for (const char* riga : {"22                       600,00        132,00",
+                                 "4                        100,00          4,00",
+                                 "5                        100,00          5,00"})
+            EXPECT_TRUE(stampata(riga)) << riga << "\n" << testing::PrintToString(righe());
+    }
+}
+
+// January's purchases register, printed after the change, prints January's purchases as January's settlement
+// deducted them.
+TEST_F(VatRegisteredCodes, ARegisterPrintsASettledMonthAsItsSettlementCountedIt) {
+    OpzioniRegistro o;
+    o.mese = "01";
+    o.anteprima = true;
+    ASSERT_EQ(stampa_registro_iva_acquisti(ctx, vsp, o), EsitoRegistro::Stampato) << az.amb.messaggi.tutto();
+    const auto r = righe();
+    const auto normale = std::find(r.begin(), r.end(), "IVA NORMALE");
+    const auto indetraibile = std::find(r.begin(), r.end(), "IVA INDETRAIBILE");
+    const auto riga = std::find(r.begin(), r.end(), "22                     1.000,00        220,00");
+    ASSERT_NE(riga, r.end()) << testing::PrintToString(r);
+    EXPECT_TRUE(normale < riga && riga < indetraibile) << testing::PrintToString(r);
+}
+
+// The single-register settlement and the quarterly situation of a year settled by months count the months as
+// their settlements did.
+TEST_F(VatRegisteredCodes, TheSingleRegisterAndTheQuarterlySituationCountSettledMonthsAsKept) {
+    OpzioniLiquidazioneRegistro registro;
+    registro.tipo = TipoPeriodo::Trimestrale;
+    registro.numero = 1;
+    registro.anteprima = true;
+    const RisultatoLiquidazione r = liquida_registro(ctx, vsp, registro);
+    ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(r.saldo.acquisti, euro("224"));
+    const std::optional<SituazioneIva> trimestre = situazione_del_periodo(ctx, TipoPeriodo::Trimestrale, 1);
+    ASSERT_TRUE(trimestre);
+    EXPECT_EQ(trimestre->iva_acquisti, euro("224"));
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Trimestrale, 2)->iva_acquisti, euro("5"));
+}
+
+// A code's rate set to 0 after a purchase registered at 10 %: April still deducts its VAT, at its 10 %, and so do
+// the year and April's situation.
+TEST_F(VatSettlementForGood, ALineKeepsTheRateItWasRegisteredAt) {
+    core::RecIvaAcquisti r;
+    r.mese = "04";
+    r.codice_iva = "10";
+    r.aliquota = " 10";
+    r.imponibile = 682.2;
+    r.imposta = 68.22;
+    r.registro = "1";
+    az.registri.acquisto(r);
+    az.cambia_codice_come_prima(1, 0, false);
+    EXPECT_EQ(liquida(TipoPeriodo::Mensile, 4, false).saldo.acquisti, euro("68,22"));
+    EXPECT_TRUE(stampata("10                       682,20         68,22")) << testing::PrintToString(righe());
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 4)->iva_acquisti, euro("68,22"));
+    OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    vsp.azzera();
+    EXPECT_EQ(liquida_anno(ctx, vsp, annuale).saldo.acquisti, euro("68,22"));
+}
+
+// March settled for good with a deferred purchase it leaves to later periods, the item moved to April since (its
+// revision): March printed again gives back the block of what falls later, as its first print showed it.
+TEST_F(VatSettlementForGood, AReprintGivesBackWhatItsFirstPrintLeftToLaterPeriods) {
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.sospesa_acquisto("20240315", "", 50, 250.01);
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    const std::string blocco = "periodi successivi           250,01         50,00";
+    ASSERT_TRUE(stampata(blocco)) << testing::PrintToString(righe());
+    test::esegui_sql(az.amb.store.percorso_database(core::Ambito::Azienda, "AB"),
+                     "UPDATE \"if\" SET data_registrazione = '20240401';");
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata(blocco)) << testing::PrintToString(righe());
+}
+
+// January settled for good with a pro-rata, then again without it: the balance stored anew is what the VAT
+// situation of January shows.
+TEST_F(VatSettlementForGood, TheSituationOfASettledPeriodShowsTheBalanceStored) {
+    az.registri.acquisto("01", "22", 1000, 200, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1,
+                         [](OpzioniLiquidazione& o) {
+                             o.pro_rata = true;
+                             o.percentuale_pro_rata = 50;
+                         }),
+              core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    ASSERT_EQ(saldi().saldo_periodo_01, 100);
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 1)->risultato(), euro("100"));
+    az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    ASSERT_EQ(saldi().saldo_periodo_01, 200);
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 1)->risultato(), euro("200"));
+}
+
+TEST(VatSettlementFigures, KeptFiguresReadBackAsWritten) {
+    CifreLiquidazione c;
+    c.codici[3].codice.codice_iva = "N1";
+    c.codici[3].codice.aliquota = 4.5;
+    c.codici[3].codice.percentuale_indetraibile = 100;
+    c.codici[3].codice.descrizione = "Esente\tart.10";
+    c.precedente = euro("1,2345");
+    c.acquisti = euro("-2");
+    c.detraibile = euro("3");
+    c.vendite = euro("4");
+    c.corrispettivi = euro("5");
+    c.saldo = euro("6");
+    for (const std::optional<SuccessiveStampate>& successive :
+         {std::optional<SuccessiveStampate>{}, std::optional(SuccessiveStampate{euro("250,01"), euro("50"), euro("-1"),
+                                                                                 euro("0,5")})}) {
+        c.successive = successive;
+        const std::optional<CifreLiquidazione> letta = leggi_testo_cifre(testo_cifre(c));
+        ASSERT_TRUE(letta);
+        EXPECT_EQ(letta->successive, successive);
+        EXPECT_EQ(std::tuple(letta->precedente, letta->acquisti, letta->detraibile, letta->vendite,
+                             letta->corrispettivi, letta->saldo),
+                  std::tuple(c.precedente, c.acquisti, c.detraibile, c.vendite, c.corrispettivi, c.saldo));
+        const core::RecCodiceIva& k = letta->codici[3].codice;
+        EXPECT_EQ(std::tuple(k.codice_iva, k.aliquota, k.percentuale_indetraibile, k.descrizione),
+                  std::tuple(std::string("N1"), 4.5, int16_t{100}, std::string("Esente art.10")));
+    }
 }
 
 // Another process stores the previous year's credit once the run has read "si" and printed: January now has a

@@ -7,6 +7,7 @@
 #include "core/store/records/saldi_iva.h"
 #include "vat/riepilogo_corrispettivi.h"
 #include "vat/saldi.h"
+#include "vat/liquidazione.h"
 #include "vat/situazione.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
@@ -55,8 +56,9 @@ protected:
     test::AziendaIva a;
     core::Contesto& ctx = a.ctx;
 
+    CodiciRegistrati codici() { return CodiciRegistrati(*carica_codici_liquidazione(ctx)); }
     SituazioneIva calcola(TipoPeriodo tipo, int numero) {
-        return calcola_situazione(ctx, periodo_iva("2024", tipo, numero)).value();
+        return calcola_situazione(ctx, periodo_iva("2024", tipo, numero), codici()).value();
     }
 };
 
@@ -130,7 +132,7 @@ TEST_F(VatSituation, AFileThatCannotBeReadToItsEndIsReportedAndNoSumIsShown) {
         SCOPED_TRACE(tabella);
         test::guasta_letture(percorso, tabella, "");  // every record fails
 
-        EXPECT_FALSE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3)).has_value());
+        EXPECT_FALSE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3), codici()).has_value());
         if (std::string(tabella) == "ic") {
             EXPECT_FALSE(calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").has_value());
             ASSERT_EQ(a.amb.messaggi.chiamate.size(), 2u) << a.amb.messaggi.tutto();
@@ -141,7 +143,7 @@ TEST_F(VatSituation, AFileThatCannotBeReadToItsEndIsReportedAndNoSumIsShown) {
         a.amb.messaggi.azzera();
         test::ripara_letture(percorso, tabella);
     }
-    EXPECT_TRUE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3)).has_value());
+    EXPECT_TRUE(calcola_situazione(ctx, periodo_iva("2024", TipoPeriodo::Mensile, 3), codici()).has_value());
 }
 
 class VatBalances : public ::testing::Test {
