@@ -927,18 +927,23 @@ std::string rifiuto_registrazione(core::Contesto& ctx, const core::RecMovContabi
 
 namespace {
 
-bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, bool se_nel_giornale) {
-    int stato = core::STATO_OK;
-    const std::string rifiuto = rifiuto_registrazione(ctx, prima, stato, se_nel_giornale);
+// Shows `rifiuto`, or the failed read (`stato`, of file `archivio`) that stood for it; true when the step must not go
+// on.
+bool mostrato(core::Contesto& ctx, const std::string& rifiuto, int stato, int archivio) {
     if (stato != core::STATO_OK) {
-        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
-                              POSIZIONE_RIFIUTO_ELIMINAZIONE);
+        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, archivio, POSIZIONE_RIFIUTO_ELIMINAZIONE);
         return true;
     }
     if (rifiuto.empty()) return false;
     ctx.beep();
     ctx.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
     return true;
+}
+
+bool rifiuto_mostrato(core::Contesto& ctx, const core::RecMovContabile& prima, bool se_nel_giornale) {
+    int stato = core::STATO_OK;
+    const std::string rifiuto = rifiuto_registrazione(ctx, prima, stato, se_nel_giornale);
+    return mostrato(ctx, rifiuto, stato, core::ARCHIVIO_STAMPE_DEFINITIVE);
 }
 
 }  // namespace
@@ -948,15 +953,7 @@ bool eliminazione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& pr
     // A paid document is refused before its question too, naming what paid it.
     int stato = core::STATO_OK;
     const std::string pagato = rifiuto_eliminazione_pagata(ctx, prima, stato);
-    if (stato != core::STATO_OK) {
-        core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, core::ARCHIVIO_MOV_CONTABILI,
-                              POSIZIONE_RIFIUTO_ELIMINAZIONE);
-        return true;
-    }
-    if (pagato.empty()) return false;
-    ctx.beep();
-    ctx.messaggio(pagato, core::MSG_ATTENZIONE, "Attenzione");
-    return true;
+    return mostrato(ctx, pagato, stato, core::ARCHIVIO_MOV_CONTABILI);
 }
 
 bool revisione_rifiutata(core::Contesto& ctx, const core::RecMovContabile& prima) {

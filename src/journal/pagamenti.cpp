@@ -208,7 +208,8 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
     const bool giro = p.con_giro();
     const std::string annullare = std::string("annullare prima ") +
                                   (una ? "questa registrazione" : "queste registrazioni") +
-                                  " (\"Prima nota\" > \"Revisione\")" + (giro ? ", che riapre l'Iva sospesa" : "");
+                                  " (\"Prima nota\" > \"Revisione\")" +
+                                  (giro ? (una ? ", che riapre l'Iva sospesa" : ", che riaprono l'Iva sospesa") : "");
     std::string testo = giro ? std::string("L'Iva sospesa di ") + cosa + " è stata girata "
                              : std::string("Le scadenze di ") + cosa + " sono state chiuse ";
     testo += p.nomi + ": ";

@@ -382,6 +382,8 @@ int annulla(Contesto& ctx, const DocumentoRegistro& d, bool prova, int* cancella
     File<RecIvaSospesa> is;
     int s = d.registro == Registro::Vendite ? accounts::apri_iva_sospesa(ctx, is) : STATO_OK;
     if (s != STATO_OK) return s;
+    // The next year's collections are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int righe = 0;
     s = con_registro(ctx, d.registro, [&](auto& h, const auto& archivio) {

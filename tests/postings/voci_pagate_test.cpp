@@ -668,4 +668,22 @@ TEST_F(PaidDeferredItems, SaleWithAnInstalmentAnnulledByHandIsRevisedToANewDate)
     EXPECT_EQ(dopo, rate[0] + "  20240211\n");
 }
 
+// Two instalments dated by hand with their giro, one posting each: the refusal names each giro once, by its own
+// posting's number.
+TEST_F(PaidDeferredItems, EachGiroOfADateGivenByHandIsNamedOnce) {
+    const std::string prima = IvaDifferitaProva::voce(rossi, "48", "20/01/2024", "500", "110");
+    const std::string seconda = IvaDifferitaProva::voce(rossi, "48", "20/01/2024", "500", "110");
+    ASSERT_EQ(registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", true, {prima, seconda}},
+                                    differita_incasso())
+                  .esito,
+              EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    int stato = -1;
+    EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, prima, vat::sospese_vendite(), stato),
+              "L'Iva sospesa di questo documento è stata girata dal giroconto n. 101 del 20/03/2024 (ROSSI SPA) e dal "
+              "giroconto n. 102 del 20/03/2024 (ROSSI SPA): annullare prima queste registrazioni (\"Prima nota\" > "
+              "\"Revisione\"), che riaprono l'Iva sospesa; poi annullarne la voce.");
+    EXPECT_EQ(stato, core::STATO_OK);
+}
+
 }  // namespace
