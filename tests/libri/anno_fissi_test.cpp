@@ -386,9 +386,9 @@ TEST(AnnoFisso, ARegisterLineCollectedByAPrintedCollectionStillMoves) {
 }
 
 // A deferred sale line entered by hand late into a printed month, once the next year is open: its register lines'
-// annulment fails with a store error ("Errore: 19 ... Archivio: iva vendite"), so the year cannot move it. Disabled
-// until the annulment reads what it needs of the next year before its unit of work begins.
-TEST(AnnoFisso, DISABLED_ALateLineIsAnnulledOnceTheNextYearIsOpen) {
+// annulment, which asks the next year's journal whether the line was collected there, failed with a store error
+// ("Errore: 19 ... Archivio: iva vendite"), so the year could not move it.
+TEST(AnnoFisso, ALateLineIsAnnulledOnceTheNextYearIsOpen) {
     const Caso casi[] = {
         {"a late deferred sale line by hand, a purchase paid in the next year",
          "mensile aprile\n"
