@@ -29,6 +29,7 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
+#include "companies/nuovo_anno.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
@@ -46,6 +47,7 @@
 #include "support/istanza.h"
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
+#include "vat/iva_sospesa_manuale.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_voci.h"
@@ -62,6 +64,7 @@ namespace {
 using core::Valuta;
 
 constexpr const char* ANNO = "2024";
+constexpr const char* ANNO_DOPO = "2025";
 constexpr int GIORNI_MESE[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int ULTIMO_GIORNO = 365;  // 31/12 of a leap year, counted from 0
 constexpr int PRIMO_APRILE = 31 + 29 + 31;
@@ -71,6 +74,9 @@ constexpr const char* FORNITORE = "Rossi Forniture Srl";
 constexpr const char* CLIENTE_RATE = "Neri Spa";
 constexpr const char* FORNITORE_RATE = "Verdi Ingrosso Srl";
 constexpr const char* CONDIZIONE_RATE = "R.D. 30/60/90 gg.";
+// The code the instalment supplier buys with until the year enters a new one for its new documents; every other
+// document is of code 22.
+constexpr const char* CODICE_VARIATO = "10";
 constexpr const char* MERCI = "Merci c/acquisti";
 constexpr const char* RICAVI = "Ricavi vendite";
 constexpr const char* BANCA = "Banca c/c";
@@ -136,6 +142,9 @@ const char* nome_azione(Azione a) {
         case Azione::SalvaAltrove: return "salva-altrove";
         case Azione::RivediAltrove: return "rivedi-altrove";
         case Azione::LiquidazioneAnnuale: return "liquidazione-annuale";
+        case Azione::AnnoDopo: return "anno-dopo";
+        case Azione::RiapriPagato: return "riapri-pagato";
+        case Azione::CodiceNuovo: return "codice-nuovo";
     }
     return "?";
 }
@@ -146,7 +155,8 @@ constexpr Azione TUTTE[] = {
     Azione::GiornaleAltrove, Azione::Corrispettivo, Azione::RigaManuale,     Azione::AnnullaDocumento,
     Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
-    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale};
+    Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
+    Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -164,13 +174,44 @@ struct RigaIva {
     char lato = 'A';  // 'A' purchases, 'V' sales, 'C' receipts
     Valuta imposta;
     bool differita = false;
+    std::string registrazione, data_documento;  // "yyyymmdd"; receipts have their day alone
 };
 // A deferred item's: its settlement key, its document as above, its party, its VAT, when it was paid or collected.
 struct VoceIva {
     bool fornitori = false;
-    std::string chiave, documento, parte, data_incasso, data_documento;
+    std::string chiave, documento, parte, data_incasso, data_documento, data_registrazione;
+    bool con_protocollo = false;  // of a registration: an item entered by hand carries none
     Valuta imposta;
 };
+// A due date by its file and key ("sf/00000003"): its document's number and date, its party, the day it was
+// paid or collected (empty while open), and a supplier's the registration that generated it.
+struct Scadenza {
+    std::string numero_documento, data_documento, parte, pagata, registrazione;
+};
+Scadenza scadenza(const core::RecScadenzaFornitore& r) {
+    return {r.numero_documento, r.data_documento, r.codice_fornitore, r.riferimento_pagamento, r.riservato_9};
+}
+Scadenza scadenza(const core::RecScadenzaClienteRd& r) {
+    return {r.numero_documento, r.data_documento, r.codice_cliente, r.riferimento_incasso, {}};
+}
+// Each due date of the suppliers (`fornitori`) or of the customers handed to `per` with its file and key and its
+// key alone, until `per` says enough.
+void scorri_scadenze(core::Contesto& c, bool fornitori,
+                     const std::function<bool(const std::string&, const std::string&, const Scadenza&)>& per) {
+    auto scorri = [&](auto& h, auto apri, auto chiudi, const char* file) {
+        if (apri(c, h) != core::STATO_OK) return;
+        for (const auto& r : h.scorri())
+            if (!per(std::string(file) + "/" + h.chiave_record(), h.chiave_record(), scadenza(r))) break;
+        chiudi(c, h);
+    };
+    if (fornitori) {
+        core::File<core::RecScadenzaFornitore> h;
+        scorri(h, core::apri_scadenze_fornitori, core::chiudi_scadenze_fornitori, "sf");
+    } else {
+        core::File<core::RecScadenzaClienteRd> h;
+        scorri(h, core::apri_scadenze_clienti_rd, core::chiudi_scadenze_clienti_rd, "sd");
+    }
+}
 // A document as the money checks name it, from its settlement key: "A1/12".
 std::string documento_iva(const std::string& chiave) {
     const auto d = core::documento_della_chiave(chiave);
@@ -186,6 +227,7 @@ struct Foto {
     std::map<std::string, uint64_t> giornale, registri, liquidazione;
     std::map<std::string, core::RecMovContabile> prime;          // each posting's first line
     std::map<std::string, std::vector<std::string>> righe;       // each posting's line keys
+    std::map<std::string, std::string> conti;                    // each line's account, by its key
     std::map<std::string, std::pair<Valuta, Valuta>> somme;      // each posting's debit and credit
     std::map<std::string, std::string> contatori;                // "giornale", "regia1", ...: valore_testo
     // The money: each VAT register line, each deferred item by its file and key ("if/00000003"), and each
@@ -193,6 +235,7 @@ struct Foto {
     std::vector<RigaIva> righe_iva;
     std::map<std::string, VoceIva> sospese;
     std::map<std::string, std::map<std::string, Valuta>> conti_iva;  // posting: account -> debit less credit
+    std::map<std::string, Scadenza> scadenze;
 };
 
 // The accounts a VAT document or a collection's giro posts its VAT on.
@@ -203,6 +246,17 @@ bool conto_iva(const std::string& conto) {
         if (conto == c) return true;
     return false;
 }
+// A date as "yyyymmdd", whichever way its file keeps it.
+std::string giorno_di(const std::string& data) {
+    return data.size() == 10 && data[2] == '/' ? da_schermo(data) : data;
+}
+template <class R>
+constexpr std::string R::*data_del_documento() {
+    if constexpr (std::is_same_v<R, core::RecIvaVendite>)
+        return &R::data_fattura;
+    else
+        return &R::data_documento;
+}
 template <class R>
 RigaIva riga_iva(char lato, const std::string& chiave, const R& r) {
     RigaIva x;
@@ -212,6 +266,11 @@ RigaIva riga_iva(char lato, const std::string& chiave, const R& r) {
     x.codice = vat::codice_piegato(r.codice_iva);
     x.imposta = Valuta::da_double(r.imposta);
     x.differita = r.registro != core::sezione_di(r.registro);
+    x.data_documento = giorno_di(r.*data_del_documento<R>());
+    if constexpr (requires { r.data_registrazione; })
+        x.registrazione = giorno_di(r.data_registrazione);
+    else
+        x.registrazione = x.data_documento;
     return x;
 }
 
@@ -259,11 +318,26 @@ std::string dump(const std::string& percorso) {
 
 // ---- The world: one company, its data folder, a second PC ----
 
+std::string cifre(Valuta acquisti, Valuta vendite, Valuta corrispettivi) {
+    return "acquisti " + acquisti.formatta() + ", vendite " + vendite.formatta() + ", corrispettivi " +
+           corrispettivi.formatta();
+}
+std::string cifre(const vat::Saldo& s) {
+    return "credito precedente " + s.precedente.formatta() + ", " + cifre(s.acquisti, s.vendite, s.corrispettivi) +
+           ", saldo " + s.saldo.formatta();
+}
+
+// Whether day `giorno` ("yyyymmdd") falls in settlement period `periodo` ("M03", "T1") or before it.
+bool entro(const std::string& giorno, const std::string& periodo) {
+    return giorno.substr(0, 4) == ANNO && giorno <= std::string(ANNO) + due(core::mesi_del_periodo(periodo).second) + "31";
+}
+
 struct Incassato {
     bool fornitori = false;
     std::string parte;  // the customer's or supplier's name
     std::vector<std::string> voci;
     std::set<std::string> documenti;  // the items' document numbers
+    std::vector<std::string> scadenze;  // the due dates it paid, by file and key ("sf/00000003")
 };
 
 enum class Riuscita { Fatto, Rifiutato, Nulla };
@@ -372,6 +446,7 @@ public:
                 for (const core::RecMovContabile& r : mc.scorri()) {
                     f.prime.try_emplace(r.numero_registrazione, r);
                     f.righe[r.numero_registrazione].push_back(mc.chiave_record());
+                    f.conti[mc.chiave_record()] = r.codice_conto;
                     auto& [dare, avere] = f.somme[r.numero_registrazione];
                     if (r.importo_dare != 0) dare += Valuta::da_double(r.importo_dare);
                     if (r.importo_avere != 0) avere += Valuta::da_double(r.importo_avere);
@@ -434,12 +509,19 @@ public:
                     v.parte = r.codice_conto;
                     v.data_incasso = r.data_incasso;
                     v.data_documento = r.data_documento;
+                    v.data_registrazione = giorno_di(r.data_registrazione);
+                    v.con_protocollo = !fornitori || !r.numero_protocollo.empty();
                     v.imposta = Valuta::da_double(r.imposta);
                     f.sospese[std::string(fornitori ? "if/" : "is/") + h.chiave_record()] = v;
                 }
             }
             for (const std::string& k : chiavi) f.registri[k] = *reg.digest(k);
         }
+        for (bool fornitori : {true, false})
+            scorri_scadenze(c, fornitori, [&](const std::string& k, const std::string&, const Scadenza& x) {
+                f.scadenze[k] = x;
+                return true;
+            });
         {
             vat::PeriodoIva p;
             for (int m = 1; m <= 12; ++m) p.mesi.push_back(due(m));
@@ -481,6 +563,20 @@ public:
 
     // ---- Steps ----
     Riuscita esegui(const Passo& p, const Foto& f, std::string& detto);
+    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next.
+    static std::vector<std::string> documenti_pagati(const Foto& f) {
+        std::vector<std::string> v;
+        for (const std::string& n : registrazioni(f)) {
+            const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
+            if (k.empty() || k.starts_with("C")) continue;
+            const std::string d = documento_iva(k);
+            if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
+                    return x.second.documento == d && !x.second.data_incasso.empty();
+                }))
+                v.push_back(n);
+        }
+        return v;
+    }
 
     // Postings of the year, by number.
     static std::vector<std::string> registrazioni(const Foto& f) {
@@ -498,9 +594,10 @@ public:
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
     Riuscita annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
                                    std::string& detto);
-    // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given.
+    // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given; a document's
+    // description changed to `descrizione` when one is given.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                    core::Contesto* altrove = nullptr);
+                    core::Contesto* altrove = nullptr, const std::string& descrizione = {});
     Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
@@ -508,8 +605,9 @@ public:
     // The next period's settlement for good.
     Riuscita liquidazione(const Foto& f, std::string& detto, const std::function<void()>& durante = {});
     // Settlement `numero` printed for good, as its window does (a reprint answered "Sì"), `durante` run while its
-    // preview shows.
-    Riuscita liquidazione(int numero, std::string& detto, const std::function<void()>& durante = {});
+    // preview shows; `f`, when given, the files as they stood before.
+    Riuscita liquidazione(int numero, std::string& detto, const std::function<void()>& durante = {},
+                          const Foto* f = nullptr);
     // The settlement of period `numero` worked out again as its window previews it; none when refused.
     std::optional<vat::Saldo> rifai_liquidazione(int numero);
     // The yearly settlement with deferred VAT as its window previews it; none when refused.
@@ -522,10 +620,19 @@ public:
         if (r.esito != vat::EsitoLiquidazione::Stampata) return std::nullopt;
         return r.saldo;
     }
-    // Whether a step changed a VAT code: the yearly settlement then reads today's table.
-    bool codice_cambiato() const { return codice_cambiato_; }
-    // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro.
-    Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto);
+    // The collection (of a sale) or payment (`fornitori`) of item `voce` dated `quando`, with its VAT giro; in
+    // the next year on `dopo`, the PC that works in it.
+    Riuscita paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto,
+                  core::Contesto* dopo = nullptr);
+    // The next year as a PC that works in it chooses it, the year opened first when it is not; none when refused.
+    std::unique_ptr<test::IstanzaProva> anno_dopo();
+    // Item `chiave` (of a purchase: `fornitori`) annulled as "Iva" > its annulment window does: the refusal, the
+    // question, the annulment.
+    Riuscita annulla_voce(bool fornitori, const std::string& chiave, std::string& detto);
+    // The items paid or collected in the next year, by file and key, and the day.
+    const std::map<std::string, std::string>& pagate_dopo() const { return pagate_dopo_; }
+    // What went of a paid document, since the last call.
+    std::vector<std::string> tolti() { return std::exchange(tolti_, {}); }
     // A day's receipts of section 1 dated `quando`, as their window saves them.
     Riuscita corrispettivo(const std::string& quando, Valuta imponibile, Valuta iva, std::string& detto);
     // A line entered by hand in a VAT register, as its window saves it.
@@ -566,16 +673,46 @@ public:
         const auto i = parti_.find(codice);
         return i == parti_.end() ? codice : i->second;
     }
-    // What each period settled for good printed, by period ("M03", "T1"), and the non-deductible codes then.
+    // What each period settled for good printed, by period ("M03", "T1").
     struct Liquidata {
         vat::Saldo saldo;
-        std::set<std::string> indetraibili;
     };
     const std::map<std::string, Liquidata>& liquidate() const { return liquidate_; }
     // Postings whose journal lines or register lines were annulled apart: their journal and registers differ.
     const std::set<std::string>& scuciti() const { return scuciti_; }
     // Purchases whose register lines were annulled, by document ("A1/12"): their deferred items stay apart.
     const std::set<std::string>& sciolti() const { return sciolti_; }
+
+    // ---- What the test entered, kept apart from what the engine works out ----
+    // A VAT document as it was entered: its VAT of the sign its register keeps (a credit note's negative), its
+    // code's deductibility then, whether its VAT is deferred, its dates ("yyyymmdd") as last saved.
+    struct Entrato {
+        char lato = 'A';  // 'A' purchases, 'V' sales, 'C' receipts
+        Valuta iva;
+        bool indetraibile = false, differita = false;
+        std::string registrazione, documento;
+    };
+    // By document as the money checks name it ("A1/12", "V2/7", receipts by their settlement key).
+    const std::map<std::string, Entrato>& entrati() const { return entrati_; }
+    // An entry a settlement counts, as the entered documents say: a register document, or an item by its file and
+    // key ("if/00000003"), with the VAT it adds (a non-deductible purchase's none) and the day whose period takes it.
+    struct Attesa {
+        char lato = 'A';
+        Valuta iva;
+        std::string giorno;
+    };
+    std::map<std::string, Attesa> attese(const Foto& f) const;
+    // What each period settled for good counted, by entry, as the entered documents said at its first print.
+    struct Contata {
+        std::string periodo;
+        Attesa attesa;
+    };
+    const std::map<std::string, Contata>& contate() const { return contate_; }
+    // What a settlement printed for good against what the entered documents say, since the last call.
+    std::vector<std::string> sbagli() { return std::exchange(sbagli_, {}); }
+    // The due dates whose payment the test annulled and that none paid again: they may open again, or go with
+    // their document's revision.
+    const std::set<std::string>& liberate() const { return liberate_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
@@ -621,8 +758,61 @@ private:
     std::set<std::string> scuciti_;
     std::set<std::string> sciolti_;
     std::vector<Detta> date_dette_;
-    bool codice_cambiato_ = false;
     std::vector<std::string> scoperte_;
+    std::map<std::string, Entrato> entrati_;
+    std::map<std::string, Contata> contate_;
+    std::vector<std::string> sbagli_;
+    std::set<std::string> liberate_;
+    std::map<std::string, std::string> pagate_dopo_;
+    bool aperto_dopo_ = false;
+    std::vector<std::string> tolti_;
+    // The code the instalment supplier's new documents take, and how many codes the year entered.
+    std::string codice_rate_ = CODICE_VARIATO;
+    int codici_nuovi_ = 0;
+
+    // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
+    static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
+        if (quota) {
+            r.indetraibile = !r.indetraibile;
+            detto += r.indetraibile ? " reso indetraibile" : " reso detraibile";
+        } else {
+            const Valuta solita = Valuta::da_centesimi(1000), altra = Valuta::da_centesimi(900);
+            r.aliquota = r.aliquota == solita ? altra : solita;
+            detto += " all'aliquota " + r.aliquota.formatta();
+        }
+    }
+    // Table `t` saved as its window saves it: a new rate or share of a code in use refused by the save before
+    // anything is asked, any other change of one asked about, then written.
+    Riuscita salva_tabella(const vat::TabellaIva& t) {
+        core::Contesto& c = ctx();
+        const auto cambiati = vat::codici_in_uso_cambiati(c, t);
+        if (!cambiati) return Riuscita::Rifiutato;
+        if (!vat::cambio_rifiutato(*cambiati))
+            for (const vat::CodiceCambiato& x : *cambiati)
+                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                    return Riuscita::Rifiutato;
+        return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+    }
+
+    // Document `documento` entered as `e`, its deductibility that of code `codice` in the table as it stands.
+    void entra(core::Contesto& c, const std::string& documento, std::pair<Entrato, std::string> x) {
+        auto& [e, codice] = x;
+        if (documento.empty()) return;
+        if (e.lato == 'C') e.registrazione = e.documento;  // receipts keep their day alone
+        for (const vat::RigaTabella& t : vat::carica_tabella(c))
+            if (!t.codice.empty() && vat::codice_piegato(t.codice) == vat::codice_piegato(codice))
+                e.indetraibile = t.indetraibile;
+        entrati_[documento] = e;
+    }
+    // A revision of document `prima` saved as posting `numero`, as `nuovo`: the same document moved, its VAT
+    // as entered; or, when its register lines were annulled, entered anew.
+    Riuscita rivisto(core::Contesto& c, const std::string& prima, const std::string& numero,
+                     std::pair<Entrato, std::string> nuovo, Riuscita r);
+    // The payment of posting `numero` annulled: the due dates it paid may open again.
+    void annullato(const std::string& numero) {
+        if (const auto i = incassi_.find(numero); i != incassi_.end())
+            liberate_.insert(i->second.scadenze.begin(), i->second.scadenze.end());
+    }
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
     // What a form shows empty once a line was annulled alone, typed again from the paper: the invoice a credit
@@ -663,15 +853,58 @@ private:
     }
 };
 
-// The code the parties in instalments buy with, the one whose share and rate the year changes; every other
-// document is of code 22.
-constexpr const char* CODICE_VARIATO = "10";
-
 postings::RigaFattura riga(const std::string& conto, Valuta imponibile, Valuta iva, const char* codice = "22") {
     postings::RigaFattura r{conto, imponibile, codice, iva, {}, {}};
     r.testo_imponibile = imponibile.formatta();
     r.testo_iva = iva.formatta();
     return r;
+}
+
+// The VAT document of posting `numero` as the money checks name it; empty for a posting with none.
+std::string documento_della_registrazione(core::Contesto& c, const std::string& numero) {
+    core::RecMovContabile prima;
+    if (numero.empty() || journal::prima_riga(c, numero, prima) != core::STATO_OK) return {};
+    const std::string k = journal::chiave_iva_della_registrazione(prima);
+    return k.empty() || k.starts_with("C") ? k : documento_iva(k);
+}
+// Likewise the document whose register lines the annulment window is filled for.
+std::string documento_del_registro(const vat::DocumentoRegistro& d) {
+    switch (d.registro) {
+        case vat::Registro::Acquisti: return "A" + d.sezione + "/" + std::to_string(std::atoi(d.numero.c_str()));
+        case vat::Registro::Vendite: return "V" + d.sezione + "/" + std::to_string(std::atoi(d.numero.c_str()));
+        case vat::Registro::Corrispettivi: return "C" + postings::chiave_corrispettivo(d.sezione, d.numero);
+    }
+    return {};
+}
+
+// What a form or window enters, as the model keeps it, with the code of its first row.
+template <class Righe>
+Valuta iva_delle_righe(const Righe& righe) {
+    Valuta x;
+    for (const postings::RigaFattura& r : righe) x += r.importoiva;
+    return x;
+}
+std::pair<Mondo::Entrato, std::string> entrato(const postings::DocumentoAcquisto& d) {
+    const Valuta iva = iva_delle_righe(d.righe);
+    return {{'A', d.tipo == postings::TipoAcquisto::NotaCredito ? -iva : iva, false, d.differita,
+             da_schermo(d.data_registrazione), da_schermo(d.data_documento)},
+            d.righe[0].codiva};
+}
+std::pair<Mondo::Entrato, std::string> entrato(const postings::FatturaVendita& d) {
+    return {{'V', iva_delle_righe(d.righe), false, d.differita, da_schermo(d.data_registrazione),
+             da_schermo(d.data_documento)},
+            d.righe[0].codiva};
+}
+std::pair<Mondo::Entrato, std::string> entrato(const postings::Corrispettivo& d) {
+    return {{'C', iva_delle_righe(d.righe), false, false, da_schermo(d.data_registrazione),
+             da_schermo(d.data_documento)},
+            d.righe[0].codiva};
+}
+std::pair<Mondo::Entrato, std::string> entrato(const vat::RigaManuale& r) {
+    static constexpr char lati[] = {'A', 'V', 'C'};
+    return {{lati[static_cast<int>(r.registro)], r.imposta, false, r.differita, da_schermo(r.data_registrazione),
+             da_schermo(r.data_documento)},
+            r.codice_iva};
 }
 
 // Document `d` of register `registro`, its posting gone or never made, as its form or window filled it:
@@ -743,7 +976,9 @@ Riuscita Mondo::corrispettivo(const std::string& quando, Valuta imponibile, Valu
     k.totale = postings::ricalcola_totale(k.righe);
     const auto r = postings::registra_corrispettivo(c, k);
     detto = "corrispettivi n. " + k.numero + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
-    return salvato(r, postings::EsitoCorrispettivo::Registrato);
+    const Riuscita e = salvato(r, postings::EsitoCorrispettivo::Registrato);
+    if (e == Riuscita::Fatto) entra(c, documento_della_registrazione(c, r.numero), entrato(k));
+    return e;
 }
 
 Riuscita Mondo::riga_manuale(const vat::RigaManuale& r, std::string& detto) {
@@ -751,6 +986,7 @@ Riuscita Mondo::riga_manuale(const vat::RigaManuale& r, std::string& detto) {
         r.registro, r, r.registro == vat::Registro::Acquisti ? r.protocollo : r.numero, r.differita);
     detto = "riga a mano nel " + s.nome;
     const Riuscita e = salvato(vat::registra_riga_manuale(ctx(), r), vat::EsitoManuale::Registrata);
+    if (e == Riuscita::Fatto) entra(ctx(), documento_del_registro(s.documento), entrato(r));
     if (e == Riuscita::Fatto) senza_prima_.push_back(std::move(s));
     return e;
 }
@@ -775,15 +1011,20 @@ Riuscita Mondo::registra_di_nuovo(SenzaPrima s, const std::string& registrazione
                 return riga_manuale(x, detto);
             } else {
                 detto = "registra di nuovo (" + s.nome + ") il " + il + " con la sua maschera";
+                // Saved anew: the model takes it as entered now.
+                auto nuovo = [&](const auto& r, auto registrato) {
+                    const Riuscita e = salvato(r, registrato);
+                    if (e == Riuscita::Fatto) entra(c, documento_della_registrazione(c, r.numero), entrato(x));
+                    return e;
+                };
                 if constexpr (std::is_same_v<T, postings::DocumentoAcquisto>) {
                     ricopia(x);
-                    return salvato(postings::registra_acquisto(c, x), postings::EsitoAcquisto::Registrato);
+                    return nuovo(postings::registra_acquisto(c, x), postings::EsitoAcquisto::Registrato);
                 } else if constexpr (std::is_same_v<T, postings::FatturaVendita>) {
                     ricopia(x);
-                    return salvato(postings::registra_fattura(c, x), postings::EsitoVendita::Registrata);
+                    return nuovo(postings::registra_fattura(c, x), postings::EsitoVendita::Registrata);
                 } else {
-                    return salvato(postings::registra_corrispettivo(c, x),
-                                   postings::EsitoCorrispettivo::Registrato);
+                    return nuovo(postings::registra_corrispettivo(c, x), postings::EsitoCorrispettivo::Registrato);
                 }
             }
         },
@@ -842,6 +1083,7 @@ Riuscita Mondo::annulla_documento(const vat::DocumentoRegistro& d, std::string& 
     int righe = 0;
     if (vat::annulla_righe_documento(c, d, &righe) != core::STATO_OK) return Riuscita::Rifiutato;
     detto = ": " + std::to_string(righe) + " righe";
+    entrati_.erase(documento_del_registro(d));
     // A purchase's items are not the register's: they stay, for the annulment of items to take.
     if (d.registro == vat::Registro::Acquisti) sciolti_.insert("A" + d.sezione + "/" + std::to_string(std::atoi(d.numero.c_str())));
     return Riuscita::Fatto;
@@ -923,9 +1165,10 @@ Riuscita Mondo::annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const
     if (c.messaggio(journal::domanda_annullamento(tipo), core::MSG_DOMANDA_NO, journal::titolo_annullamento(tipo)) !=
         core::RISPOSTA_SI)
         return Riuscita::Rifiutato;
-    return journal::annulla_registrazione(c, tipo, numero) == journal::EsitoAnnullamento::Annullata
-               ? Riuscita::Fatto
-               : Riuscita::Rifiutato;
+    if (journal::annulla_registrazione(c, tipo, numero) != journal::EsitoAnnullamento::Annullata)
+        return Riuscita::Rifiutato;
+    annullato(numero);
+    return Riuscita::Fatto;
 }
 
 Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::string& detto) {
@@ -935,6 +1178,7 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
     detto = "elimina n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) + ")";
     if (s.azione == journal::Azione::Annullamento && s.annullamento) return annulla(c, *s.annullamento, numero);
     if (const std::optional<DocumentoCaricato> d = carica_documento(c, numero, s.form)) {
+        const std::string documento = documento_della_registrazione(c, numero);
         journal::EsitoMovimento e;
         if (const auto* k = std::get_if<postings::CorrispettivoRegistrato>(&*d))
             e = postings::elimina_corrispettivo(c, *k);
@@ -944,7 +1188,9 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
             e = postings::elimina_fattura(c, v->o);
         else
             return Riuscita::Nulla;
-        return e == journal::EsitoMovimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;
+        if (e != journal::EsitoMovimento::Fatto) return Riuscita::Rifiutato;
+        entrati_.erase(documento);
+        return Riuscita::Fatto;
     }
     if (s.form == "MCMG2") {
         journal::RevisioneGenerica r;
@@ -1004,7 +1250,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
 }
 
 Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                       core::Contesto* altrove) {
+                       core::Contesto* altrove, const std::string& descrizione) {
     core::Contesto& c = altrove ? *altrove : ctx();
     core::RecMovContabile prima;
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
@@ -1026,29 +1272,37 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             campo = schermo(std::min(documento, registrazione));
     };
     detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
-            ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "");
+            ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "") +
+            (descrizione.empty() ? "" : ", descrizione \"" + descrizione + "\"");
     if (std::optional<DocumentoCaricato> caricato = carica_documento(c, numero, s.form)) {
+        const std::string vecchio = documento_della_registrazione(c, numero);
         if (const auto* o = std::get_if<postings::AcquistoRegistrato>(&*caricato)) {
             postings::DocumentoAcquisto d = o->documento;
             d.data_registrazione = schermo(registrazione);
             data_documento(d.data_documento);
             ricopia(d);
-            return salvato(postings::registra_acquisto(c, d, o), postings::EsitoAcquisto::Registrato, &c);
+            if (!descrizione.empty()) d.descrizione = descrizione;
+            const auto r = postings::registra_acquisto(c, d, o);
+            return rivisto(c, vecchio, r.numero, entrato(d),
+                           salvato(r, postings::EsitoAcquisto::Registrato, &c));
         }
         if (const auto* v = std::get_if<VenditaCaricata>(&*caricato)) {
             postings::FatturaVendita f = v->o.fattura;
             ricopia(f);
             f.data_registrazione = schermo(registrazione);
             data_documento(f.data_documento);
-            return salvato(postings::registra_fattura(c, f, v->variante, &v->o), postings::EsitoVendita::Registrata,
-                           &c);
+            if (!descrizione.empty()) f.descrizione = descrizione;
+            const auto r = postings::registra_fattura(c, f, v->variante, &v->o);
+            return rivisto(c, vecchio, r.numero, entrato(f),
+                           salvato(r, postings::EsitoVendita::Registrata, &c));
         }
         if (const auto* o = std::get_if<postings::CorrispettivoRegistrato>(&*caricato)) {
             postings::Corrispettivo k = ribattuto(o->corrispettivo);
             k.data_registrazione = schermo(registrazione);
             data_documento(k.data_documento);
-            return salvato(postings::registra_revisione_corrispettivo(c, *o, k),
-                           postings::EsitoCorrispettivo::Registrato, &c);
+            const auto r = postings::registra_revisione_corrispettivo(c, *o, k);
+            return rivisto(c, vecchio, r.numero, entrato(k),
+                           salvato(r, postings::EsitoCorrispettivo::Registrato, &c));
         }
         return Riuscita::Nulla;
     }
@@ -1086,6 +1340,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
         const Incassato inc = i->second;
         if (journal::annulla_registrazione(c, *s.annullamento, numero) != journal::EsitoAnnullamento::Annullata)
             return Riuscita::Rifiutato;
+        annullato(numero);
         incassi_.erase(numero);
         const std::string giorno_nuovo = std::max(incasso.empty() ? registrazione : incasso, registrazione);
         postings::IncassoDifferito p;
@@ -1112,15 +1367,81 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
                                 " è rifiutata: " + (r.errore ? r.errore->messaggio : std::string()));
             return Riuscita::Fatto;
         }
-        incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti};
+        incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti, {}};
         parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
     return Riuscita::Nulla;
 }
 
-Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto) {
+Riuscita Mondo::rivisto(core::Contesto& c, const std::string& prima, const std::string& numero,
+                        std::pair<Entrato, std::string> nuovo, Riuscita r) {
+    if (r != Riuscita::Fatto) return r;
+    const std::string ora = documento_della_registrazione(c, numero);
+    const auto i = entrati_.find(prima);
+    if (i == entrati_.end()) {
+        entra(c, ora, std::move(nuovo));
+        return r;
+    }
+    Entrato e = i->second;
+    entrati_.erase(i);
+    e.registrazione = nuovo.first.lato == 'C' ? nuovo.first.documento : nuovo.first.registrazione;
+    e.documento = nuovo.first.documento;
+    if (!ora.empty()) entrati_[ora] = e;
+    return r;
+}
+
+std::map<std::string, Mondo::Attesa> Mondo::attese(const Foto& f) const {
+    std::map<std::string, Attesa> a;
+    std::set<std::string> nei_registri;
+    for (const RigaIva& r : f.righe_iva) nei_registri.insert(r.documento);
+    for (const auto& [d, e] : entrati_) {
+        // A deferred document's deductible VAT waits for its items.
+        if (e.differita && !e.indetraibile) continue;
+        if (nei_registri.count(d)) a[d] = {e.lato, e.indetraibile ? Valuta() : e.iva, e.registrazione};
+    }
+    for (const auto& [k, v] : f.sospese) {
+        if (v.data_incasso.empty()) continue;
+        // Collected or paid, it falls with its document's date as entered, the register's, not its own copy.
+        const auto e = entrati_.find(v.documento);
+        const bool entrata = v.con_protocollo && e != entrati_.end() && nei_registri.count(v.documento);
+        const std::string riferimento = entrata ? (v.fornitori ? e->second.registrazione : e->second.documento)
+                                                : (v.fornitori ? v.data_registrazione : v.data_documento);
+        a[k] = {v.fornitori ? 'A' : 'V', v.imposta, std::max(v.data_incasso, riferimento)};
+    }
+    return a;
+}
+
+std::unique_ptr<test::IstanzaProva> Mondo::anno_dopo() {
+    // The company alone while its next year opens.
+    altro_.reset();
+    if (!aperto_dopo_) {
+        if (companies::apri_nuovo_anno(ctx()) != companies::EsitoNuovoAnno::Aperto) return nullptr;
+        aperto_dopo_ = true;
+    }
+    auto dopo = std::make_unique<test::IstanzaProva>(az_.amb.store.cartella());
+    dopo->ctx.messaggi = &messaggi_b_;
+    if (dopo->scegli(test::NOME_ROSSI, ANNO_DOPO) != 0) return nullptr;
+    dopo->ctx.data_oggi = "31/12/" + std::string(ANNO_DOPO);
+    return dopo;
+}
+
+Riuscita Mondo::annulla_voce(bool fornitori, const std::string& chiave, std::string& detto) {
     core::Contesto& c = ctx();
+    const vat::LatoSospesa& lato = fornitori ? vat::sospese_acquisti() : vat::sospese_vendite();
+    detto = "annulla la voce " + chiave + " dell'iva sospesa";
+    int stato = core::STATO_OK;
+    const std::string rifiuto = vat::rifiuto_annullamento_voce(c, chiave, lato, stato);
+    if (!rifiuto.empty()) c.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+    if (stato != core::STATO_OK || !rifiuto.empty()) return Riuscita::Rifiutato;
+    if (c.messaggio(lato.domanda_annulla, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI)
+        return Riuscita::Rifiutato;
+    return vat::annulla_voce(c, chiave, lato) == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto,
+                     core::Contesto* dopo) {
+    core::Contesto& c = dopo ? *dopo : ctx();
     const postings::LatoDifferito& lato = fornitori ? postings::differita_pagamento() : postings::differita_incasso();
     postings::IncassoDifferito i;
     i.data_registrazione = i.data_documento = schermo(quando);
@@ -1129,14 +1450,41 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
     i.cliente = parte(voce.rec.codice_conto);
     i.contropartita = BANCA;
     i.voci = {voce.chiave};
+    // With it, the first due date its document still has open, as the window lists the party's.
+    std::vector<std::string> scadenze;
+    // A purchase's registration (section and protocol) as its item stores it: the list leaves it out.
+    std::string registrazione;
+    if (core::File<core::RecIvaSospesa> h; fornitori && accounts::apri_iva_sospesa_fornitori(c, h) == core::STATO_OK) {
+        if (core::RecIvaSospesa r; h.leggi_uguale(voce.chiave, r) == core::STATO_OK)
+            registrazione = core::sezione_di(r.registro) + r.numero_protocollo;
+        accounts::chiudi_iva_sospesa_fornitori(c, h);
+    }
+    scorri_scadenze(c, fornitori, [&](const std::string& k, const std::string& chiave, const Scadenza& x) {
+        // A sale's number as its register keeps it, a supplier's as typed.
+        const bool numero = fornitori ? x.numero_documento == voce.rec.numero_documento
+                                      : std::atoi(x.numero_documento.c_str()) ==
+                                            std::atoi(voce.rec.numero_documento.c_str());
+        if (!x.pagata.empty() || x.parte != voce.rec.codice_conto || !numero ||
+            x.data_documento != voce.rec.data_documento ||
+            (!x.registrazione.empty() && x.registrazione != registrazione))
+            return true;
+        i.scadenze.push_back(chiave);
+        scadenze.push_back(k);
+        return false;
+    });
     const auto r = postings::registra_incasso_differito(c, i, lato);
     if (r.errore) detti_.push_back(r.errore->messaggio);
     detto = std::string(fornitori ? "pagamento" : "incasso") + " del " + schermo(quando) +
             " dell'iva sospesa del documento " + voce.rec.numero_documento + " del " +
-            schermo(voce.rec.data_documento) + " di " + i.cliente + (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
+            schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
+            (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-    if (!r.numeri.empty()) incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}};
-    parla(r.registrato);
+    for (const std::string& k : scadenze) liberate_.erase(k);
+    if (dopo)
+        pagate_dopo_[std::string(fornitori ? "if/" : "is/") + voce.chiave] = quando;
+    else if (!r.numeri.empty())
+        incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}, scadenze};
+    parla(r.registrato, &c);
     return Riuscita::Fatto;
 }
 
@@ -1183,15 +1531,19 @@ Riuscita Mondo::liquidazione(const Foto& f, std::string& detto, const std::funct
     const int fine = anno_.trimestrale ? 4 : 12;
     const int numero = ultimo ? ultimo + 1 : (anno_.aprile ? (anno_.trimestrale ? 2 : 4) : 1);
     if (numero > fine) return Riuscita::Nulla;
-    return liquidazione(numero, detto, durante);
+    return liquidazione(numero, detto, durante, &f);
 }
 
-Riuscita Mondo::liquidazione(int numero, std::string& detto, const std::function<void()>& durante) {
+Riuscita Mondo::liquidazione(int numero, std::string& detto, const std::function<void()>& durante, const Foto* f) {
     core::Contesto& c = ctx();
     vat::OpzioniLiquidazione o;
     o.tipo = anno_.trimestrale ? vat::TipoPeriodo::Trimestrale : vat::TipoPeriodo::Mensile;
     o.numero = numero;
     o.definitiva = true;
+    const std::string periodo = vat::periodo_liquidazione(o.tipo, numero);
+    // What the entered documents say the first print counts, from the files as they stood before it.
+    std::optional<std::map<std::string, Attesa>> prima;
+    if (!liquidate_.count(periodo)) prima = attese(f ? *f : leggi());
     detto = "liquidazione " + std::string(anno_.trimestrale ? "T" : "M") + std::to_string(numero);
     vat::SaldoLiquidazione d(c, o);
     StampanteFinta stampante;
@@ -1210,14 +1562,40 @@ Riuscita Mondo::liquidazione(int numero, std::string& detto, const std::function
             return vsp.stampa_documento();
         });
     if (e != core::EsitoDefinitiva::Valida) return Riuscita::Rifiutato;
-    // What the period's first print showed, with the codes it took as non-deductible.
-    const std::string periodo = vat::periodo_liquidazione(o.tipo, numero);
-    if (!liquidate_.count(periodo)) {
-        Liquidata l{stampato, {}};
-        for (const vat::RigaTabella& t : vat::carica_tabella(c))
-            if (!t.codice.empty() && t.indetraibile) l.indetraibili.insert(vat::codice_piegato(t.codice));
-        liquidate_[periodo] = l;
+    if (!prima) return Riuscita::Fatto;
+    // What the period's first print showed, against what the entered documents say: the entries no period
+    // counted yet that fall in it or before (a period takes those of earlier months that another book's print
+    // no longer lets move; the others keep it from going out). The other PC's save during the print may be in.
+    liquidate_[periodo] = {stampato};
+    auto da_contare = [&](const std::map<std::string, Attesa>& a) {
+        std::map<std::string, Attesa> x;
+        for (const auto& [k, v] : a)
+            if (!contate_.count(k) && entro(v.giorno, periodo)) x.emplace(k, v);
+        return x;
+    };
+    auto somme = [](const std::map<std::string, Attesa>& a) {
+        std::map<char, Valuta> x;
+        for (const auto& [_, v] : a) x[v.lato] += v.iva;
+        return x;
+    };
+    const std::map<char, Valuta> stampate{
+        {'A', stampato.acquisti}, {'V', stampato.vendite}, {'C', stampato.corrispettivi}};
+    auto uguali = [&](const std::map<char, Valuta>& x) {
+        return std::all_of(stampate.begin(), stampate.end(), [&](const auto& s) {
+            const auto i = x.find(s.first);
+            return s.second == (i == x.end() ? Valuta() : i->second);
+        });
+    };
+    std::map<std::string, Attesa> contare = da_contare(*prima);
+    if (!uguali(somme(contare)) && durante) contare = da_contare(attese(leggi()));
+    if (std::map<char, Valuta> x = somme(contare); !uguali(x)) {
+        std::string voci;
+        for (const auto& [k, v] : contare) voci += " " + k + " " + v.iva.formatta() + " del " + schermo(v.giorno);
+        sbagli_.push_back("la liquidazione " + periodo + " ha stampato " +
+                          cifre(stampato.acquisti, stampato.vendite, stampato.corrispettivi) +
+                          "; i documenti registrati dicono " + cifre(x['A'], x['V'], x['C']) + ":" + voci);
     }
+    for (const auto& [k, v] : contare) contate_[k] = {periodo, v};
     return Riuscita::Fatto;
 }
 
@@ -1239,7 +1617,7 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
     const std::string sezione = p.b % 4 == 3 ? "2" : "1";
     const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
     const Valuta imponibile = Valuta::da_centesimi(5000 * k);
-    const char* codice = p.azione == Azione::AcquistoCondiviso ? CODICE_VARIATO : "22";
+    const std::string codice = p.azione == Azione::AcquistoCondiviso ? codice_rate_ : "22";
     // The VAT at the code's rate as it stands.
     const Valuta iva = vat::iva_del_codice(c, codice, imponibile).value_or(Valuta::da_centesimi(1100 * k));
     switch (p.azione) {
@@ -1289,7 +1667,7 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
                 d.riferimento_data = schermo(fattura->data_documento);
                 d.righe.resize(postings::RIGHE_NOTA_CREDITO_FORNITORE);
             }
-            d.righe[0] = riga(MERCI, imponibile, iva, codice);
+            d.righe[0] = riga(MERCI, imponibile, iva, codice.c_str());
             d.totale = postings::ricalcola_totale(d.righe);
             const auto r = postings::registra_acquisto(c, d);
             detto = (p.azione == Azione::NotaCredito ? std::string("nota di credito ") : "acquisto ") + d.numero +
@@ -1301,7 +1679,9 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
                 accreditate_[d.sezione + "/" + d.protocollo] = {d.riferimento_numero, d.riferimento_data};
             if (r.esito == postings::EsitoAcquisto::Registrato)
                 intestatari_["A" + d.sezione + "/" + d.protocollo] = d.fornitore;
-            return salvato(r, postings::EsitoAcquisto::Registrato, &c);
+            const Riuscita e = salvato(r, postings::EsitoAcquisto::Registrato, &c);
+            if (e == Riuscita::Fatto) entra(c, documento_della_registrazione(c, r.numero), entrato(d));
+            return e;
         }
         case Azione::Vendita:
         case Azione::VenditaRate: {
@@ -1318,7 +1698,9 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
             detto = "vendita " + v.numero + " a " + v.cliente + (v.differita ? " (iva differita)" : "") +
                     " sezione " + sezione + " del " + schermo(quando) + (r.numero.empty() ? "" : ": n. " + r.numero);
             if (r.esito == postings::EsitoVendita::Registrata) intestatari_["V" + v.sezione + "/" + v.numero] = v.cliente;
-            return salvato(r, postings::EsitoVendita::Registrata, &c);
+            const Riuscita e = salvato(r, postings::EsitoVendita::Registrata, &c);
+            if (e == Riuscita::Fatto) entra(c, documento_della_registrazione(c, r.numero), entrato(v));
+            return e;
         }
         default: return Riuscita::Nulla;
     }
@@ -1534,39 +1916,90 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             });
             if (riga == t.end()) return Riuscita::Nulla;
             detto = "codice iva " + std::string(CODICE_VARIATO);
-            if (p.b % 2 == 0) {
-                riga->indetraibile = !riga->indetraibile;
-                detto += riga->indetraibile ? " reso indetraibile" : " reso detraibile";
-            } else {
-                const Valuta solita = Valuta::da_centesimi(1000), altra = Valuta::da_centesimi(900);
-                riga->aliquota = riga->aliquota == solita ? altra : solita;
-                detto += " all'aliquota " + riga->aliquota.formatta();
+            cambia_codice(*riga, p.b % 2 == 0, detto);
+            return salva_tabella(t);
+        }
+        case Azione::CodiceNuovo: {
+            // The instalment supplier's new documents' code: its rate or share changed, or a new one entered in the
+            // first empty row, for the documents to come.
+            vat::TabellaIva t = vat::carica_tabella(c);
+            if (p.b % 3 == 0) {
+                const auto riga = std::find_if(t.begin(), t.end(), [&](const vat::RigaTabella& x) {
+                    return vat::codice_piegato(x.codice) == vat::codice_piegato(codice_rate_);
+                });
+                if (riga == t.end()) return Riuscita::Nulla;
+                detto = "codice iva " + codice_rate_;
+                cambia_codice(*riga, p.a % 2 == 0, detto);
+                return salva_tabella(t);
             }
-            const auto cambiati = vat::codici_in_uso_cambiati(c, t);
-            if (!cambiati) return Riuscita::Rifiutato;
-            for (const vat::CodiceCambiato& x : *cambiati)
-                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-                    return Riuscita::Rifiutato;
-            if (vat::registra_tabella(c, t) != vat::EsitoTabella::Registrata) return Riuscita::Rifiutato;
-            codice_cambiato_ = true;
-            return Riuscita::Fatto;
+            const auto riga =
+                std::find_if(t.begin(), t.end(), [](const vat::RigaTabella& x) { return x.codice.empty(); });
+            if (riga == t.end() || codici_nuovi_ >= 9) return Riuscita::Nulla;
+            const std::string codice = "N" + std::to_string(codici_nuovi_ + 1);
+            *riga = {codice, Valuta::da_centesimi(p.a % 2 ? 1000 : 900), p.a % 3 == 0, "Codice nuovo"};
+            detto = "nuovo codice iva " + codice + " all'aliquota " + riga->aliquota.formatta() +
+                    (riga->indetraibile ? ", indetraibile" : "") + ", per i documenti nuovi";
+            const Riuscita r = salva_tabella(t);
+            if (r == Riuscita::Fatto) {
+                ++codici_nuovi_;
+                codice_rate_ = codice;
+            }
+            return r;
         }
         case Azione::ModificaPagato: {
             // A purchase or sale one of whose deferred items was paid or collected: deleted, or revised.
-            std::vector<std::string> pagati;
-            for (const std::string& n : numeri) {
-                const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
-                if (k.empty()) continue;
-                const std::string d = documento_iva(k);
-                if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
-                        return x.second.documento == d && !x.second.data_incasso.empty();
-                    }))
-                    pagati.push_back(n);
-            }
+            const std::vector<std::string> pagati = documenti_pagati(f);
             if (pagati.empty()) return Riuscita::Nulla;
             const std::string numero = pagati[p.a % pagati.size()];
             if (p.b % 2 == 0) return elimina(c, numero, detto);
             return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}, {core::DATA_DOCUMENTO, quando}}, detto);
+        }
+        case Azione::AnnoDopo: {
+            // An open item of this year's documents paid or collected in January of the next year.
+            const bool fornitori = p.b % 2 == 0;
+            const std::vector<vat::VoceSospesa> aperte =
+                postings::voci_aperte(c, fornitori ? postings::differita_pagamento() : postings::differita_incasso());
+            if (aperte.empty()) return Riuscita::Nulla;
+            const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+            if (!dopo) {
+                detto = "anno " + std::string(ANNO_DOPO) + " rifiutato";
+                return Riuscita::Rifiutato;
+            }
+            return paga(fornitori, aperte[p.b / 2 % aperte.size()], std::string(ANNO_DOPO) + "01" + due(1 + p.a % 31),
+                        detto, &dopo->ctx);
+        }
+        case Azione::RiapriPagato: {
+            // A paid or collected document, in this year or the next: a revision that leaves its amounts goes
+            // through; a deletion, the annulment of its open instalment or of its VAT line alone is refused.
+            const std::vector<std::string> pagati = documenti_pagati(f);
+            if (pagati.empty()) return Riuscita::Nulla;
+            const std::string numero = pagati[p.a % pagati.size()];
+            const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(f.prime.at(numero)));
+            Riuscita r = Riuscita::Nulla;
+            switch (p.b % 4) {
+                case 0: r = elimina(c, numero, detto); break;
+                case 1:
+                    // Its description, or its registration alone moved: its amounts stay.
+                    if (p.a % 2) return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}}, detto);
+                    return rivedi(numero, {}, detto, nullptr, "Fattura rivista");
+                case 2:
+                    for (const auto& [k, v] : f.sospese)
+                        if (v.documento == documento && v.data_incasso.empty()) {
+                            r = annulla_voce(v.fornitori, k.substr(3), detto);
+                            break;
+                        }
+                    break;
+                default:
+                    for (const std::string& k : f.righe.at(numero))
+                        if (conto_iva(f.conti.at(k))) {
+                            r = annulla_riga(numero, k, false, detto);
+                            break;
+                        }
+                    break;
+            }
+            detto += " di " + documento + ", pagato";
+            if (r == Riuscita::Fatto) tolti_.push_back(detto);
+            return r;
         }
         case Azione::SalvaAltrove:
         case Azione::RivediAltrove: {
@@ -1780,15 +2213,6 @@ std::optional<Rotto> controlla(const Foto& prima, const Foto& dopo, Riuscita r,
     return std::nullopt;
 }
 
-std::string cifre(Valuta acquisti, Valuta vendite, Valuta corrispettivi) {
-    return "acquisti " + acquisti.formatta() + ", vendite " + vendite.formatta() + ", corrispettivi " +
-           corrispettivi.formatta();
-}
-std::string cifre(const vat::Saldo& s) {
-    return "credito precedente " + s.precedente.formatta() + ", " + cifre(s.acquisti, s.vendite, s.corrispettivi) +
-           ", saldo " + s.saldo.formatta();
-}
-
 // The lines the other PC's save stored that no print for good holds now: those a book still asks a date of. A
 // print that went out meanwhile holding what the save stored (a revision that left what it showed as it was)
 // took them as they are. A posting gone since is taken as it was stored.
@@ -1864,20 +2288,28 @@ std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
     }
     if (!m.liquidazione_finita(f))
         return Rotto{"ogni libro arriva al 31/12", "liquidazione fino a " + ultimo[core::LIBRO_LIQUIDAZIONE]};
-    // The year settled by periods is the year settled at once, while the codes are those the periods read.
-    if (!m.codice_cambiato()) {
+    // The year settled at once is the year settled by periods, and what the entered documents say.
+    {
         Valuta acquisti, vendite, corrispettivi;
         for (const auto& [_, l] : m.liquidate()) {
             acquisti += l.saldo.acquisti;
             vendite += l.saldo.vendite;
             corrispettivi += l.saldo.corrispettivi;
         }
+        std::map<char, Valuta> contate;
+        for (const auto& [_, c] : m.contate()) contate[c.attesa.lato] += c.attesa.iva;
         const std::optional<vat::Saldo> anno = m.liquidazione_annuale();
         if (!anno) return Rotto{"la liquidazione annuale è quella dei periodi", "rifiutata"};
-        if (anno->acquisti != acquisti || anno->vendite != vendite || anno->corrispettivi != corrispettivi)
+        if (anno->acquisti != acquisti || anno->vendite != vendite || anno->corrispettivi != corrispettivi ||
+            anno->acquisti != contate['A'] || anno->vendite != contate['V'] || anno->corrispettivi != contate['C'])
             return Rotto{"la liquidazione annuale è quella dei periodi",
                          "annuale " + cifre(anno->acquisti, anno->vendite, anno->corrispettivi) + ", i periodi " +
-                             cifre(acquisti, vendite, corrispettivi)};
+                             cifre(acquisti, vendite, corrispettivi) + ", i documenti registrati " +
+                             cifre(contate['A'], contate['V'], contate['C'])};
+        for (const auto& [k, a] : m.attese(f))
+            if (a.giorno.substr(0, 4) == ANNO && !m.contate().count(k))
+                return Rotto{"ogni documento iva in una liquidazione",
+                             k + " del " + schermo(a.giorno) + " in nessuna liquidazione, come dicono i documenti registrati"};
     }
     for (const auto& [k, _] : f.liquidazione)
         if (!tenute[core::LIBRO_LIQUIDAZIONE].count(k))
@@ -1887,33 +2319,12 @@ std::optional<Rotto> controlla_fine(Mondo& m, const Foto& f) {
 
 // ---- The money ----
 
-// Every euro of VAT once: each settlement printed for good holds entries whose VAT is what it printed, and gives
-// its figures back when worked out again; each posting has on the VAT accounts what its register lines hold; each
+// Every euro of VAT once: each settlement printed for good gives its figures back when worked out again (what it
+// should have counted is `controlla_modello`'s); each posting has on the VAT accounts what its register lines hold; each
 // deferred document's items hold its deferred VAT; each item a collection or payment released is still there,
 // dated by it, and each item collected or paid has its collection or payment.
 std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
-    std::map<std::string, const Stampa*> prime_stampe;
-    for (const Stampa& s : f.stampe)
-        if (s.libro == core::LIBRO_LIQUIDAZIONE && !s.ristampa) prime_stampe.try_emplace(s.periodo, &s);
     for (const auto& [periodo, l] : m.liquidate()) {
-        const auto i = prime_stampe.find(periodo);
-        if (i == prime_stampe.end()) continue;
-        std::set<std::string> tenute;
-        for (const auto& [k, _] : i->second->voci)
-            if (!k.starts_with("+")) tenute.insert(k);
-        Valuta acquisti, vendite, corrispettivi;
-        for (const RigaIva& r : f.righe_iva) {
-            // A non-deductible code's purchases and sales are printed apart, out of the sums; receipts count whole.
-            if (r.differita || !tenute.count(r.chiave) || (r.lato != 'C' && l.indetraibili.count(r.codice))) continue;
-            (r.lato == 'A' ? acquisti : r.lato == 'V' ? vendite : corrispettivi) += r.imposta;
-        }
-        for (const auto& [_, v] : f.sospese)
-            if (tenute.count(v.chiave)) (v.fornitori ? acquisti : vendite) += v.imposta;
-        if (acquisti != l.saldo.acquisti || vendite != l.saldo.vendite || corrispettivi != l.saldo.corrispettivi)
-            return Rotto{"ogni euro d'iva liquidato una volta",
-                         "la liquidazione " + periodo + " ha stampato " +
-                             cifre(l.saldo.acquisti, l.saldo.vendite, l.saldo.corrispettivi) +
-                             "; le voci che tiene sono negli archivi " + cifre(acquisti, vendite, corrispettivi)};
         const std::optional<vat::Saldo> ora = m.rifai_liquidazione(std::atoi(periodo.c_str() + 1));
         if (!ora)
             return Rotto{"una liquidazione in definitivo rende le cifre stampate", periodo + ": rifarla è rifiutato"};
@@ -1987,11 +2398,109 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
                          "la registrazione n. " + n + " gira " + giro.formatta() + " d'iva, le sue voci " +
                              iva.formatta()};
     }
+    // One paid or collected in the next year has its posting there.
     for (const auto& [k, v] : f.sospese)
-        if (!v.data_incasso.empty() && !rilasciate.count(k))
+        if (!v.data_incasso.empty() && !rilasciate.count(k) && v.data_incasso.substr(0, 4) <= ANNO)
             return Rotto{"ogni voce incassata ha il suo incasso",
                          "la voce " + k + " del documento " + v.documento + " è datata " + schermo(v.data_incasso) +
                              " e nessuna registrazione l'ha rilasciata"};
+    return std::nullopt;
+}
+
+// The books against what the test entered: each document in its register with the VAT and dates it was entered
+// with, and in the journal on the account its deductibility then says; its items holding its deferred VAT, each
+// falling with its register line; each settlement counting what the documents say, and what it counted staying
+// as it was; each due date paid staying paid until the test annuls its payment.
+std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& dopo) {
+    if (const std::vector<std::string> s = m.sbagli(); !s.empty())
+        return Rotto{"ogni periodo liquida l'iva dei documenti registrati", s.front()};
+    if (const std::vector<std::string> s = m.tolti(); !s.empty())
+        return Rotto{"un documento pagato resta intero", s.front()};
+    for (const auto& [k, giorno] : m.pagate_dopo())
+        if (const auto i = dopo.sospese.find(k); i == dopo.sospese.end() || i->second.data_incasso != giorno)
+            return Rotto{"un pagamento dell'anno dopo resta com'è",
+                         "la voce " + k + ", pagata il " + schermo(giorno) +
+                             (i == dopo.sospese.end() ? std::string(", non c'è più")
+                                                      : i->second.data_incasso.empty() ? ", è di nuovo aperta"
+                                                                                       : ", è datata " + schermo(i->second.data_incasso))};
+    struct NelRegistro {
+        Valuta iva;
+        std::string registrazione, documento;
+    };
+    std::map<std::string, NelRegistro> registri;
+    for (const RigaIva& r : dopo.righe_iva) {
+        const auto [i, nuovo] = registri.try_emplace(r.documento, NelRegistro{{}, r.registrazione, r.data_documento});
+        i->second.iva += r.imposta;
+    }
+    for (const auto& [d, e] : m.entrati()) {
+        const auto i = registri.find(d);
+        if (i == registri.end())
+            return Rotto{"ogni documento registrato resta nel suo registro", d + " non è in nessun registro"};
+        if (i->second.iva != e.iva || i->second.registrazione != e.registrazione ||
+            (e.lato == 'V' && i->second.documento != e.documento))
+            return Rotto{"ogni documento resta com'è stato registrato",
+                         d + " registrato il " + schermo(e.registrazione) + " con iva " + e.iva.formatta() +
+                             " (documento del " + schermo(e.documento) + "), nel registro il " +
+                             schermo(i->second.registrazione) + " con iva " + i->second.iva.formatta() +
+                             " (documento del " + schermo(i->second.documento) + ")"};
+    }
+    for (const auto& [d, _] : registri)
+        if (!m.entrati().count(d))
+            return Rotto{"ogni documento resta com'è stato registrato", d + " nel registro, e nessuno l'ha registrato"};
+    std::map<std::string, Valuta> voci;
+    for (const auto& [k, v] : dopo.sospese) {
+        voci[v.documento] += v.imposta;
+        // Each item falls with its document's register line: a purchase's registration, a sale's invoice date.
+        const auto i = registri.find(v.documento);
+        if (!v.con_protocollo || i == registri.end()) continue;
+        const std::string& sua = v.fornitori ? v.data_registrazione : v.data_documento;
+        const std::string& riga = v.fornitori ? i->second.registrazione : i->second.documento;
+        if (sua != riga)
+            return Rotto{"ogni voce si liquida con la sua riga di registro",
+                         "la voce " + k + " di " + v.documento + " è datata " + schermo(sua) + ", la riga di registro " +
+                             schermo(riga)};
+    }
+    for (const auto& [d, e] : m.entrati()) {
+        const Valuta attesa = e.differita && !e.indetraibile ? e.iva : Valuta();
+        if (!m.sciolti().count(d) && voci[d] != attesa)
+            return Rotto{"le voci sospese tengono l'iva differita registrata",
+                         d + ": registrato con iva differita " + attesa.formatta() + ", le voci " + voci[d].formatta()};
+    }
+    for (const auto& [n, r] : dopo.prime) {
+        const std::string k = journal::chiave_iva_della_registrazione(r);
+        if (!k.starts_with("A") || m.scuciti().count(n)) continue;
+        const auto e = m.entrati().find(documento_iva(k));
+        if (e == m.entrati().end()) continue;
+        Valuta indetraibile;
+        if (const auto i = dopo.conti_iva.find(n); i != dopo.conti_iva.end())
+            if (const auto j = i->second.find(postings::CONTO_IVA_INDETRAIBILE); j != i->second.end())
+                indetraibile = j->second;
+        if (indetraibile != (e->second.indetraibile ? e->second.iva : Valuta()))
+            return Rotto{"ogni documento resta com'è stato registrato",
+                         "la registrazione n. " + n + " (" + e->first + ", " +
+                             (e->second.indetraibile ? "indetraibile" : "detraibile") + " quando è stata registrata) porta " +
+                             indetraibile.formatta() + " sull'iva indetraibile"};
+    }
+    const std::map<std::string, Mondo::Attesa> ora = m.attese(dopo);
+    for (const auto& [k, c] : m.contate()) {
+        const auto i = ora.find(k);
+        if (i == ora.end() || i->second.iva != c.attesa.iva || !entro(i->second.giorno, c.periodo))
+            return Rotto{"ciò che una liquidazione ha contato resta dov'è",
+                         k + " contata dalla liquidazione " + c.periodo + " per " + c.attesa.iva.formatta() + " del " +
+                             schermo(c.attesa.giorno) +
+                             (i == ora.end() ? std::string(", non c'è più")
+                                             : ", ora per " + i->second.iva.formatta() + " del " +
+                                                   schermo(i->second.giorno))};
+    }
+    for (const auto& [k, s] : prima.scadenze) {
+        if (s.pagata.empty() || m.liberate().count(k)) continue;
+        const auto i = dopo.scadenze.find(k);
+        if (i == dopo.scadenze.end() || i->second.pagata != s.pagata)
+            return Rotto{"una scadenza pagata resta pagata",
+                         "la scadenza " + k + " del documento " + s.numero_documento + " del " +
+                             schermo(s.data_documento) + ", pagata il " + schermo(s.pagata) +
+                             (i == dopo.scadenze.end() ? std::string(", non c'è più") : ", è di nuovo aperta")};
+    }
     return std::nullopt;
 }
 
@@ -2069,7 +2578,11 @@ Anno genera(uint64_t seme) {
         {Azione::AcquistoCondiviso, 5}, {Azione::VenditaRate, 4},  {Azione::PagamentoRata, 5},
         {Azione::CodiceIva, 2},         {Azione::ModificaPagato, 3}, {Azione::SalvaAltrove, 3},
         {Azione::RivediAltrove, 2},     {Azione::LiquidazioneAnnuale, 1}};
-    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL);
+    // Later again: the next year's payments, and every way to take a part of a paid document.
+    static const std::pair<Azione, int> ultimi[] = {
+        {Azione::AnnoDopo, 3}, {Azione::RiapriPagato, 4}, {Azione::CodiceNuovo, 2}};
+    std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
+        q(seme ^ 0x94d049bb133111ebULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -2092,6 +2605,7 @@ Anno genera(uint64_t seme) {
     for (int i = 0; i < n; ++i) {
         if (h() % 5 == 0) a.passi.push_back(passo(h, altri));
         if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
+        if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
@@ -2115,6 +2629,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
         rotto = controlla(avanti, f, r, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, f);
+        if (!rotto) rotto = controlla_modello(m, avanti, f);
     };
     for (int giro = 0; giro < 200 && !rotto; ++giro) {
         bool mosso = false;
@@ -2233,6 +2748,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
             f = m.leggi();
             rotto = controlla(avanti, f, r, m.messaggi().chiamate);
             if (!rotto) rotto = controlla_soldi(m, f);
+            if (!rotto) rotto = controlla_modello(m, avanti, f);
             return !rotto && r == Riuscita::Fatto;
         };
         bool stampato = false;
@@ -2277,6 +2793,7 @@ Esito esegui(const Anno& a) {
         std::optional<Rotto> rotto = controlla(f, dopo, r, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, dopo);
+        if (!rotto) rotto = controlla_modello(m, f, dopo);
         if (rotto) {
             e.rotto = true;
             e.invariante = rotto->invariante;

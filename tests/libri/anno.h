@@ -40,6 +40,9 @@ enum class Azione {
     SalvaAltrove,          // a late document saved on the other PC while a book's print for good is in progress
     RivediAltrove,         // a posting revised to another date on the other PC while a print is in progress
     LiquidazioneAnnuale,   // the yearly settlement with deferred VAT, which reads only
+    AnnoDopo,              // an open deferred item paid or collected in January of the next year, on its PC
+    RiapriPagato,          // a paid or collected document deleted, revised keeping its amounts, an instalment or VAT line annulled
+    CodiceNuovo,           // a new VAT code for the instalment supplier's new documents, or that code's rate or share changed
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -62,8 +65,8 @@ std::optional<Passo> leggi_passo(const std::string& riga);
 std::string testo(const Anno& a);
 
 // The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, about one in five more of the
-// kinds up to RistampaLiquidazione and one in six of the later ones, each group from a stream of its own so that
-// a seed keeps the steps it had before a group was added.
+// kinds up to RistampaLiquidazione, one in six of those up to LiquidazioneAnnuale and one in eight of the later
+// ones, each group from a stream of its own so that a seed keeps the steps it had before a group was added.
 Anno genera(uint64_t seme);
 
 // What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and

@@ -161,6 +161,11 @@ TEST(AnnoFisso, TheSequencesFoundKeepEveryBookWhole) {
          "annulla-documento tardi 90211 55323\n"
          "registro tardi 38949 40728\n"
          "annulla-riga tardi 68300 13650\n"},
+        {"a paid due date whose payment the year's end annulled goes with its purchase's revision",
+         "trimestrale\n"
+         "salva-altrove ora 49100 83130\n"
+         "acquisto-condiviso tardi 83815 67091\n"
+         "pagamento ora 75706 61351\n"},
     };
     corri(casi);
 }
@@ -212,7 +217,8 @@ TEST(AnnoFisso, ACollectedSalesRegisterLinesAreAnnulledOnlyAfterItsCollection) {
     corri(casi);
 }
 
-// A period settled for good worked out again from today's VAT codes.
+// A period settled for good worked out again from today's VAT codes; a document read again by a code changed after
+// it was registered.
 TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
     const Caso casi[] = {
         {"a purchase's code made non-deductible after its quarter was settled",
@@ -220,6 +226,54 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
          "acquisto-condiviso ora 5388 66319\n"
          "liquidazione ora 39433 94509\n"
          "codice-iva tardi 87549 10974\n"},
+        {"a deferred purchase registered non-deductible, its code made deductible before its quarter",
+         "trimestrale aprile\n"
+         "codice-iva tardi 12531 68278\n"
+         "acquisto-condiviso tardi 20157 79620\n"
+         "codice-iva tardi 49066 96388\n"},
+        {"a late purchase's code made non-deductible before the revision to the date named",
+         "trimestrale\n"
+         "liquidazione tardi 10867 55133\n"
+         "acquisto-condiviso tardi 10772 97807\n"
+         "codice-iva tardi 75378 64804\n"},
+    };
+    corri(casi);
+}
+
+// A document one of whose items was paid or collected, in its year or in January of the next, keeps every part:
+// deleted, revised or its VAT line annulled, it loses the payment's item.
+TEST(AnnoFisso, APaidDocumentStaysWholeAcrossTheYearsEnd) {
+    const Caso casi[] = {
+        {"a deferred sale collected in the next year deleted back in its own",
+         "mensile aprile\n"
+         "vendita tardi 30556 88605\n"
+         "anno-dopo tardi 30822 80841\n"
+         "riapri-pagato ora 27014 11264\n"},
+        {"a late sale in instalments collected in the next year revised to the date named",
+         "mensile aprile\n"
+         "registro ora 41175 70978\n"
+         "vendita-rate tardi 86577 33840\n"
+         "anno-dopo tardi 35789 96545\n"},
+        {"a deferred purchase paid in January, its registration moved to February: its item falls with it",
+         "mensile\n"
+         "acquisto ora 10 3\n"
+         "pagamento ora 20 0\n"
+         "riapri-pagato ora 39 1\n"},
+        {"a deferred purchase in instalments, one paid with its due date, its description revised",
+         "mensile\n"
+         "acquisto-condiviso ora 10 0\n"
+         "pagamento ora 20 0\n"
+         "riapri-pagato ora 2 1\n"},
+        {"the open instalment of a purchase one of whose instalments was paid annulled",
+         "mensile\n"
+         "acquisto-condiviso ora 56669 87318\n"
+         "pagamento tardi 17451 73553\n"
+         "riapri-pagato ora 64991 80594\n"},
+        {"the VAT line of a collected deferred sale annulled alone",
+         "trimestrale aprile\n"
+         "vendita ora 59619 77265\n"
+         "incasso tardi 1057 45601\n"
+         "riapri-pagato ora 34449 42687\n"},
     };
     corri(casi);
 }
@@ -327,6 +381,21 @@ TEST(AnnoFisso, ARegisterLineCollectedByAPrintedCollectionStillMoves) {
          "riga-manuale tardi 99248 38680\n"
          "incasso ora 81164 50112\n"
          "giornale ora 18498 14193\n"},
+    };
+    corri(casi);
+}
+
+// A deferred sale line entered by hand late into a printed month, once the next year is open: its register lines'
+// annulment, which asks the next year's journal whether the line was collected there, failed with a store error
+// ("Errore: 19 ... Archivio: iva vendite"), so the year could not move it.
+TEST(AnnoFisso, ALateLineIsAnnulledOnceTheNextYearIsOpen) {
+    const Caso casi[] = {
+        {"a late deferred sale line by hand, a purchase paid in the next year",
+         "mensile aprile\n"
+         "acquisto ora 56362 28365\n"
+         "anno-dopo ora 22818 71218\n"
+         "registro tardi 75259 38565\n"
+         "riga-manuale tardi 96106 13720\n"},
     };
     corri(casi);
 }
