@@ -163,7 +163,9 @@ std::vector<Periodo> periodi_liquidazione() {
 Tempi misura_store(core::Contesto& ctx) {
     Tempi t;
     auto a = Orologio::now();
-    for (const auto& p : periodi()) t.controllo_situazioni += vat::calcola_situazione(ctx, p).value().risultato().in_double();
+    const vat::CodiciRegistrati codici(vat::carica_codici_liquidazione(ctx).value());
+    for (const auto& p : periodi())
+        t.controllo_situazioni += vat::calcola_situazione(ctx, p, codici).value().risultato().in_double();
     t.situazioni = secondi(a);
     a = Orologio::now();
     t.controllo_riepilogo = vat::calcola_riepilogo_corrispettivi(ctx, "20240101", "20241231").value().totale.in_double();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "support/detto.h"
 #include "accounts/parti.h"
 #include "accounts/piano_prova.h"
 #include "companies/nuovo_anno.h"
@@ -150,7 +151,7 @@ TEST_F(Parties, RefusalsWriteNothing) {
         RisultatoRegistrazione r = registra_parte(ctx, c.tipo, s);
         EXPECT_EQ(r.esito, c.esito) << c.nome;
         EXPECT_EQ(r.codice, "") << c.nome;
-        EXPECT_EQ(p.amb.messaggi.tutto(), c.messaggio) << c.nome;
+        EXPECT_TRUE(test::detto(p.amb.messaggi.tutto(), c.messaggio)) << c.nome;
         EXPECT_EQ(p.amb.messaggi.beeps, 1) << c.nome;
         EXPECT_EQ(p.contatore(), contatore) << c.nome;
     }

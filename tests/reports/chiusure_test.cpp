@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "support/detto.h"
 #include "companies/comuni.h"
 #include "companies/saldi_iniziali.h"
 #include "core/controlli.h"
@@ -180,7 +181,7 @@ TEST_F(YearEndClosing, RefusedInputWritesNothing) {
         SCOPED_TRACE(c.dati.data + " " + c.dati.conto_transitorio);
         messaggi.azzera();
         EXPECT_EQ(chiudi(TipoChiusura::ChiusuraEconomici, c.dati), c.esito);
-        EXPECT_EQ(messaggi.tutto(), c.messaggio);
+        EXPECT_TRUE(test::detto(messaggi.tutto(), c.messaggio));
         EXPECT_EQ(messaggi.beeps, 1);
     }
     EXPECT_EQ(a.stato_anno("2024"), prima);
@@ -362,7 +363,7 @@ TEST_F(OpeningEntry, UntypedDateIsRefused) {
     const std::string prima = a.stato_anno("2025");
     EXPECT_EQ(chiudi(TipoChiusura::BilancioApertura, {"__/__/2025", "", "Bilancio apertura"}),
               EsitoChiusura::DataNonValida);
-    EXPECT_EQ(messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(messaggi.tutto(), core::MSG_DATA_NON_VALIDA));
     EXPECT_EQ(a.stato_anno("2025"), prima);
 }
 

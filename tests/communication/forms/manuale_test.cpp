@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "support/detto.h"
 #include "communication/forms/elenco_manuale.h"
 #include "communication/forms/registri_spesometro.h"
 #include "core/forms/campi_conto.h"
@@ -66,7 +67,7 @@ TEST_F(Manuale, SalesFormLooksTheCustomerUpAndAppendsTheRow) {
         data(d->text3, "__/__/2011");
         amb.messaggi.azzera();
         clic(d->command1);
-        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
         EXPECT_EQ(f->elenchi()[TipoElenco::ResidentiVendite].numero_righe(), 0);
 
         data(d->text3, "28/02/2011");
@@ -131,7 +132,7 @@ TEST_F(Manuale, PurchasesAndNoVatNumberForms) {
         data(d->text3, "31/04/2011");
         amb.messaggi.azzera();
         clic(d->command1);
-        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
         data(d->text3, "01/03/2011");
         clic(d->command1);
         amb.messaggi.azzera();
@@ -170,7 +171,7 @@ TEST_F(Manuale, EntryBlocksRefuseThenAppendAndEmptyTheirFields) {
         campo->imposta_testo(testo);
         amb.messaggi.azzera();
         clic(f->Command60);
-        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
         EXPECT_TRUE(campo->hasFocus());
         campo->imposta_testo(campo == f->Text607 ? QString() : QString("15/06/2011"));
     }
@@ -194,7 +195,7 @@ TEST_F(Manuale, EntryBlocksRefuseThenAppendAndEmptyTheirFields) {
     scrivi(f->Text705, "-120,5");
     amb.messaggi.azzera();
     clic(f->XPButton2013);
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
     EXPECT_TRUE(f->Text707->hasFocus());
     f->Text707->imposta_testo("31/12/2011");
     clic(f->XPButton2013);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/detto.h"
 #include "accounts/parti.h"
 #include "core/store/file_dati.h"
 #include "duedates/forms/elenco_scadenze.h"
@@ -91,7 +92,7 @@ TEST_F(RegisterWindows, ViewListsFromTodayWhenTheStartIsLeftUntouched) {
     // An impossible start is refused and keeps the focus.
     f->Option1->click();
     dalla_scadenza(f, "31042024");
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
     EXPECT_EQ(QApplication::focusWidget(), f->Text1);
 
     QTest::keyClick(f->Text1, Qt::Key_Escape);
@@ -173,7 +174,7 @@ TEST_F(RegisterWindows, PrintRefusesAnEndBeforeTheStartAndPreviewsThePeriod) {
     amb.messaggi.azzera();
     f->text2->azzera();
     EXPECT_FALSE(f->stampa());
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
 
     f->Text1->imposta_testo("01/01/2024");
     f->text2->imposta_testo("31/12/2024");

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/detto.h"
 #include "accounts/parti.h"
 #include "companies/parametri.h"
 #include "core/controlli.h"
@@ -117,7 +118,7 @@ TEST_F(ManualEntryForm, FieldsRefuseWhatTheyCannotHold) {
         f->text3->svuota();
         scrivi(f->text3, data);
         f->text4->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA) << data;
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA)) << data;
         EXPECT_EQ(QApplication::focusWidget(), f->text3) << data;
     }
 
@@ -214,7 +215,7 @@ TEST_F(ManualEntryForm, AltRInADateSavesSilentlyAndAnEmptyDateIsNamed) {
     QTest::keyClicks(f->text5, "2902");
     amb.messaggi.azzera();
     alt_r();
-    EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA));
     EXPECT_EQ(registro(core::SCADENZE_CLIENTI_RD).size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "support/detto.h"
 #include "core/data.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/scadenza_cliente_rd.h"
@@ -121,7 +122,7 @@ TEST_F(AdvanceForm, BadInputIsRefusedAndNothingIsWritten) {
     f->text11->imposta_testo({});
     amb.messaggi.azzera();
     QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
     EXPECT_EQ(QApplication::focusWidget(), f->text11);
     // A minus goes in nowhere.
     amb.messaggi.azzera();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "support/detto.h"
 #include "accounts/parti.h"
 #include "accounts/voci.h"
 #include "core/forms/renderer.h"
@@ -99,7 +100,7 @@ TEST_F(BilancioForms, OkChecksItsFieldsInOrderAndPrintsNothingOnBadInput) {
         
         date(f, casi[i].dalla, casi[i].alla, casi[i].stampa);
         f->command1->click();
-        EXPECT_EQ(amb.messaggi.tutto(), casi[i].messaggio ? "La data inserita non è valida" : "");
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), casi[i].messaggio ? "La data inserita non è valida" : ""));
         EXPECT_GT(amb.messaggi.beeps, 0);
         EXPECT_TRUE(fuochi[i]->hasFocus());
         EXPECT_EQ(stampante.stampati, 0);

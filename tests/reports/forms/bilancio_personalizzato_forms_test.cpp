@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 
+#include "support/detto.h"
 #include "bilancio_prova.h"
 #include "core/foglio_prova.h"
 #include "core/store/file_dati.h"
@@ -183,7 +184,7 @@ TEST_F(BilancioPersonalizzato, BadInputRunsNothing) {
         BILXX* f = apri_bilxx(c.nome, c.dalla, c.alla);
         ASSERT_NE(f, nullptr);
         f->command1->click();
-        EXPECT_EQ(amb.messaggi.tutto(), c.messaggio);
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), c.messaggio));
         EXPECT_EQ(amb.messaggi.beeps, c.beeps);
         EXPECT_EQ(aperto(), nullptr);
         EXPECT_DOUBLE_EQ(periodo(banca), 0);  // nothing computed

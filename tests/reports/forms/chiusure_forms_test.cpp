@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/detto.h"
 #include "accounts/piano_conti.h"
 #include "accounts/voci.h"
 #include "companies/comuni.h"
@@ -244,7 +245,7 @@ TEST_F(YearEndForms, OpeningEntryWantsItsDateTyped) {
     EXPECT_EQ(transito.toStdString(), "Bilancio apertura");
     EXPECT_TRUE(aperto);
     EXPECT_TRUE(sulla_data);
-    EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA));
     EXPECT_TRUE(righe("ap").empty());
 }
 

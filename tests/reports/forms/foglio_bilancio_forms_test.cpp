@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/detto.h"
 #include "bilancio_prova.h"
 #include "core/foglio_prova.h"
 #include "core/print/foglio_export.h"
@@ -335,7 +336,7 @@ TEST_F(FoglioBilancio, BadDatesWriteNothingAndTouchNoSheet) {
         amb.messaggi.azzera();
         b->text2->imposta_testo(QString::fromStdString(d));
         b->command1->click();
-        EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+        EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
         EXPECT_TRUE(b->text2->hasFocus());
         EXPECT_EQ(aperto(), nullptr);
     }
@@ -344,7 +345,7 @@ TEST_F(FoglioBilancio, BadDatesWriteNothingAndTouchNoSheet) {
     amb.messaggi.azzera();
     date(f, "31/02/" + anno, "31/03/" + anno, "15/03/" + anno);
     f->command1->click();
-    EXPECT_EQ(amb.messaggi.tutto(), "La data inserita non è valida");
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), "La data inserita non è valida"));
     EXPECT_EQ(aperto(), nullptr);
     EXPECT_FALSE(fs::exists(amb.dir.dir() + "Temp/Foglio1.xlsx"));
 }

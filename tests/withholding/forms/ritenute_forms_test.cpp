@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "support/detto.h"
 #include "accounts/parti.h"
 #include "accounts/piano_conti.h"
 #include "core/controlli.h"
@@ -199,7 +200,7 @@ TEST_F(WithholdingForms, RefusedSavesWriteNothingAndPutTheFocusOnTheFieldInError
     f->text50->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(f->Text1->hasFocus());
     ASSERT_FALSE(amb.messaggi.chiamate.empty());
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA));
     EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore");
     // A date that never went through its field is checked again at save time.
     f->Text1->imposta_testo(giorno("15/03"));
@@ -207,7 +208,7 @@ TEST_F(WithholdingForms, RefusedSavesWriteNothingAndPutTheFocusOnTheFieldInError
     f->Text1->imposta_testo("15/03/2010");
     amb.messaggi.azzera();
     QTest::mouseClick(f->command1, Qt::LeftButton);
-    EXPECT_EQ(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA));
     EXPECT_TRUE(f->Text1->hasFocus());
     EXPECT_TRUE(voci().empty());
     EXPECT_EQ(contatore(), 0);
@@ -291,7 +292,7 @@ TEST_F(WithholdingForms, AnnulmentOpensOnlyAloneAndDeletesTheSelectedEntry) {
     });
     w->esegui_voce_menu("sc16");
     ASSERT_EQ(amb.messaggi.chiamate.size(), 3u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA);
+    EXPECT_TRUE(test::detto(amb.messaggi.chiamate[0].prompt, core::MSG_DATA_NON_VALIDA));
     EXPECT_EQ(amb.messaggi.chiamate[1].prompt, withholding::DOMANDA_ANNULLAMENTO);
     EXPECT_EQ(amb.messaggi.chiamate[1].stile, core::MSG_DOMANDA_NO);
     EXPECT_EQ(amb.messaggi.chiamate[1].titolo, "Attenzione");
