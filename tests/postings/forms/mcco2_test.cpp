@@ -237,7 +237,7 @@ TEST_F(ReceiptsRevisionForm, BadInputIsRefusedAndNothingWritten) {
             const QString era = d.campo->testo();
             d.campo->imposta_testo(d.testo);
             lascia(d.campo);
-            EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA) << d.testo.toStdString());
+            EXPECT_TRUE(test::detto(amb.messaggi.tutto(), core::MSG_DATA_NON_VALIDA)) << d.testo.toStdString();
             EXPECT_EQ(f->focusWidget(), d.campo) << d.testo.toStdString();
             d.campo->imposta_testo(era);
         }
