@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/contatori.h"
+#include "core/data.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/messaggi.h"
 #include "core/valuta.h"
 
@@ -87,6 +90,28 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
 int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d) {
     int stato = STATO_OK;
     pagamenti_ = journal::pagamenti_documento(ctx, d, stato);
+    const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
+    fermate_.assign(voci.size(), false);
+    // A sale's items settle by its invoice date, which a revision that keeps them leaves as it is.
+    if (stato != STATO_OK || !d.fornitori || voci.empty()) return stato;
+    StampeTenute tenute(ctx);
+    bool contate = false;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        if (!pagamenti_.girata.at(i)) continue;
+        std::vector<Tenuta> dove;
+        if ((stato = tenute.voce_sospesa(true, voci[i], dove)) != STATO_OK) return stato;
+        fermate_[i] = !dove.empty();
+        contate = contate || fermate_[i];
+    }
+    if (!contate) return stato;
+    // Only a document its books no longer take where it stands must move: the journal or its register printed for
+    // good past its registration without it. Moved freely, the print that counted its items refuses it.
+    const std::optional<Data> registrata = Data::da_chiave(voci.front().data_registrazione);
+    const Registrato dove = registrata ? registrato_il(ctx, registrata->schermo(),
+                                                       {.giornale = true, .registro = RegistroIva::Acquisti,
+                                                        .sezione = d.sezione})
+                                       : Registrato{};
+    if (prime_date(ctx, ctx.hnd_pr, dove).empty()) fermate_.assign(voci.size(), false);
     return stato;
 }
 
@@ -110,8 +135,9 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
     for (std::size_t i = 0; i < voci.size(); ++i) {
         RecIvaSospesa v = voci[i];
         if (!pagamenti_.girata.at(i)) v.data_incasso.clear();
-        // A sale's items carry no registration of their own.
-        if (!v.data_registrazione.empty()) v.data_registrazione = registrazione;
+        // A sale's items carry no registration of their own; an item a printed settlement counted keeps the one
+        // it was settled with.
+        if (!v.data_registrazione.empty() && !fermate_.at(i)) v.data_registrazione = registrazione;
         if (v.data_incasso != voci[i].data_incasso || v.data_registrazione != voci[i].data_registrazione)
             scritture.push_back({v.chiave_archivio, v});
     }

@@ -105,6 +105,9 @@ public:
 
 private:
     vat::VociGirate pagamenti_;
+    // By position: a paid item a settlement printed for good counted, which keeps its registration when the books
+    // make the document move; a revision that would move it otherwise is refused by that print.
+    std::vector<bool> fermate_;
 };
 
 // The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):

@@ -1402,9 +1402,11 @@ std::map<std::string, Mondo::Attesa> Mondo::attese(const Foto& f) const {
     }
     for (const auto& [k, v] : f.sospese) {
         if (v.data_incasso.empty()) continue;
-        // Collected or paid, it falls with its document's date as entered, the register's, not its own copy.
+        // Collected or paid, it falls with its document's date as entered, the register's, not its own copy; one a
+        // settlement counted stays where it was counted, whatever date its document moved to since.
         const auto e = entrati_.find(v.documento);
-        const bool entrata = v.con_protocollo && e != entrati_.end() && nei_registri.count(v.documento);
+        const bool entrata =
+            v.con_protocollo && e != entrati_.end() && nei_registri.count(v.documento) && !contate_.count(k);
         const std::string riferimento = entrata ? (v.fornitori ? e->second.registrazione : e->second.documento)
                                                 : (v.fornitori ? v.data_registrazione : v.data_documento);
         a[k] = {v.fornitori ? 'A' : 'V', v.imposta, std::max(v.data_incasso, riferimento)};
@@ -2450,9 +2452,10 @@ std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& 
     std::map<std::string, Valuta> voci;
     for (const auto& [k, v] : dopo.sospese) {
         voci[v.documento] += v.imposta;
-        // Each item falls with its document's register line: a purchase's registration, a sale's invoice date.
+        // Each item falls with its document's register line: a purchase's registration, a sale's invoice date; save
+        // one a settlement counted, which keeps the date it was settled by when the books move its document.
         const auto i = registri.find(v.documento);
-        if (!v.con_protocollo || i == registri.end()) continue;
+        if (!v.con_protocollo || i == registri.end() || m.contate().count(k)) continue;
         const std::string& sua = v.fornitori ? v.data_registrazione : v.data_documento;
         const std::string& riga = v.fornitori ? i->second.registrazione : i->second.documento;
         if (sua != riga)

@@ -318,11 +318,9 @@ TEST(AnnoFisso, TwoInstalmentsCollectedOnOneDayAreEachTheirOwn) {
 
 // A deferred document the books wait to move whose items a collection or payment holds that a print for good holds
 // too (the journal's, a settlement's): the collection can no longer be annulled, so the revision that moves its
-// registration alone keeps the items and their posting, and the year reaches its end.
-// Disabled: a paid purchase's revision now moves its items to the new registration, and the settlement print that
-// counted them refuses that, so the year-end revision these sequences need is refused and the year is blocked. Open
-// until a revision keeps, at their settled date, the items a printed settlement counted.
-TEST(AnnoFisso, DISABLED_ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
+// registration alone keeps the items and their posting, and the year reaches its end. A paid purchase's item a
+// settlement counted keeps the registration it was settled by; its other items take the new one.
+TEST(AnnoFisso, ADocumentWhosePrintedPaymentHoldsItsItemsStillMoves) {
     const Caso casi[] = {
         {"the sale waits for a revision its printed collection refuses",
          "mensile\n"
