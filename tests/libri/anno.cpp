@@ -592,8 +592,12 @@ public:
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Likewise the collections that hold the items of a sale's register lines, which their annulment names.
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
+    // The postings of `g` that paid a document (a purchase: `fornitori`) annulled, as `chi` asks: this year's, or
+    // else the next year's.
+    Riuscita annulla_girate(const vat::VociGirate& g, bool fornitori, const std::string& chi, std::string& detto);
+    // Annuls postings `numeri` one by one, as `chi` asks; of the next year, given its `altrove`.
     Riuscita annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
-                                   std::string& detto);
+                                   std::string& detto, core::Contesto* altrove = nullptr);
     // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given; a document's
     // description changed to `descrizione` when one is given.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
@@ -1167,7 +1171,8 @@ Riuscita Mondo::annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const
         return Riuscita::Rifiutato;
     if (journal::annulla_registrazione(c, tipo, numero) != journal::EsitoAnnullamento::Annullata)
         return Riuscita::Rifiutato;
-    annullato(numero);
+    // The next year's postings are numbered apart.
+    if (&c == &ctx()) annullato(numero);
     return Riuscita::Fatto;
 }
 
@@ -1208,11 +1213,32 @@ Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto)
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
     const std::optional<DocumentoCaricato> d = carica_documento(c, numero, journal::smista(prima, ANNO).form);
     if (!d) return Riuscita::Nulla;
-    std::vector<std::string> pagamenti;
-    if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d))
-        pagamenti = a->pagamenti.girate.registrazioni;
-    if (const auto* v = std::get_if<VenditaCaricata>(&*d)) pagamenti = v->o.incassi.girate.registrazioni;
-    return annulla_registrazioni(pagamenti, "la revisione di n. " + numero, detto);
+    const vat::VociGirate* girate = nullptr;
+    if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d)) girate = &a->pagamenti.girate;
+    if (const auto* v = std::get_if<VenditaCaricata>(&*d)) girate = &v->o.incassi.girate;
+    if (!girate) return Riuscita::Nulla;
+    return annulla_girate(*girate, std::holds_alternative<postings::AcquistoRegistrato>(*d),
+                          "la revisione di n. " + numero, detto);
+}
+
+Riuscita Mondo::annulla_girate(const vat::VociGirate& g, bool fornitori, const std::string& chi, std::string& detto) {
+    // This year's first; the next year's once none is left here, in that year.
+    if (const Riuscita r = annulla_registrazioni(g.registrazioni, chi, detto); r != Riuscita::Nulla) return r;
+    if (g.successive.empty()) return Riuscita::Nulla;
+    const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+    if (!dopo) return Riuscita::Nulla;
+    const Riuscita r = annulla_registrazioni(g.successive, chi + " nel " + ANNO_DOPO, detto, &dopo->ctx);
+    // The items those postings paid are open again, as the annulment says.
+    core::Contesto& c = ctx();
+    core::File<core::RecIvaSospesa> h;
+    if ((fornitori ? accounts::apri_iva_sospesa_fornitori(c, h) : accounts::apri_iva_sospesa(c, h)) ==
+        core::STATO_OK) {
+        for (const core::RecIvaSospesa& v : g.voci)
+            if (core::RecIvaSospesa ora; h.leggi_uguale(v.chiave_archivio, ora) == core::STATO_OK &&
+                                         ora.data_incasso.empty())
+                pagate_dopo_.erase(std::string(fornitori ? "if/" : "is/") + v.chiave_archivio);
+    }
+    return r;
 }
 
 Riuscita Mondo::annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto) {
@@ -1225,25 +1251,26 @@ Riuscita Mondo::annulla_incassi(const vat::DocumentoRegistro& d, std::string& de
     std::vector<core::RecIvaSospesa> voci;
     for (const core::RecIvaSospesa& r : h.scorri())
         if (r.chiave_documento == chiave && !r.data_incasso.empty()) voci.push_back(r);
+    if (voci.empty()) return Riuscita::Nulla;
     int stato = core::STATO_OK;
-    std::vector<std::string> incassi;
-    vat::rifiuto_voci_pagate(c, false, voci, vat::REGISTRAZIONE_INCASSATA, stato, &incassi);
+    const vat::VociGirate g =
+        journal::pagamenti_documento(c, journal::documento_della_voce(false, voci.front()), stato);
     if (stato != core::STATO_OK) return Riuscita::Nulla;
-    return annulla_registrazioni(incassi, "l'annullamento delle righe del documento " + d.numero, detto);
+    return annulla_girate(g, false, "l'annullamento delle righe del documento " + d.numero, detto);
 }
 
 Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
-                                      std::string& detto) {
+                                      std::string& detto, core::Contesto* altrove) {
     if (numeri.empty()) return Riuscita::Nulla;
     detto = "annulla, come chiede " + chi + ",";
     bool annullata = false;
     for (const std::string& p : numeri) {
         std::string d;
-        const Riuscita r = elimina(ctx(), p, d);
+        const Riuscita r = elimina(altrove ? *altrove : ctx(), p, d);
         detto += " " + d;
         // The postings annulled before a refusal stay annulled: a step done, not one refused.
         if (r != Riuscita::Fatto) return annullata ? Riuscita::Fatto : r;
-        incassi_.erase(p);
+        if (!altrove) incassi_.erase(p);
         annullata = true;
     }
     return Riuscita::Fatto;

@@ -240,6 +240,32 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
     corri(casi);
 }
 
+// A late document collected in January of the next year: the year's end annuls that collection in the next year,
+// as the refusal names it, and then moves the document (or annuls its register lines entered by hand).
+TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
+    const Caso casi[] = {
+        {"a late deferred sale, one of its lines annulled alone",
+         "mensile aprile\n"
+         "generico tardi 67585 51133\n"
+         "acquisto ora 38072 24725\n"
+         "registro ora 66223 88867\n"
+         "rivedi ora 7431 2775\n"
+         "vendita ora 3837 1702\n"
+         "vendita tardi 51585 14886\n"
+         "corrispettivo tardi 4184 98657\n"
+         "annulla-riga ora 39266 60351\n"
+         "anno-dopo ora 41802 54093\n"},
+        {"a late deferred sale line entered by hand",
+         "mensile\n"
+         "registro tardi 60327 30528\n"
+         "vendita ora 91644 96174\n"
+         "riga-manuale tardi 50631 84100\n"
+         "vendita ora 53402 3072\n"
+         "anno-dopo ora 29014 29635\n"},
+    };
+    corri(casi);
+}
+
 // A document one of whose items was paid or collected, in its year or in January of the next, keeps every part:
 // deleted, revised or its VAT line annulled, it loses the payment's item.
 TEST(AnnoFisso, APaidDocumentStaysWholeAcrossTheYearsEnd) {
