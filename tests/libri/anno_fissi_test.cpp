@@ -241,7 +241,8 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
 }
 
 // A late document collected in January of the next year: the year's end annuls that collection in the next year,
-// as the refusal names it, and then moves the document (or annuls its register lines entered by hand).
+// as the refusal names it, and then moves the document (or annuls its register lines entered by hand). A payment
+// names only the purchase whose protocol it paid.
 TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
     const Caso casi[] = {
         {"a late deferred sale, one of its lines annulled alone",
@@ -262,6 +263,16 @@ TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
          "riga-manuale tardi 50631 84100\n"
          "vendita ora 53402 3072\n"
          "anno-dopo ora 29014 29635\n"},
+        {"two late purchases of one supplier with one number and date, the second paid in the next year: the first "
+         "moves without annulling the other's payment",
+         "trimestrale\n"
+         "vendita tardi 43044 32249\n"
+         "vendita tardi 70555 43594\n"
+         "registro ora 42808 93640\n"
+         "vendita tardi 80046 77915\n"
+         "acquisto-condiviso tardi 25125 51732\n"
+         "acquisto-condiviso tardi 61520 17258\n"
+         "anno-dopo ora 62019 44276\n"},
     };
     corri(casi);
 }
