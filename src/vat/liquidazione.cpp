@@ -558,20 +558,26 @@ bool controlla_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o) {
 
 namespace {
 
-// The blocks of deferred VAT of `stampata` that it kept, in place of those summed now.
+// The two blocks of deferred VAT a settlement prints and keeps: settled in the period, left to later periods.
+struct BloccoSospese {
+    Valuta SommeSospese::*imponibile;
+    Valuta SommeSospese::*imposta;
+    std::optional<SospeseStampate> CifreLiquidazione::*tenuto;
+};
+constexpr BloccoSospese BLOCCHI_SOSPESE[] = {
+    {&SommeSospese::imponibile_periodo, &SommeSospese::imposta_periodo, &CifreLiquidazione::correnti},
+    {&SommeSospese::imponibile_successivo, &SommeSospese::imposta_successiva, &CifreLiquidazione::successive},
+};
+
+// The blocks `stampata` kept, in place of those summed now.
 void come_stampate(const CifreLiquidazione& stampata, SommeSospese& acquisti, SommeSospese& vendite) {
-    if (const auto& v = stampata.correnti) {
-        acquisti.imponibile_periodo = v->imponibile_acquisti;
-        acquisti.imposta_periodo = v->imposta_acquisti;
-        vendite.imponibile_periodo = v->imponibile_vendite;
-        vendite.imposta_periodo = v->imposta_vendite;
-    }
-    if (const auto& v = stampata.successive) {
-        acquisti.imponibile_successivo = v->imponibile_acquisti;
-        acquisti.imposta_successiva = v->imposta_acquisti;
-        vendite.imponibile_successivo = v->imponibile_vendite;
-        vendite.imposta_successiva = v->imposta_vendite;
-    }
+    for (const BloccoSospese& b : BLOCCHI_SOSPESE)
+        if (const std::optional<SospeseStampate>& v = stampata.*b.tenuto) {
+            acquisti.*b.imponibile = v->imponibile_acquisti;
+            acquisti.*b.imposta = v->imposta_acquisti;
+            vendite.*b.imponibile = v->imponibile_vendite;
+            vendite.*b.imposta = v->imposta_vendite;
+        }
 }
 
 }  // namespace
@@ -664,10 +670,9 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         cifre.vendite = out.saldo.vendite;
         cifre.corrispettivi = out.saldo.corrispettivi;
         cifre.saldo = out.saldo.saldo;
-        cifre.correnti = SospeseStampate{sospese_acquisti.imponibile_periodo, sospese_acquisti.imposta_periodo,
-                                         sospese_vendite.imponibile_periodo, sospese_vendite.imposta_periodo};
-        cifre.successive = SospeseStampate{sospese_acquisti.imponibile_successivo, sospese_acquisti.imposta_successiva,
-                                           sospese_vendite.imponibile_successivo, sospese_vendite.imposta_successiva};
+        for (const BloccoSospese& b : BLOCCHI_SOSPESE)
+            cifre.*b.tenuto = SospeseStampate{sospese_acquisti.*b.imponibile, sospese_acquisti.*b.imposta,
+                                              sospese_vendite.*b.imponibile, sospese_vendite.*b.imposta};
         out.cifre = testo_cifre(cifre);
     }
     s.chiudi();
