@@ -3,8 +3,8 @@
 // them (rate, non-deductible share, description), its blocks of deferred VAT and its balance. Its reprint counts
 // the entries it holds by those codes and gives back those blocks, whatever the items say since, and the VAT
 // situation of its period shows that balance: a code changed since counts from the first period not settled for
-// good. A print stored before its figures were kept has none: its reprint reads
-// the table as it is now, and stores the figures it then shows.
+// good. A print stored before its figures were kept has none: its reprint reads the table as it is now, and
+// stores the figures it then shows.
 #include <map>
 #include <optional>
 #include <string>
