@@ -556,6 +556,32 @@ bool controlla_liquidazione(Contesto& ctx, const OpzioniLiquidazione& o) {
            o.tasso_interessi >= Valuta() && o.tasso_interessi <= Valuta::da_centesimi(MAX_TASSO_INTERESSI_CENTESIMI);
 }
 
+namespace {
+
+// The two blocks of deferred VAT a settlement prints and keeps: settled in the period, left to later periods.
+struct BloccoSospese {
+    Valuta SommeSospese::*imponibile;
+    Valuta SommeSospese::*imposta;
+    std::optional<SospeseStampate> CifreLiquidazione::*tenuto;
+};
+constexpr BloccoSospese BLOCCHI_SOSPESE[] = {
+    {&SommeSospese::imponibile_periodo, &SommeSospese::imposta_periodo, &CifreLiquidazione::correnti},
+    {&SommeSospese::imponibile_successivo, &SommeSospese::imposta_successiva, &CifreLiquidazione::successive},
+};
+
+// The blocks `stampata` kept, in place of those summed now.
+void come_stampate(const CifreLiquidazione& stampata, SommeSospese& acquisti, SommeSospese& vendite) {
+    for (const BloccoSospese& b : BLOCCHI_SOSPESE)
+        if (const std::optional<SospeseStampate>& v = stampata.*b.tenuto) {
+            acquisti.*b.imponibile = v->imponibile_acquisti;
+            acquisti.*b.imposta = v->imposta_acquisti;
+            vendite.*b.imponibile = v->imponibile_vendite;
+            vendite.*b.imposta = v->imposta_vendite;
+        }
+}
+
+}  // namespace
+
 RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const OpzioniLiquidazione& o) {
     RisultatoLiquidazione out;
     if (!controlla_liquidazione(ctx, o)) {
@@ -594,18 +620,18 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
                        {campo, campo_saldi(copia, campo)}};
 
     const FiltroRegistro filtro = filtro_periodo(periodo);
-    SommeCodici acquisti;
-    SommeSospese sospese_acquisti;
+    SommeCodici acquisti, vendite;
+    SommeSospese sospese_acquisti, sospese_vendite;
     if (somma_acquisti(ctx, registrati, filtro, acquisti) != STATO_OK ||
-        somma_sospese(ctx, LatoSospese::Acquisti, periodo, {}, sospese_acquisti) != STATO_OK)
-        return out;
-    d.acquisti = stampa_acquisti(s, acquisti, sospese_acquisti);
-
-    SommeCodici vendite;
-    SommeSospese sospese_vendite;
-    if (somma_vendite(ctx, registrati, filtro, vendite) != STATO_OK ||
+        somma_sospese(ctx, LatoSospese::Acquisti, periodo, {}, sospese_acquisti) != STATO_OK ||
+        somma_vendite(ctx, registrati, filtro, vendite) != STATO_OK ||
         somma_sospese(ctx, LatoSospese::Vendite, periodo, {}, sospese_vendite) != STATO_OK)
         return out;
+    // The deferred VAT is what its first print showed, settled now or left to later periods: an item paid,
+    // moved or changed since, or one an earlier version's entry can no longer be shown to hold, is still in that
+    // print as it was.
+    if (stampata) come_stampate(*stampata, sospese_acquisti, sospese_vendite);
+    d.acquisti = stampa_acquisti(s, acquisti, sospese_acquisti);
     d.vendite = stampa_vendite(s, vendite, sospese_vendite);
 
     if (o.ventilazione) {
@@ -629,15 +655,6 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     if (o.interessi) d.tasso_interessi = o.tasso_interessi;
     out.saldo = calcola_saldo(d);
     stampa_saldo(s, out.saldo);
-    // What falls in later periods is what its first print said: an item moved out of the period since is still
-    // in that print.
-    if (stampata && stampata->successive) {
-        const SuccessiveStampate& v = *stampata->successive;
-        sospese_acquisti.imponibile_successivo = v.imponibile_acquisti;
-        sospese_acquisti.imposta_successiva = v.imposta_acquisti;
-        sospese_vendite.imponibile_successivo = v.imponibile_vendite;
-        sospese_vendite.imposta_successiva = v.imposta_vendite;
-    }
     stampa_successive(s, sospese_acquisti, sospese_vendite);
     stampa_note(s, o.nota1, o.nota2);
     for (const std::string& r : righe_documenti_presi(out.presi)) s.riga(r);
@@ -653,8 +670,9 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
         cifre.vendite = out.saldo.vendite;
         cifre.corrispettivi = out.saldo.corrispettivi;
         cifre.saldo = out.saldo.saldo;
-        cifre.successive = SuccessiveStampate{sospese_acquisti.imponibile_successivo, sospese_acquisti.imposta_successiva,
-                                              sospese_vendite.imponibile_successivo, sospese_vendite.imposta_successiva};
+        for (const BloccoSospese& b : BLOCCHI_SOSPESE)
+            cifre.*b.tenuto = SospeseStampate{sospese_acquisti.*b.imponibile, sospese_acquisti.*b.imposta,
+                                              sospese_vendite.*b.imponibile, sospese_vendite.*b.imposta};
         out.cifre = testo_cifre(cifre);
     }
     s.chiudi();

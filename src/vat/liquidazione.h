@@ -301,7 +301,8 @@ bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core
 bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 
 // One press of OK of LIQIVA: the check, then the settlement on `vsp`. A period settled for good counts the
-// entries its print holds by the codes its print kept (`CifreLiquidazione`), not by the table as it is now. A definitive run ends its document held,
+// entries its print holds by the codes its print kept (`CifreLiquidazione`), not by the table as it is now, and
+// its deferred VAT as its print showed it, not as the items are now. A definitive run ends its document held,
 // not printed, and stores nothing: its caller sends the document out and, once it went out, stores the balance
 // with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,

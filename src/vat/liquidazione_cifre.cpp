@@ -48,9 +48,11 @@ std::string testo_cifre(const CifreLiquidazione& c) {
     t += "\nsaldo";
     for (const Valuta v : {c.precedente, c.acquisti, c.detraibile, c.vendite, c.corrispettivi, c.saldo})
         t += "\t" + std::to_string(v.decimillesimi());
-    if (const auto& v = c.successive) {
-        t += "\nsuccessive";
-        for (const Valuta x : {v->imponibile_acquisti, v->imposta_acquisti, v->imponibile_vendite, v->imposta_vendite})
+    for (const auto& [nome, v] : {std::pair{"correnti", &c.correnti}, std::pair{"successive", &c.successive}}) {
+        if (!*v) continue;
+        t += "\n" + std::string(nome);
+        for (const Valuta x : {(*v)->imponibile_acquisti, (*v)->imposta_acquisti, (*v)->imponibile_vendite,
+                               (*v)->imposta_vendite})
             t += "\t" + std::to_string(x.decimillesimi());
     }
     for (std::size_t n = 0; n < c.codici.size(); ++n) {
@@ -82,11 +84,12 @@ std::optional<CifreLiquidazione> leggi_testo_cifre(const std::string& testo) {
             c.corrispettivi = Valuta::da_decimillesimi(n[5]);
             c.saldo = Valuta::da_decimillesimi(n[6]);
             saldo = true;
-        } else if (p[0] == "successive" && p.size() == 5) {
+        } else if ((p[0] == "correnti" || p[0] == "successive") && p.size() == 5) {
             for (std::size_t i = 1; i < p.size(); ++i)
                 if (!intero(p[i], n[i])) return std::nullopt;
-            c.successive = SuccessiveStampate{Valuta::da_decimillesimi(n[1]), Valuta::da_decimillesimi(n[2]),
-                                              Valuta::da_decimillesimi(n[3]), Valuta::da_decimillesimi(n[4])};
+            (p[0] == "correnti" ? c.correnti : c.successive) =
+                SospeseStampate{Valuta::da_decimillesimi(n[1]), Valuta::da_decimillesimi(n[2]),
+                                Valuta::da_decimillesimi(n[3]), Valuta::da_decimillesimi(n[4])};
         } else if (p[0] == "codice" && p.size() == 6 && intero(p[1], n[1]) && intero(p[2], n[2]) &&
                    intero(p[3], n[3]) && n[1] >= 0 && n[1] < NUMERO_SLOT && !p[4].empty()) {
             RecCodiceIva& k = c.codici[static_cast<std::size_t>(n[1])].codice;

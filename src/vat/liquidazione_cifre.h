@@ -1,9 +1,10 @@
 #pragma once
 // What a settlement printed for good keeps of its figures beside its print's record: the VAT codes as it read
-// them (rate, non-deductible share, description) and its balance. Its reprint counts the entries it holds by
-// those codes, and the VAT situation of its period shows that balance: a code changed since counts from the
-// first period not settled for good. A print stored before its figures were kept has none: its reprint reads
-// the table as it is now, and stores the figures it then shows.
+// them (rate, non-deductible share, description), its blocks of deferred VAT and its balance. Its reprint counts
+// the entries it holds by those codes and gives back those blocks, whatever the items say since, and the VAT
+// situation of its period shows that balance: a code changed since counts from the first period not settled for
+// good. A print stored before its figures were kept has none: its reprint reads the table as it is now, and
+// stores the figures it then shows.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,15 +19,17 @@
 
 namespace vat {
 
-// The deferred VAT of the period's items that falls in later periods, as its block printed it.
-struct SuccessiveStampate {
+// Deferred VAT of purchases and sales as a block of the print showed it.
+struct SospeseStampate {
     core::Valuta imponibile_acquisti, imposta_acquisti, imponibile_vendite, imposta_vendite;
-    bool operator==(const SuccessiveStampate&) const = default;
+    bool operator==(const SospeseStampate&) const = default;
 };
 struct CifreLiquidazione {
     TabellaRegistro codici{};  // the slots' codes as the print read them; no amounts
     core::Valuta precedente, acquisti, detraibile, vendite, corrispettivi, saldo;
-    std::optional<SuccessiveStampate> successive;  // none in a print kept before they were
+    // Each none in a print kept before it was: the items the period settled ("corrente periodo"), and those of
+    // its own it leaves to later periods.
+    std::optional<SospeseStampate> correnti, successive;
 };
 // The text kept beside the print's record, and read back; none for a text not written so.
 std::string testo_cifre(const CifreLiquidazione& c);

@@ -180,7 +180,8 @@ TEST(DeferredItemsSettledOnce, AnItemPaidOnASettledDayIsSettledOnceByALaterPerio
 
 // March settled by an earlier version with Bianchi's first instalment, paid 20/03, under the document and day, its
 // digest matched by no choice of that day's items; the second instalment paid on that day since. The entry holds
-// neither: the next settlement waits for both, naming each.
+// neither: the next settlement waits for both, naming each. March printed again still gives back what it first
+// showed, that first instalment's VAT deducted.
 TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     Prova p;
     DocumentoAcquisto d = Prova::differita();
@@ -188,7 +189,8 @@ TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
     const auto rate = p.voci_di(p.bianchi);
     ASSERT_EQ(rate.size(), 3u);
     p.paga(rate[0].first);
-    p.per_sempre(3);
+    const vat::RisultatoLiquidazione marzo = p.per_sempre(3);
+    ASSERT_EQ(marzo.saldo.acquisti.formatta(), "16,66");
     const core::RecIvaSospesa prima = p.voci_di(p.bianchi)[0].second;
     p.voci_come_prima({prima});
     {
@@ -208,6 +210,9 @@ TEST(DeferredItemsSettledOnce, AnEarlierEntryNoItemMatchesHoldsNoneAndIsNamed) {
         ASSERT_EQ(alterate, 1);
     }
     p.paga_con_registrazione(rate[1].first, "Bianchi Spa", "20/03/2024");
+    const vat::RisultatoLiquidazione ristampa = p.per_sempre(3);
+    EXPECT_EQ(ristampa.saldo.acquisti.formatta(), "16,66");
+    EXPECT_EQ(ristampa.cifre, marzo.cifre);
 
     for (const auto& [chiave, voce] : p.voci_di(p.bianchi)) {
         std::vector<core::Tenuta> tenute;

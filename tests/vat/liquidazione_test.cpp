@@ -758,20 +758,42 @@ TEST_F(VatSettlementForGood, ALineKeepsTheRateItWasRegisteredAt) {
     EXPECT_EQ(liquida_anno(ctx, vsp, annuale).saldo.acquisti, euro("68,22"));
 }
 
-// March settled for good with a deferred purchase it leaves to later periods, the item moved to April since (its
-// revision): March printed again gives back the block of what falls later, as its first print showed it.
-TEST_F(VatSettlementForGood, AReprintGivesBackWhatItsFirstPrintLeftToLaterPeriods) {
+// March settled for good with a deferred purchase of 15/03, left to later periods or paid on 20/03; the item
+// moved to April since (its revision), or its amounts changed: March printed again gives back its block of
+// deferred VAT and its balance as its first print showed them.
+struct ItemChanged {
+    const char* nome;
+    const char* pagata;
+    const char* cambio;  // of "if", in SQL
+    const char* blocco;
+};
+void PrintTo(const ItemChanged& c, std::ostream* os) { *os << c.nome; }
+class VatSettlementReprint : public VatSettlementForGood, public ::testing::WithParamInterface<ItemChanged> {};
+
+TEST_P(VatSettlementReprint, GivesBackTheDeferredVatItsFirstPrintShowed) {
+    const ItemChanged& c = GetParam();
     az.registri.acquisto("03", "22", 100, 22, "1");
-    az.registri.sospesa_acquisto("20240315", "", 50, 250.01);
+    az.registri.sospesa_acquisto("20240315", c.pagata, 50, 250.01);
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    const std::string blocco = "periodi successivi           250,01         50,00";
-    ASSERT_TRUE(stampata(blocco)) << testing::PrintToString(righe());
+    ASSERT_TRUE(stampata(c.blocco)) << testing::PrintToString(righe());
+    const double saldo = saldi().saldo_periodo_03;
     test::esegui_sql(az.amb.store.percorso_database(core::Ambito::Azienda, "AB"),
-                     "UPDATE \"if\" SET data_registrazione = '20240401';");
+                     std::string("UPDATE \"if\" SET ") + c.cambio + ";");
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    EXPECT_TRUE(stampata(blocco)) << testing::PrintToString(righe());
+    EXPECT_TRUE(stampata(c.blocco)) << testing::PrintToString(righe());
+    EXPECT_EQ(saldi().saldo_periodo_03, saldo);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, VatSettlementReprint,
+    ::testing::Values(ItemChanged{"OpenMoved", "", "data_registrazione = '20240401'",
+                                  "periodi successivi           250,01         50,00"},
+                      ItemChanged{"PaidMoved", "20240320", "data_registrazione = '20240401'",
+                                  "corrente periodo         250,01         50,00"},
+                      ItemChanged{"PaidChanged", "20240320", "imponibile = 100, imposta = 20",
+                                  "corrente periodo         250,01         50,00"}),
+    [](const ::testing::TestParamInfo<ItemChanged>& i) { return std::string(i.param.nome); });
 
 // January settled for good with a pro-rata, then again without it: the balance stored anew is what the VAT
 // situation of January shows.
@@ -804,12 +826,17 @@ TEST(VatSettlementFigures, KeptFiguresReadBackAsWritten) {
     c.vendite = euro("4");
     c.corrispettivi = euro("5");
     c.saldo = euro("6");
-    for (const std::optional<SuccessiveStampate>& successive :
-         {std::optional<SuccessiveStampate>{}, std::optional(SuccessiveStampate{euro("250,01"), euro("50"), euro("-1"),
-                                                                                 euro("0,5")})}) {
+    // Each block kept or not, and never read as the other.
+    const std::optional<SospeseStampate> nessuna,
+        una = SospeseStampate{euro("250,01"), euro("50"), euro("-1"), euro("0,5")},
+        altra = SospeseStampate{euro("83,3"), euro("16,66"), euro("0"), euro("-0,0001")};
+    for (const auto& [correnti, successive] :
+         {std::pair{nessuna, una}, std::pair{altra, nessuna}, std::pair{altra, una}}) {
+        c.correnti = correnti;
         c.successive = successive;
         const std::optional<CifreLiquidazione> letta = leggi_testo_cifre(testo_cifre(c));
         ASSERT_TRUE(letta);
+        EXPECT_EQ(letta->correnti, correnti);
         EXPECT_EQ(letta->successive, successive);
         EXPECT_EQ(std::tuple(letta->precedente, letta->acquisti, letta->detraibile, letta->vendite,
                              letta->corrispettivi, letta->saldo),
