@@ -182,10 +182,6 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         for (const RecMovContabile& r : righe) {
             if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
             if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
-            // Two purchases of one supplier with one number and date: a payment's line says whose protocol it paid.
-            if (d.fornitori && !r.numero_protocollo.empty() && !d.protocollo.empty() &&
-                r.numero_protocollo != d.protocollo)
-                continue;
             if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
                 trovate.emplace(std::pair{anno, r.numero_registrazione}, d.parte);
         }

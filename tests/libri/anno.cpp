@@ -592,9 +592,8 @@ public:
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Likewise the collections that hold the items of a sale's register lines, which their annulment names.
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
-    // The postings of `g` that paid a document (a purchase: `fornitori`) annulled, as `chi` asks: this year's, or
-    // else the next year's.
-    Riuscita annulla_girate(const vat::VociGirate& g, bool fornitori, const std::string& chi, std::string& detto);
+    // The postings of `g` that paid a document annulled, as `chi` asks: this year's, or else the next year's.
+    Riuscita annulla_girate(const vat::VociGirate& g, const std::string& chi, std::string& detto);
     // Annuls postings `numeri` one by one, as `chi` asks; of the next year, given its `altrove`.
     Riuscita annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
                                    std::string& detto, core::Contesto* altrove = nullptr);
@@ -768,6 +767,7 @@ private:
     std::vector<std::string> sbagli_;
     std::set<std::string> liberate_;
     std::map<std::string, std::string> pagate_dopo_;
+    std::map<std::string, std::string> voci_pagate_dopo_;  // the item each posting of the next year paid
     bool aperto_dopo_ = false;
     std::vector<std::string> tolti_;
     // The code the instalment supplier's new documents take, and how many codes the year entered.
@@ -1172,7 +1172,7 @@ Riuscita Mondo::annulla(core::Contesto& c, journal::TipoAnnullamento tipo, const
     if (journal::annulla_registrazione(c, tipo, numero) != journal::EsitoAnnullamento::Annullata)
         return Riuscita::Rifiutato;
     // The next year's postings are numbered apart.
-    if (&c == &ctx()) annullato(numero);
+    if (c.anno_lavoro == ANNO) annullato(numero);
     return Riuscita::Fatto;
 }
 
@@ -1217,28 +1217,16 @@ Riuscita Mondo::annulla_pagamenti(const std::string& numero, std::string& detto)
     if (const auto* a = std::get_if<postings::AcquistoRegistrato>(&*d)) girate = &a->pagamenti.girate;
     if (const auto* v = std::get_if<VenditaCaricata>(&*d)) girate = &v->o.incassi.girate;
     if (!girate) return Riuscita::Nulla;
-    return annulla_girate(*girate, std::holds_alternative<postings::AcquistoRegistrato>(*d),
-                          "la revisione di n. " + numero, detto);
+    return annulla_girate(*girate, "la revisione di n. " + numero, detto);
 }
 
-Riuscita Mondo::annulla_girate(const vat::VociGirate& g, bool fornitori, const std::string& chi, std::string& detto) {
+Riuscita Mondo::annulla_girate(const vat::VociGirate& g, const std::string& chi, std::string& detto) {
     // This year's first; the next year's once none is left here, in that year.
     if (const Riuscita r = annulla_registrazioni(g.registrazioni, chi, detto); r != Riuscita::Nulla) return r;
     if (g.successive.empty()) return Riuscita::Nulla;
     const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
     if (!dopo) return Riuscita::Nulla;
-    const Riuscita r = annulla_registrazioni(g.successive, chi + " nel " + ANNO_DOPO, detto, &dopo->ctx);
-    // The items those postings paid are open again, as the annulment says.
-    core::Contesto& c = ctx();
-    core::File<core::RecIvaSospesa> h;
-    if ((fornitori ? accounts::apri_iva_sospesa_fornitori(c, h) : accounts::apri_iva_sospesa(c, h)) ==
-        core::STATO_OK) {
-        for (const core::RecIvaSospesa& v : g.voci)
-            if (core::RecIvaSospesa ora; h.leggi_uguale(v.chiave_archivio, ora) == core::STATO_OK &&
-                                         ora.data_incasso.empty())
-                pagate_dopo_.erase(std::string(fornitori ? "if/" : "is/") + v.chiave_archivio);
-    }
-    return r;
+    return annulla_registrazioni(g.successive, chi + " nel " + ANNO_DOPO, detto, &dopo->ctx);
 }
 
 Riuscita Mondo::annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto) {
@@ -1256,7 +1244,7 @@ Riuscita Mondo::annulla_incassi(const vat::DocumentoRegistro& d, std::string& de
     const vat::VociGirate g =
         journal::pagamenti_documento(c, journal::documento_della_voce(false, voci.front()), stato);
     if (stato != core::STATO_OK) return Riuscita::Nulla;
-    return annulla_girate(g, false, "l'annullamento delle righe del documento " + d.numero, detto);
+    return annulla_girate(g, "l'annullamento delle righe del documento " + d.numero, detto);
 }
 
 Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, const std::string& chi,
@@ -1270,7 +1258,13 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
         detto += " " + d;
         // The postings annulled before a refusal stay annulled: a step done, not one refused.
         if (r != Riuscita::Fatto) return annullata ? Riuscita::Fatto : r;
-        if (!altrove) incassi_.erase(p);
+        if (!altrove) {
+            incassi_.erase(p);
+        } else if (const auto i = voci_pagate_dopo_.find(p); i != voci_pagate_dopo_.end()) {
+            // The item it paid, whichever document that was, is open again.
+            pagate_dopo_.erase(i->second);
+            voci_pagate_dopo_.erase(i);
+        }
         annullata = true;
     }
     return Riuscita::Fatto;
@@ -1509,8 +1503,11 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
     for (const std::string& k : scadenze) liberate_.erase(k);
-    if (dopo)
-        pagate_dopo_[std::string(fornitori ? "if/" : "is/") + voce.chiave] = quando;
+    if (dopo) {
+        const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
+        pagate_dopo_[k] = quando;
+        if (!r.numeri.empty()) voci_pagate_dopo_[r.numeri[0]] = k;
+    }
     else if (!r.numeri.empty())
         incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}, scadenze};
     parla(r.registrato, &c);

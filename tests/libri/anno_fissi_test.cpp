@@ -241,8 +241,7 @@ TEST(AnnoFisso, ASettledPeriodKeepsItsFiguresWhenACodeChanges) {
 }
 
 // A late document collected in January of the next year: the year's end annuls that collection in the next year,
-// as the refusal names it, and then moves the document (or annuls its register lines entered by hand). A payment
-// names only the purchase whose protocol it paid.
+// as the refusal names it, and then moves the document (or annuls its register lines entered by hand).
 TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
     const Caso casi[] = {
         {"a late deferred sale, one of its lines annulled alone",
@@ -263,8 +262,8 @@ TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
          "riga-manuale tardi 50631 84100\n"
          "vendita ora 53402 3072\n"
          "anno-dopo ora 29014 29635\n"},
-        {"two late purchases of one supplier with one number and date, the second paid in the next year: the first "
-         "moves without annulling the other's payment",
+        {"two late purchases of one supplier with one number and date, one paid in the next year: the payment, "
+         "which names both, annulled there reopens the item it paid",
          "trimestrale\n"
          "vendita tardi 43044 32249\n"
          "vendita tardi 70555 43594\n"
@@ -273,6 +272,35 @@ TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
          "acquisto-condiviso tardi 25125 51732\n"
          "acquisto-condiviso tardi 61520 17258\n"
          "anno-dopo ora 62019 44276\n"},
+        {"the same in two sections with one protocol",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 30387 36093\n"
+         "corrispettivo ora 96211 31120\n"
+         "liquidazione ora 11457 55880\n"
+         "giornale-altrove ora 42551 56007\n"
+         "acquisto-condiviso tardi 43062 75267\n"
+         "anno-dopo tardi 96707 14568\n"},
+    };
+    corri(casi);
+}
+
+// A payment annulled on the other PC while the journal prints: the due date it closed is free again, and the
+// purchase, no longer paid, can be deleted with it.
+TEST(AnnoFisso, APaymentAnnulledOnTheOtherPcFreesItsDueDate) {
+    const Caso casi[] = {
+        {"two purchases of one number and date, one's payment annulled during the print, the other deleted",
+         "mensile\n"
+         "acquisto ora 52143 55788\n"
+         "vendita tardi 1106 79743\n"
+         "vendita tardi 17480 92948\n"
+         "acquisto-condiviso ora 62379 25067\n"
+         "acquisto-condiviso tardi 73865 50510\n"
+         "generico tardi 37099 45368\n"
+         "pagamento tardi 51450 87895\n"
+         "giornale-altrove tardi 4575 33039\n"
+         "vendita tardi 91889 33166\n"
+         "corrispettivo ora 34380 5707\n"
+         "elimina tardi 41001 75245\n"},
     };
     corri(casi);
 }
