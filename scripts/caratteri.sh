@@ -52,18 +52,8 @@ prova() {
   FONTCONFIG_FILE="$conf" QT_QPA_PLATFORM=offscreen "$test_forms" --gtest_filter="$filtro" || esito=1
   if command -v openbox >/dev/null && command -v xvfb-run >/dev/null; then
     echo "-- Xvfb with openbox"
-    FONTCONFIG_FILE="$conf" QT_QPA_PLATFORM=xcb TEST_FORMS="$test_forms" FILTRO="$filtro" \
-      xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
-        openbox & wm=$!
-        # The focus comes back from a message box through the window manager: it must be up first.
-        for _ in $(seq 100); do
-          xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-          sleep 0.1
-        done
-        r=0
-        "$TEST_FORMS" --gtest_filter="$FILTRO" || r=$?
-        kill "$wm"
-        exit "$r"' || esito=1
+    FONTCONFIG_FILE="$conf" QT_QPA_PLATFORM=xcb bash scripts/xvfb_openbox.sh "$test_forms" --gtest_filter="$filtro" ||
+      esito=1
   fi
 }
 
