@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "core/controlli.h"
-#include "core/data.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
 

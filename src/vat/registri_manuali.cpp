@@ -48,8 +48,7 @@ std::optional<long> numero_digitato(const std::string& s) {
     return s.empty() ? 0 : std::stol(s);
 }
 
-// A date its field's own check refuses, refused in the same words: the registration in the working year, the
-// document in 1900-2099.
+// A date refused at the save in its field's own words, with why (`motivo`); nothing when there is no why.
 std::optional<ErroreRegistro> data_rifiutata(const std::string& motivo, CampoRegistro campo) {
     if (motivo.empty()) return std::nullopt;
     return ErroreRegistro{data_non_valida(motivo), TITOLO_ERRORE, campo};
