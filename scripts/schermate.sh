@@ -16,17 +16,7 @@ export BRIXO_SCHERMATE="$cartella"
 export QT_QPA_PLATFORM=xcb
 export FONTCONFIG_FILE="$PWD/tests/shell/caratteri_base.conf"
 esito=0
-xvfb-run -a -s '-screen 0 1366x768x24' bash -c '
-  openbox & wm=$!
-  # The forms are measured in their frames: the window manager must be up first.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-  done
-  esito=0
-  build/tests/shell/shell_forms_tests --gtest_filter="Schermate.*" || esito=$?
-  kill "$wm"
-  exit "$esito"' || esito=$?
+bash scripts/xvfb_openbox.sh build/tests/shell/shell_forms_tests --gtest_filter="Schermate.*" || esito=$?
 shopt -s nullglob
 schermate=("$cartella"/[0-9]*.png)
 if [ ${#schermate[@]} -gt 0 ]; then

@@ -1,7 +1,6 @@
 #include "assets/calcolo.h"
 
 #include "core/controlli.h"
-#include "core/data.h"
 
 namespace assets {
 
@@ -10,11 +9,6 @@ using core::Valuta;
 namespace {
 
 constexpr Valuta CENTO = Valuta::da_centesimi(10000);  // 100 %
-
-bool data_accettata(const std::string& data) {
-    auto d = core::Data::da_schermo(data);
-    return d && d->anno >= 1900 && d->anno <= 2099;
-}
 
 Rifiuto beep() { return Rifiuto{}; }
 
@@ -33,15 +27,19 @@ std::optional<Rifiuto> controlla_aliquota(Valuta aliquota) {
     return std::nullopt;
 }
 
+std::optional<Rifiuto> controlla_data_acquisto(const std::string& data) {
+    const std::string motivo = core::difetto_data(data, core::RegolaAnno::generale);
+    if (motivo.empty()) return std::nullopt;
+    return Rifiuto{core::data_non_valida(motivo), core::MSG_ATTENZIONE, "Errore", CampoBene::Data};
+}
+
 std::optional<Rifiuto> controlla_pianifica_variazione(const DatiPianifica& d) {
     if (d.aliquota.zero()) return beep();
     // A rate outside 2-100 would need more rows than the record holds (rate 1: 100 rows).
     if (auto r = controlla_aliquota(d.aliquota)) return r;
     // A negative amount would make a plan of negative instalments.
     if (d.importo_da_ammortizzare <= Valuta()) return beep();
-    if (!data_accettata(d.data_acquisto))
-        return Rifiuto{core::MSG_DATA_NON_VALIDA, core::MSG_ATTENZIONE, "Errore", CampoBene::Data};
-    return std::nullopt;
+    return controlla_data_acquisto(d.data_acquisto);
 }
 
 std::optional<Rifiuto> controlla_pianifica_registrazione(const DatiPianifica& d) {

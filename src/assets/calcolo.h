@@ -38,6 +38,8 @@ void mostra_rifiuto(core::Contesto& ctx, const Rifiuto& rifiuto);
 
 // The rate field's check: 2 to 100, both included.
 std::optional<Rifiuto> controlla_aliquota(core::Valuta aliquota);
+// The purchase date field's check: a date of 1900-2099, refused with the reason in the field's own words.
+std::optional<Rifiuto> controlla_data_acquisto(const std::string& data);
 
 // What "&Pianifica" reads from the form.
 struct DatiPianifica {

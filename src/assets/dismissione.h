@@ -23,7 +23,7 @@ struct DatiDismissione {
 // What the user was shown, for the form's focus and fields.
 enum class EsitoDismissione {
     Ignorata,        // no description: nothing shown
-    DataNonValida,   // beep and "La data inserita non è valida": focus on the date
+    DataNonValida,   // beep and "La data inserita non è valida" with why: focus on the date
     BeneNonTrovato,  // beep only: focus on the description
     Rifiutata,       // already disposed, or dated before the purchase: beep and message
     NonConfermata,   // the fields stay

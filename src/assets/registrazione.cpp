@@ -3,7 +3,6 @@
 #include "assets/beni.h"
 #include "assets/griglia.h"
 #include "core/controlli.h"
-#include "core/data.h"
 #include "core/testo.h"
 
 namespace assets {
@@ -30,9 +29,7 @@ std::optional<Rifiuto> controlla_campi_bene(const DatiRegistrazione& d) {
         troppo_lungo(d.categoria, LUNGHEZZA_CATEGORIA) || troppo_lungo(d.classe, LUNGHEZZA_CLASSE) ||
         troppo_lungo(d.riferimento_documento, LUNGHEZZA_DOCUMENTO) || troppo_lungo(d.note, LUNGHEZZA_NOTE))
         return Rifiuto{};
-    auto data = core::Data::da_schermo(d.data_acquisto);
-    if (!data || data->anno < 1900 || data->anno > 2099)
-        return Rifiuto{core::MSG_DATA_NON_VALIDA, core::MSG_ATTENZIONE, "Errore", CampoBene::Data};
+    if (auto r = controlla_data_acquisto(d.data_acquisto)) return r;
     return controlla_aliquota(d.aliquota);
 }
 

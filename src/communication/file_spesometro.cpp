@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/data.h"
+#include "core/controlli.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
 
@@ -119,10 +119,11 @@ private:
     std::string convertito_;
 };
 
-// A complete date that controlla_data would take: "dd/mm/yyyy", a calendar day, years 1900-2099.
-bool data_valida(std::string_view data) {
-    auto d = core::Data::da_schermo(data);
-    return d && d->anno >= 1900 && d->anno <= 2099;
+// Why a date cell or field is no date controlla_data would take ("dd/mm/yyyy", a calendar day, years
+// 1900-2099), in the words of the date fields; empty when it is one.
+std::string problema_data(std::string_view data) {
+    const std::string motivo = core::difetto_data(std::string(data), core::RegolaAnno::generale);
+    return motivo.empty() ? motivo : "data non valida, " + motivo;
 }
 
 // Every position typed: ten characters and no mask place left.
@@ -405,7 +406,7 @@ std::optional<std::string> controlla_contribuente(const Contribuente& c) {
         // A partly typed date would leave mask characters in the file.
         if (!data_completa(c.data_nascita)) return "Non è stata inserita la data di nascita";
         if (vuoto(c.comune_nascita)) return "Non è stato inserito il comune di nascita";
-        if (vuoto(c.provincia_nascita)) return "Non è stato inserita la provincia di nascita";
+        if (vuoto(c.provincia_nascita)) return "Non è stata inserita la provincia di nascita";
     }
     if (!vuoto(c.intermediario)) {
         if (!data_completa(c.data_impegno)) return "Non è stata inserita la data dell'impegno";
@@ -435,20 +436,22 @@ std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi
     if (c.persona_fisica) {
         std::string sesso = senza_spazi(c.sesso);
         if (sesso != "M" && sesso != "F") return contribuente("sesso non valido", "Sesso:");
-        if (!data_valida(senza_spazi(c.data_nascita))) return contribuente("data non valida", "Data di nascita:");
+        if (auto d = problema_data(senza_spazi(c.data_nascita)); !d.empty())
+            return contribuente(d, "Data di nascita:");
     }
     if (!senza_spazi(c.intermediario).empty()) {
         auto caf = numero_iniziale(senza_spazi(c.numero_caf));
         if (!caf || *caf < 0 || *caf > 99999)
             return contribuente("numero non valido", "Numero di iscrizione all'albo del C.A.F.:");
-        if (!data_valida(senza_spazi(c.data_impegno))) return contribuente("data non valida", "Data dell'impegno:");
+        if (auto d = problema_data(senza_spazi(c.data_impegno)); !d.empty())
+            return contribuente(d, "Data dell'impegno:");
     }
     for (TipoElenco t : ORDINE_FILE) {
         const Elenco& e = elenchi[t];
         const auto& col = colonne(t);
         const CelleControllate cc = celle_controllate(t);
         for (int r = 0; r < e.numero_righe(); ++r) {
-            auto rifiuta = [&](const char* problema, int k) {
+            auto rifiuta = [&](const std::string& problema, int k) {
                 return std::string(nome_scheda(t)) + ", riga " + std::to_string(r + 1) + ": " + problema + " (" +
                        col[static_cast<std::size_t>(k)].intestazione + ")";
             };
@@ -458,10 +461,10 @@ std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi
             for (int k : cc.codici)
                 if (e.cella(r, k).empty()) return rifiuta("codice mancante", k);
             for (int k : cc.date_obbligatorie)
-                if (!data_valida(e.cella(r, k))) return rifiuta("data non valida", k);
+                if (auto d = problema_data(e.cella(r, k)); !d.empty()) return rifiuta(d, k);
             for (int k : cc.date_facoltative) {
-                const std::string d = senza_spazi(e.cella(r, k));
-                if (!d.empty() && !data_valida(d)) return rifiuta("data non valida", k);
+                const std::string data = senza_spazi(e.cella(r, k));
+                if (auto d = problema_data(data); !data.empty() && !d.empty()) return rifiuta(d, k);
             }
         }
     }

@@ -71,9 +71,9 @@ std::string record_riga(TipoElenco elenco, const Riga& riga);
 std::optional<std::string> controlla_contribuente(const Contribuente& c);
 // The trimmed fiscal code is 11 to 16 letters or digits, so it may name the file.
 bool codice_valido_per_nome(const std::string& codice_fiscale);
-// The first field or cell whose value would not fit its place in the file, as a message naming the tab, the row
-// and the column: a negative amount or one of 10^9 or more, a C.A.F. number over 99999, an empty code cell, a sex
-// not M or F, a year not of four digits, an invalid date (an empty optional one passes).
+// The first field or cell whose value would not fit its place in the file, as a message naming the tab, the
+// row and the column: a negative amount or one of 10^9 or more, a C.A.F. number over 99999, an empty code
+// cell, a sex not M or F, a year not of four digits, an invalid date with why (an empty optional one passes).
 std::optional<std::string> controlla_valori(const Contribuente& c, const Elenchi& elenchi);
 
 // ---- The file ----

@@ -17,7 +17,7 @@ inline constexpr int MAX_ETICHETTE = 20000;
 inline constexpr std::size_t DIMENSIONE_MASSIMA_ETI = 64 * 1024;
 inline constexpr int RIGHE_ETI = 20;
 
-inline constexpr const char* MSG_ALTEZZA_FOGLIO = "Non è stato inserita l'altezza del foglio personalizzato";
+inline constexpr const char* MSG_ALTEZZA_FOGLIO = "Non è stata inserita l'altezza del foglio personalizzato";
 inline constexpr const char* MSG_COLONNE = "Non è stato inserito il numero di colonne";
 inline constexpr const char* MSG_RIGHE = "Non è stato inserito il numero di righe";
 inline constexpr const char* MSG_TROPPE_ETICHETTE = "Il numero di etichette supera il massimo di 20000";

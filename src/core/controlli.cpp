@@ -34,6 +34,15 @@ long cifre_iniziali(const std::string& s) {
 }  // namespace
 
 std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
+    if (regola != RegolaAnno::esercizio) return difetto_data(data, regola);
+    if (std::string motivo = difetto_calendario(data); !motivo.empty()) return motivo;
+    if (!solo_cifre(ctx.anno_lavoro) || ctx.anno_lavoro.size() > 4) return "nessun anno di lavoro è scelto";
+    if (std::stoi(data.substr(6, 4)) != std::stoi(ctx.anno_lavoro))
+        return "la data non è nell'anno di lavoro " + ctx.anno_lavoro;
+    return {};
+}
+
+std::string difetto_data(const std::string& data, RegolaAnno regola) {
     if (std::string motivo = difetto_calendario(data); !motivo.empty()) return motivo;
     const int anno = std::stoi(data.substr(6, 4));
     switch (regola) {
@@ -44,9 +53,7 @@ std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnn
             if (anno < 1850 || anno > 2100) return "l'anno deve essere tra il 1850 e il 2100";
             break;
         case RegolaAnno::esercizio:
-            if (!solo_cifre(ctx.anno_lavoro) || ctx.anno_lavoro.size() > 4) return "nessun anno di lavoro è scelto";
-            if (anno != std::stoi(ctx.anno_lavoro)) return "la data non è nell'anno di lavoro " + ctx.anno_lavoro;
-            break;
+            return "nessun anno di lavoro è scelto";
     }
     return {};
 }

@@ -22,6 +22,8 @@ enum class RegolaAnno { generale, ampia, esercizio };
 // Why `data` ("dd/mm/yyyy") fails the check of `regola`, in Italian ("il mese 13 non esiste", "la data non è
 // nell'anno di lavoro 2026"); empty when it passes.
 std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola);
+// The same where no working year is at hand: `esercizio` refuses every date.
+std::string difetto_data(const std::string& data, RegolaAnno regola);
 // The one wording of a refused date: MSG_DATA_NON_VALIDA, then why ("La data inserita non è valida: il giorno 32
 // non esiste"). Every refusal of a date, in a field or at a save, says this.
 std::string data_non_valida(const std::string& motivo);

@@ -17,7 +17,7 @@
 namespace vat {
 
 inline constexpr const char* MSG_NO_CLIENTE_VOCE = "Non è stato inserito il cliente";
-inline constexpr const char* MSG_NO_IMPONIBILE = "Non è stata inserito l'imponibile";
+inline constexpr const char* MSG_NO_IMPONIBILE = "Non è stato inserito l'imponibile";
 inline constexpr const char* DOMANDA_VOCE_MANUALE =
     "La registrazione viene effettuata solo per la situazione Iva ad esigibilità differita. Serve solo per "
     "registrare situazioni precedenti o per variazioni. Non deve essere utilizzata se la fattura è stata già "

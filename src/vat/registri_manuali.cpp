@@ -48,12 +48,11 @@ std::optional<long> numero_digitato(const std::string& s) {
     return s.empty() ? 0 : std::stol(s);
 }
 
-// The dates the date fields accept: any year of the calendar they take, or the working year alone.
-bool data_accettata(const std::string& testo, int anno_min, int anno_max) {
-    auto d = Data::da_schermo(testo);
-    return d && d->anno >= anno_min && d->anno <= anno_max;
+// A date refused at the save in its field's own words, with why (`motivo`); nothing when there is no why.
+std::optional<ErroreRegistro> data_rifiutata(const std::string& motivo, CampoRegistro campo) {
+    if (motivo.empty()) return std::nullopt;
+    return ErroreRegistro{data_non_valida(motivo), TITOLO_ERRORE, campo};
 }
-bool data_documento_valida(const std::string& testo) { return data_accettata(testo, 1900, 2099); }
 
 int indice_registro(Registro r) { return static_cast<int>(r); }
 
@@ -101,11 +100,13 @@ std::optional<ErroreRegistro> controlla_riga_manuale(Contesto& ctx, const RigaMa
     if (!sezione_valida(r.sezione)) return solo_beep(CampoRegistro::Text1);
     if (con_intestatario && r.intestatario.empty()) return messaggio(MSG_NO_INTESTATARIO, CampoRegistro::text5);
     if (data_vuota(ctx, r.data_registrazione)) return messaggio(MSG_NO_DATA, CampoRegistro::Text9);
-    const int anno = std::atoi(ctx.anno_lavoro.c_str());
-    if (!data_accettata(r.data_registrazione, anno, anno)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::Text9);
+    if (auto e = data_rifiutata(difetto_data(ctx, r.data_registrazione, RegolaAnno::esercizio),
+                                CampoRegistro::Text9))
+        return e;
     if (r.data_documento.empty() || r.data_documento == "__/__/____")
         return messaggio(MSG_NO_DATA, CampoRegistro::text3);
-    if (!data_documento_valida(r.data_documento)) return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::text3);
+    if (auto e = data_rifiutata(difetto_data(r.data_documento, RegolaAnno::generale), CampoRegistro::text3))
+        return e;
     if (r.registro == Registro::Acquisti) {
         if (lunghezza_utf8(r.documento_fornitore) > LUNGHEZZA_DOCUMENTO_FORNITORE) return solo_beep(CampoRegistro::text2F);
         auto protocollo = numero_digitato(r.protocollo);
@@ -289,8 +290,8 @@ bool appartiene(const RecIvaCorrispettivi& r, const DocumentoRegistro& d) {
 std::optional<ErroreRegistro> controlla_documento(const DocumentoRegistro& d) {
     if (!sezione_valida(d.sezione)) return solo_beep(CampoRegistro::Text1);
     if (numero_registro(d.numero).empty()) return solo_beep(CampoRegistro::text2);
-    if (d.registro == Registro::Vendite && !data_documento_valida(d.data_fattura))
-        return messaggio(MSG_DATA_NON_VALIDA, CampoRegistro::text3);
+    if (d.registro == Registro::Vendite)
+        return data_rifiutata(difetto_data(d.data_fattura, RegolaAnno::generale), CampoRegistro::text3);
     return std::nullopt;
 }
 

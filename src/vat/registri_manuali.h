@@ -23,9 +23,9 @@ inline constexpr int CIFRE_NUMERO_REGISTRO = 5;
 
 inline constexpr const char* MSG_NO_INTESTATARIO = "Non è stato inserito il cliente/fornitore";
 inline constexpr const char* MSG_NO_DATA = "Non è stata inserita la data";
-inline constexpr const char* MSG_NO_DOCUMENTO = "Non è stata inserito il documento";
-inline constexpr const char* MSG_NO_PROTOCOLLO = "Non è stata inserito il protocollo";
-inline constexpr const char* MSG_NO_CODICE_IVA = "Non è stata inserito il codice iva";
+inline constexpr const char* MSG_NO_DOCUMENTO = "Non è stato inserito il documento";
+inline constexpr const char* MSG_NO_PROTOCOLLO = "Non è stato inserito il protocollo";
+inline constexpr const char* MSG_NO_CODICE_IVA = "Non è stato inserito il codice iva";
 inline constexpr const char* MSG_SOLO_REGISTRO = "Vengono annullate le registrazioni solo nel registro iva";
 inline constexpr const char* MSG_NESSUNA_RIGA = "Non è stata trovata nessuna registrazione corrispondente";
 inline constexpr const char* TITOLO_ATTENZIONE = "Attenzione";
@@ -73,9 +73,10 @@ struct RigaManuale {
 // purchases.
 bool intestatario_ammesso(Registro registro, const std::string& tipo_conto);
 
-// The save's checks in their order; nothing shown, nothing written. A date that is not a valid one (the working
-// year's for the registration) is refused with "La data inserita non è valida" after its emptiness check, and a
-// number that does not fit its five digits, or a supplier's number longer than 16 characters, with a beep.
+// The save's checks in their order; nothing shown, nothing written. A date that is not a valid one (the
+// working year's for the registration) is refused after its emptiness check in the words of its field's own
+// check, with the reason (`core::data_non_valida`), and a number that does not fit its five digits, or a
+// supplier's number longer than 16 characters, with a beep.
 std::optional<ErroreRegistro> controlla_riga_manuale(core::Contesto& ctx, const RigaManuale& r);
 
 enum class EsitoManuale { Registrata, Rifiutata, Fallita };

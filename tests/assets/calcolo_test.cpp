@@ -123,7 +123,11 @@ TEST(PlanChecks, RefusalsInTheFormsOrder) {
     const Rifiuto beep{};
     const Rifiuto minima{MSG_ALIQUOTA_MINIMA, 48, "", CampoBene::Aliquota};
     const Rifiuto massima{MSG_ALIQUOTA_MASSIMA, 48, "", CampoBene::Aliquota};
-    const Rifiuto data{"La data inserita non è valida", 48, "Errore", CampoBene::Data};
+    // The date is refused in the field's own words, with the reason.
+    auto data = [](const std::string& perche) {
+        return Rifiuto{"La data inserita non è valida: " + perche, 48, "Errore", CampoBene::Data};
+    };
+    const Rifiuto manca = data("manca la data");
     const Rifiuto negativo{MSG_IMPORTO_NEGATIVO, 48, "", CampoBene::Nessuno};
     const Rifiuto zero{MSG_IMPORTO_ZERO, 48, "", CampoBene::Nessuno};
     struct Caso {
@@ -144,10 +148,14 @@ TEST(PlanChecks, RefusalsInTheFormsOrder) {
         {"1000", "0", "1000", "1,99", "15/03/2024", minima, minima},
         {"1000", "0", "1000", "100,01", "15/03/2024", massima, massima},
         {"1000", "0", "0", "20", "15/03/2024", beep, beep},  // amount to depreciate not computed yet
-        {"1000", "0", "1000", "20", "__/__/2024", data, data},
-        {"1000", "0", "1000", "20", "", data, data},
-        {"1000", "0", "1000", "20", "30/02/2024", data, data},
-        {"1000", "0", "1000", "20", "15/03/1899", data, data},
+        {"1000", "0", "1000", "20", "__/__/2024", manca, manca},
+        {"1000", "0", "1000", "20", "", manca, manca},
+        {"1000", "0", "1000", "20", "30/02/2024", data("febbraio 2024 ha 29 giorni"),
+         data("febbraio 2024 ha 29 giorni")},
+        {"1000", "0", "1000", "20", "15/03/1899", data("l'anno deve essere tra il 1900 e il 2099"),
+         data("l'anno deve essere tra il 1900 e il 2099")},
+        {"1000", "0", "1000", "20", "15/3_/2024", data("il mese è incompleto"),
+         data("il mese è incompleto")},
         // The first failing check wins.
         {"1000", "1000", "0", "1", "", zero, minima},
         {"1000", "0", "1000", "1", "", minima, minima},

@@ -102,7 +102,11 @@ TEST(AssetRegistration, ChecksInOrder) {
         {"rate above 100", [](auto& d) { d.aliquota = euro(10001); }, EsitoRegistrazione::Rifiutata,
          assets::MSG_ALIQUOTA_MASSIMA, ""},
         {"impossible date", [](auto& d) { d.data_acquisto = "31/02/2024"; }, EsitoRegistrazione::Rifiutata,
-         core::MSG_DATA_NON_VALIDA, "Errore"},
+         std::string(core::MSG_DATA_NON_VALIDA) + ": febbraio 2024 ha 29 giorni", "Errore"},
+        {"no date", [](auto& d) { d.data_acquisto = "__/__/2024"; }, EsitoRegistrazione::Rifiutata,
+         std::string(core::MSG_DATA_NON_VALIDA) + ": manca la data", "Errore"},
+        {"year 2100", [](auto& d) { d.data_acquisto = "01/01/2100"; }, EsitoRegistrazione::Rifiutata,
+         std::string(core::MSG_DATA_NON_VALIDA) + ": l'anno deve essere tra il 1900 e il 2099", "Errore"},
         {"description too long", [](auto& d) { d.descrizione = std::string(31, 'x'); },
          EsitoRegistrazione::Rifiutata, "", ""},
     };

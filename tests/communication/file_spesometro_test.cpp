@@ -114,13 +114,13 @@ TEST(ControlliSpesometro, ValuesThatWouldNotFitAreNamedByTabRowAndColumn) {
         {riga(TipoElenco::ResidentiAcquisti, {"O", "1", "10/01/2011", "5", "1", "", "", "", "", ""}),
          "Residenti con P.IVA (acquisti), riga 1: codice mancante (Modalità di pagamento)"},
         {riga(TipoElenco::SenzaPartitaIva, {"B", "CF", "", "5", m1, "", "", ""}),
-         "Residenti senza P.IVA  (vendite), riga 1: data non valida (Data)"},
+         "Residenti senza P.IVA  (vendite), riga 1: data non valida, manca la data (Data)"},
         {riga(TipoElenco::NonResidenti, {"N", "", "", "", "", "", "29/02/2011", "", "", "", "1 - Cessione",
                                          "15/06/2011", "", "1", "0", m1, ""}),
-         "Non residenti, riga 1: data non valida (Data nascita)"},
+         "Non residenti, riga 1: data non valida, febbraio 2011 ha 28 giorni (Data nascita)"},
         {riga(TipoElenco::NoteNonResidenti, {"N", "", "", "", "", "", "", "", "", "", "31/10/2011", "7", "200",
                                              "0", "12/__/____", "", "D - Debito", ""}),
-         "Note variazione non residenti, riga 1: data non valida (Data fatt.)"},
+         "Note variazione non residenti, riga 1: data non valida, manca il mese (Data fatt.)"},
     };
     for (const auto& caso : casi) EXPECT_EQ(controlla_valori(c, caso.elenchi), caso.messaggio);
     // Empty optional dates pass.
@@ -136,7 +136,8 @@ TEST(ControlliSpesometro, ValuesThatWouldNotFitAreNamedByTabRowAndColumn) {
     EXPECT_EQ(controlla_valori(fisica, {}), "Dati contribuente: sesso non valido (Sesso:)");
     fisica.sesso = "F";
     fisica.data_nascita = "31/04/1970";
-    EXPECT_EQ(controlla_valori(fisica, {}), "Dati contribuente: data non valida (Data di nascita:)");
+    EXPECT_EQ(controlla_valori(fisica, {}),
+              "Dati contribuente: data non valida, aprile ha 30 giorni (Data di nascita:)");
     Contribuente caf = c;
     caf.intermediario = "X";
     caf.numero_caf = "123456";

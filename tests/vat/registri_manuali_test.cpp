@@ -225,8 +225,9 @@ TEST_F(ManualRegister, SaveChecksComeInOrderAndWriteNothing) {
         {MSG_NO_INTESTATARIO, CampoRegistro::text5, [](RigaManuale& x) { x.intestatario = "Bianchi Srl"; }},
         {MSG_NO_DATA, CampoRegistro::Text9, [](RigaManuale& x) { x.data_registrazione = "12/03/2024"; }},
         {MSG_NO_DATA, CampoRegistro::text3, [](RigaManuale& x) { x.data_documento = "10/03/2024"; }},
-        {MSG_NO_DOCUMENTO, CampoRegistro::text2, [](RigaManuale& x) { x.numero = "12"; }},
-        {MSG_NO_CODICE_IVA, CampoRegistro::text7, [](RigaManuale& x) { x.codice_iva = "22"; }},
+        {"Non è stato inserito il documento", CampoRegistro::text2, [](RigaManuale& x) { x.numero = "12"; }},
+        {"Non è stato inserito il codice iva", CampoRegistro::text7,
+         [](RigaManuale& x) { x.codice_iva = "22"; }},
     };
     for (const Passo& p : passi) {
         RisultatoManuale e = registra_riga_manuale(ctx, r);
@@ -237,7 +238,8 @@ TEST_F(ManualRegister, SaveChecksComeInOrderAndWriteNothing) {
     EXPECT_TRUE(stato_archivi() + anno("ia") + anno("ic") == prima);
     RigaManuale a = acquisto();
     a.protocollo = "0";
-    EXPECT_EQ(*controlla_riga_manuale(ctx, a), (ErroreRegistro{MSG_NO_PROTOCOLLO, "Errore", CampoRegistro::text4}));
+    EXPECT_EQ(*controlla_riga_manuale(ctx, a),
+              (ErroreRegistro{"Non è stato inserito il protocollo", "Errore", CampoRegistro::text4}));
     EXPECT_EQ(registra_riga_manuale(ctx, r).esito, EsitoManuale::Registrata);
 }
 
@@ -251,12 +253,19 @@ TEST_F(ManualRegister, BadInputIsRefusedAndWritesNothing) {
          [](RigaManuale& r) { r = acquisto(), r.intestatario = "Bianchi Srl"; }, {"", "", CampoRegistro::text5}},
         {"supplier on sales", [](RigaManuale& r) { r.intestatario = "Rossi Mario"; }, {"", "", CampoRegistro::text5}},
         {"unknown party", [](RigaManuale& r) { r.intestatario = "Nessuno"; }, {"", "", CampoRegistro::text5}},
+        // A refused date says why, as its field does.
         {"impossible date", [](RigaManuale& r) { r.data_registrazione = "30/02/2024"; },
-         {core::MSG_DATA_NON_VALIDA, "Errore", CampoRegistro::Text9}},
+         {core::data_non_valida("febbraio 2024 ha 29 giorni"), "Errore", CampoRegistro::Text9}},
         {"date out of the year", [](RigaManuale& r) { r.data_registrazione = "12/03/2023"; },
-         {core::MSG_DATA_NON_VALIDA, "Errore", CampoRegistro::Text9}},
+         {core::data_non_valida("la data non è nell'anno di lavoro 2024"), "Errore", CampoRegistro::Text9}},
+        {"month typed in part", [](RigaManuale& r) { r.data_registrazione = "12/0_/2024"; },
+         {core::data_non_valida("il mese è incompleto"), "Errore", CampoRegistro::Text9}},
         {"impossible document date", [](RigaManuale& r) { r.data_documento = "31/04/2024"; },
-         {core::MSG_DATA_NON_VALIDA, "Errore", CampoRegistro::text3}},
+         {core::data_non_valida("aprile ha 30 giorni"), "Errore", CampoRegistro::text3}},
+        {"document date of 1899", [](RigaManuale& r) { r.data_documento = "31/12/1899"; },
+         {core::data_non_valida("l'anno deve essere tra il 1900 e il 2099"), "Errore", CampoRegistro::text3}},
+        {"document date without its day", [](RigaManuale& r) { r.data_documento = "__/03/2024"; },
+         {core::data_non_valida("manca il giorno"), "Errore", CampoRegistro::text3}},
         {"code not in the table", [](RigaManuale& r) { r.codice_iva = "ZZ"; }, {"", "", CampoRegistro::text7}},
         {"17-character document",
          [](RigaManuale& r) { r = acquisto(), r.documento_fornitore = "FT/2024/77-ABCDEF"; },
@@ -446,7 +455,10 @@ TEST_F(RegisterAnnulment, ChecksOfTheDeleteButton) {
     EXPECT_EQ(*controlla_documento(documento(Registro::Acquisti, "", "25")), (ErroreRegistro{"", "", CampoRegistro::Text1}));
     EXPECT_EQ(*controlla_documento(documento(Registro::Acquisti, "1", "0")), (ErroreRegistro{"", "", CampoRegistro::text2}));
     EXPECT_EQ(*controlla_documento(documento(Registro::Vendite, "1", "12", "")),
-              (ErroreRegistro{core::MSG_DATA_NON_VALIDA, "Errore", CampoRegistro::text3}));
+              (ErroreRegistro{core::data_non_valida("manca la data"), "Errore", CampoRegistro::text3}));
+    EXPECT_EQ(
+        *controlla_documento(documento(Registro::Vendite, "1", "12", "32/01/2024")),
+        (ErroreRegistro{core::data_non_valida("il giorno 32 non esiste"), "Errore", CampoRegistro::text3}));
     EXPECT_FALSE(controlla_documento(documento(Registro::Corrispettivi, "1", "12", "")));
 }
 

@@ -273,7 +273,7 @@ TEST_F(Elenco, TaxpayerChecksFireInOrderOneFieldPerClick) {
         {[&] { f->text501->setText("Mario"); }, "Non è stata inserita la data di nascita"},
         {[&] { f->text502->imposta_testo("12/__/____"); }, "Non è stata inserita la data di nascita"},
         {[&] { f->text502->imposta_testo("12/05/1970"); }, "Non è stato inserito il comune di nascita"},
-        {[&] { f->text503->setText("Roma"); }, "Non è stato inserita la provincia di nascita"},
+        {[&] { f->text503->setText("Roma"); }, "Non è stata inserita la provincia di nascita"},
         {[&] {
              f->text504->setText("rm");
              f->text7->setText("X");
@@ -366,7 +366,8 @@ TEST_F(Elenco, BadInputIsRefusedAndNoFileIsWritten) {
     });
     amb.messaggi.azzera();
     genera();
-    EXPECT_EQ(amb.messaggi.tutto(), "Note variazione residenti, riga 1: data non valida (Data)");
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "Note variazione residenti, riga 1: data non valida, aprile ha 30 giorni (Data)");
     EXPECT_EQ(leggi_tutto(file_t()), prima);
 
     // A folder the program may not write into: the system's reason, the earlier file whole.

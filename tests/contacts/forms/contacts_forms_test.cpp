@@ -247,9 +247,9 @@ TEST_F(LabelForms, ManualLabelsFillSheetsAndTheChecksComeInOrder) {
     f->Text1->setText("2");
     f->Command4->click();
     ASSERT_EQ(amb.messaggi.chiamate.size(), 3u);
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, MSG_ALTEZZA_FOGLIO);
-    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, MSG_COLONNE);
-    EXPECT_EQ(amb.messaggi.chiamate[2].prompt, MSG_RIGHE);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Non è stata inserita l'altezza del foglio personalizzato");
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, "Non è stato inserito il numero di colonne");
+    EXPECT_EQ(amb.messaggi.chiamate[2].prompt, "Non è stato inserito il numero di righe");
     EXPECT_EQ(stampante.stampati.size(), 2u);
 
     // Letters and over-long numbers do not enter the numeric fields.
