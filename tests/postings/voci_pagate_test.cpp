@@ -11,6 +11,7 @@
 #include "companies/nuovo_anno.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
+#include "journal/libro_giornale.h"
 #include "shell/scelta.h"
 #include "postings/iva_differita_prova.h"
 #include "postings/note_credito.h"
@@ -48,14 +49,16 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
             s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
         return s;
     }
-    // Purchase `numero` of 27/01 (22,00 of VAT) paid on 11/02 with the giro, payment number 104: the
-    // purchase's posting number; the payment's in `pagamento`.
-    std::string acquisto_pagato(const std::string& numero, const std::string& protocollo) {
+    // Purchase `numero` of 27/01 (22,00 of VAT) paid on 11/02 with the giro, payment number 104, `prima` done on
+    // its posting before the payment: the purchase's posting number; the payment's in `pagamento`.
+    std::string acquisto_pagato(const std::string& numero, const std::string& protocollo,
+                                const std::function<void(const std::string&)>& prima = {}) {
         const std::string voce = acquisto_differito(numero, "27/01/2024", "100", protocollo);
         std::string posting;
         for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
             if (r.numero_documento == numero && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
                 posting = r.numero_registrazione;
+        if (prima) prima(posting);
         IncassoDifferito f{"11/02/2024",
                            "104",
                            "11/02/2024",
@@ -96,9 +99,9 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         return s;
     }
     // Invoice 60 of ROSSI SPA of 20/01 with deferred VAT (22,00), collected on 11/02 with the giro,
-    // collection number 7: the invoice's posting number; the collection's in `pagamento`, the item's key in
-    // `voce`.
-    std::string vendita_incassata() {
+    // collection number 7, `prima` done on its posting before the collection: the invoice's posting number; the
+    // collection's in `pagamento`, the item's key in `voce`.
+    std::string vendita_incassata(const std::function<void(const std::string&)>& prima = {}) {
         FatturaVendita f;
         f.data_registrazione = f.data_documento = "20/01/2024";
         f.numero = "60";
@@ -111,6 +114,7 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         EXPECT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
         for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
             if (v.data_documento == "20240120") voce = k;
+        if (prima) prima(r.numero);
         IncassoDifferito i{
             "11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
             {voce},       {}};
@@ -119,8 +123,57 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
         return r.numero;
     }
+    // The keys of posting `numero`'s lines, in line order.
+    std::vector<std::string> righe_di(const std::string& numero) {
+        std::vector<std::string> righe;
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.numero_registrazione == numero) righe.push_back(k);
+        return righe;
+    }
+    // Annuls line `riga` alone, as "Annullamento singola registrazione" does.
+    void annulla_sola(const std::string& riga) {
+        int stato = -1;
+        ASSERT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), "") << riga;
+        core::Segnalazioni s;
+        ASSERT_EQ(journal::annulla_riga(ctx, riga, s), core::STATO_OK) << riga;
+    }
+    // Every line left of the paid document's posting `numero`: its annulment alone refused before its questions
+    // and by the annulment, nothing written, naming the giro (`girata`: "dal pagamento n. 104 ..."); the
+    // posting's deletion refused before its question, in the words of its kind (`cosa`, `dopo`).
+    void righe_rifiutate(const std::string& numero, const std::string& girata, const std::string& cosa,
+                         const std::string& dopo);
     std::string pagamento, voce;
 };
+
+void PaidDeferredItems::righe_rifiutate(const std::string& numero, const std::string& girata, const std::string& cosa,
+                                        const std::string& dopo) {
+    const auto rifiuto = [&](const std::string& di, const std::string& poi) {
+        return "L'Iva sospesa di " + di + " è stata girata " + girata + ": annullare prima questa registrazione "
+               "(\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi " + poi + ".";
+    };
+    const std::string atteso = rifiuto("questo documento", "annullarne la riga");
+    const std::vector<std::string> righe = righe_di(numero);
+    ASSERT_FALSE(righe.empty());
+    const std::string prima = archivi();
+    for (const std::string& riga : righe) {
+        SCOPED_TRACE(riga);
+        int stato = -1;
+        EXPECT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), atteso);
+        EXPECT_EQ(stato, core::STATO_OK);
+        amb.messaggi.azzera();
+        core::Segnalazioni s;
+        EXPECT_NE(journal::annulla_riga(ctx, riga, s), core::STATO_OK);
+        s.mostra(ctx);
+        EXPECT_NE(amb.messaggi.tutto().find(atteso), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_EQ(archivi(), prima);
+    }
+    core::RecMovContabile letta;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (k == righe.front()) letta = r;
+    amb.messaggi.azzera();
+    EXPECT_TRUE(journal::eliminazione_rifiutata(ctx, letta));
+    EXPECT_NE(amb.messaggi.tutto().find(rifiuto(cosa, dopo)), std::string::npos) << amb.messaggi.tutto();
+}
 
 // The journal's purchase VAT is the VAT of the paid purchase items, the deferred account's that of the open
 // ones.
@@ -684,6 +737,24 @@ TEST_F(PaidDeferredItems, EachGiroOfADateGivenByHandIsNamedOnce) {
               "giroconto n. 103 del 20/03/2024 (ROSSI SPA): annullare prima queste registrazioni (\"Prima nota\" > "
               "\"Revisione\"), che riaprono l'Iva sospesa; poi annullarne la voce.");
     EXPECT_EQ(stato, core::STATO_OK);
+}
+
+// A paid document whose party line was annulled alone while nothing was paid: each line left, whichever comes
+// first, is refused alone naming the payment, and so is the posting's deletion; the party is the one its register
+// and items name. Once the payment is annulled, a line goes.
+TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsPaymentStands) {
+    const auto senza_parte = [this](const std::string& numero) { annulla_sola(righe_di(numero).front()); };
+    const std::string acquisto = acquisto_pagato("F-5", "7", senza_parte);
+    ASSERT_EQ(righe_di(acquisto).size(), 2u);
+    righe_rifiutate(acquisto, "dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL)", "questo documento",
+                    "rivederlo o eliminarlo");
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata);
+    annulla_sola(righe_di(acquisto).back());
+
+    const std::string vendita = vendita_incassata(senza_parte);
+    ASSERT_EQ(righe_di(vendita).size(), 2u);
+    righe_rifiutate(vendita, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa fattura", "rivederla o eliminarla");
 }
 
 }  // namespace
