@@ -101,14 +101,15 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
     // Invoice 60 of ROSSI SPA of 20/01 with deferred VAT (22,00), collected on 11/02 with the giro,
     // collection number 7, `prima` done on its posting before the collection: the invoice's posting number; the
     // collection's in `pagamento`, the item's key in `voce`.
-    std::string vendita_incassata(const std::function<void(const std::string&)>& prima = {}) {
+    std::string vendita_incassata(const std::function<void(const std::string&)>& prima = {},
+                                  const char* contropartita = "Ricavi vendite") {
         FatturaVendita f;
         f.data_registrazione = f.data_documento = "20/01/2024";
         f.numero = "60";
         f.descrizione = "Fattura vendita";
         f.cliente = "ROSSI SPA";
         f.sezione = "1";
-        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        f.righe[0] = test::VenditeProva::riga(contropartita, "100", "22", "22");
         f.totale = ricalcola_totale(f.righe);
         auto r = registra_fattura(ctx, f, Variante::Differita);
         EXPECT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
@@ -138,18 +139,19 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         ASSERT_EQ(journal::annulla_riga(ctx, riga, s), core::STATO_OK) << riga;
     }
     // Every line left of the paid document's posting `numero`: its annulment alone refused before its questions
-    // and by the annulment, nothing written, naming the giro (`girata`: "dal pagamento n. 104 ..."); the
-    // posting's deletion refused before its question, in the words of its kind (`cosa`, `dopo`).
-    void righe_rifiutate(const std::string& numero, const std::string& girata, const std::string& cosa,
-                         const std::string& dopo);
+    // and by the annulment, nothing written, naming the payments (`nomi`: "dal pagamento n. 104 ...", with the giro
+    // when `giro`); the posting's deletion refused before its question, in the words of its kind (`cosa`, `dopo`).
+    void righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
+                         const std::string& dopo, bool giro = true);
     std::string pagamento, voce;
 };
 
-void PaidDeferredItems::righe_rifiutate(const std::string& numero, const std::string& girata, const std::string& cosa,
-                                        const std::string& dopo) {
+void PaidDeferredItems::righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
+                                        const std::string& dopo, bool giro) {
     const auto rifiuto = [&](const std::string& di, const std::string& poi) {
-        return "L'Iva sospesa di " + di + " è stata girata " + girata + ": annullare prima questa registrazione "
-               "(\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi " + poi + ".";
+        return (giro ? "L'Iva sospesa di " + di + " è stata girata " : "Le scadenze di " + di + " sono state chiuse ") +
+               nomi + ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\")" +
+               (giro ? ", che riapre l'Iva sospesa" : "") + "; poi " + poi + ".";
     };
     const std::string atteso = rifiuto("questo documento", "annullarne la riga");
     const std::vector<std::string> righe = righe_di(numero);
@@ -741,7 +743,8 @@ TEST_F(PaidDeferredItems, EachGiroOfADateGivenByHandIsNamedOnce) {
 
 // A paid document whose party line was annulled alone while nothing was paid: each line left, whichever comes
 // first, is refused alone naming the payment, and so is the posting's deletion; the party is the one its register
-// and items name. Once the payment is annulled, a line goes.
+// and items name, also where a counter-account left is another customer's. Once the payment is annulled, a line
+// goes.
 TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsPaymentStands) {
     const auto senza_parte = [this](const std::string& numero) { annulla_sola(righe_di(numero).front()); };
     const std::string acquisto = acquisto_pagato("F-5", "7", senza_parte);
@@ -750,11 +753,56 @@ TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsP
                     "rivederlo o eliminarlo");
     ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
               journal::EsitoAnnullamento::Annullata);
-    annulla_sola(righe_di(acquisto).back());
+    const std::vector<std::string> resto = righe_di(acquisto);
+    ASSERT_EQ(resto.size(), 2u);
+    annulla_sola(resto.back());
 
-    const std::string vendita = vendita_incassata(senza_parte);
+    const std::string vendita = vendita_incassata(senza_parte, "Bianchi Srl");
     ASSERT_EQ(righe_di(vendita).size(), 2u);
     righe_rifiutate(vendita, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa fattura", "rivederla o eliminarla");
+}
+
+// A sale without deferred VAT, its customer's line annulled alone, then its due date collected: no item names its
+// customer, its register line does; every line left is refused naming the collection.
+TEST_F(PaidDeferredItems, CollectedSaleWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
+    FatturaVendita f;
+    f.data_registrazione = f.data_documento = "20/01/2024";
+    f.numero = "61";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "ROSSI SPA";
+    f.sezione = "1";
+    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+    f.totale = ricalcola_totale(f.righe);
+    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    annulla_sola(righe_di(v.numero).front());
+    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
+    i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
+    ASSERT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    righe_rifiutate(v.numero, "dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)", "questa fattura",
+                    "rivederla o eliminarla", false);
+}
+
+// A deferred purchase of 20/12, its supplier's line annulled alone, paid on 10/01 of the next year: back in its own
+// year every line left is refused naming the next year's payment.
+TEST_F(PaidDeferredItems, PurchaseWithoutItsPartyLinePaidInTheNextYearKeepsEveryLine) {
+    const std::string voce_dicembre = acquisto_differito("F-9", "20/12/2024", "100", "9");
+    std::string numero;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.numero_documento == "F-9" && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
+            numero = r.numero_registrazione;
+    annulla_sola(righe_di(numero).front());
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2025"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+    const IncassoDifferito p{"10/01/2025",     "3",          "10/01/2025", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                             "Banca Popolare", {voce_dicembre}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2024"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+    righe_rifiutate(numero, "dal pagamento n. 3 del 10/01/2025 (NERI FORNITURE SRL)", "questo documento",
+                    "rivederlo o eliminarlo");
 }
 
 }  // namespace
