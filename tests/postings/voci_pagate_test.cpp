@@ -760,6 +760,52 @@ TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsP
     const std::string vendita = vendita_incassata(senza_parte, "Bianchi Srl");
     ASSERT_EQ(righe_di(vendita).size(), 2u);
     righe_rifiutate(vendita, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa fattura", "rivederla o eliminarla");
+    // Its revision opens on its customer and total, and its deletion is refused by the engine too.
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, vendita, Variante::Revisione, o), core::STATO_OK);
+    EXPECT_EQ(o.fattura.cliente, "ROSSI SPA");
+    EXPECT_EQ(o.fattura.totale, euro("122"));
+    EXPECT_NE(o.incassi.rifiuto, "");
+    const std::string prima = archivi();
+    EXPECT_NE(elimina_fattura(ctx, o), journal::EsitoMovimento::Fatto);
+    EXPECT_EQ(archivi(), prima);
+}
+
+// A deferred credit note, its customer's line annulled alone, then collected: every line left is refused naming
+// the collection; its revision opens on its customer and total, the invoice it names asked again, and its
+// deletion is refused.
+TEST_F(PaidDeferredItems, CollectedCreditNoteWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
+    NotaCredito n;
+    n.data_registrazione = n.data_documento = "20/01/2024";
+    n.numero = "27";
+    n.descrizione = "Nota credito";
+    n.numero_fattura = "12";
+    n.data_fattura = "10/01/2024";
+    n.cliente = "ROSSI SPA";
+    n.differita = true;
+    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    n.totale = ricalcola_totale(n.righe);
+    const auto r = registra_nota_credito(ctx, n);
+    ASSERT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto();
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+        if (v.data_documento == "20240120") voce = k;
+    annulla_sola(righe_di(r.numero).front());
+    const IncassoDifferito i{"11/02/2024",     "7",   "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
+                             "Banca Popolare", {voce, "00005001"},  {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    righe_rifiutate(r.numero, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa nota di credito",
+                    "rivederla o eliminarla");
+
+    NotaRegistrata o;
+    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    EXPECT_EQ(o.nota.cliente, "ROSSI SPA");
+    EXPECT_EQ(o.nota.totale, euro("122"));
+    EXPECT_EQ(o.nota.numero_fattura, "");
+    EXPECT_NE(o.incassi.rifiuto, "");
+    const std::string prima = archivi();
+    EXPECT_NE(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata);
+    EXPECT_EQ(archivi(), prima);
 }
 
 // A sale without deferred VAT, its customer's line annulled alone, then its due date collected: no item names its
