@@ -137,9 +137,9 @@ int parti_del_registro(Contesto& ctx, const Archivio<R>& archivio, I indice, std
     return righe.stato();
 }
 
-// The parties the document's register lines name, then those its items name: the party's line annulled alone
-// leaves them to say whose the document is.
-int parti_nominate(Contesto& ctx, DocumentoPagabile d, std::vector<std::string>& parti) {
+// The parties the register lines of document `d` (its party not yet known) name, then those its items name: the
+// party's line annulled alone leaves them to say whose the document is.
+int parti_nominate(Contesto& ctx, const DocumentoPagabile& d, std::vector<std::string>& parti) {
     int s = d.fornitori ? parti_del_registro(ctx, IVA_ACQUISTI, IndiceIvaAcquisti::ChiaveRegistroProtocollo,
                                              &RecIvaAcquisti::chiave_registro_protocollo, d.sezione + d.protocollo,
                                              &RecIvaAcquisti::codice_fornitore, parti)
@@ -147,7 +147,6 @@ int parti_nominate(Contesto& ctx, DocumentoPagabile d, std::vector<std::string>&
                                              &RecIvaVendite::chiave_registro_numero, d.sezione + d.numero,
                                              &RecIvaVendite::codice_cliente, parti);
     if (s != STATO_OK) return s;
-    d.parte.clear();
     std::vector<RecIvaSospesa> voci;
     if ((s = leggi_voci(ctx, d, voci)) != STATO_OK) return s;
     for (const RecIvaSospesa& v : voci) aggiungi_parte(parti, v.codice_conto);

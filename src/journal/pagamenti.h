@@ -30,7 +30,8 @@ DocumentoPagabile documento_della_voce(bool fornitori, const core::RecIvaSospesa
 // for another kind of posting. Its party is the account of the posting's party line, the one on a customer's (of a
 // sale) or a supplier's or agent's account (of a purchase) as the chart says, which the document's register lines
 // or items name too; where they name none of its lines' accounts (the party line annulled alone, a counter-account
-// that is a party's left), what they name. A failed read in `stato`, unreported.
+// that is a party's left), what they name; with neither, the first line on a party's account. A failed read in
+// `stato`, unreported.
 std::optional<DocumentoPagabile> documento_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& r,
                                                                int& stato);
 
