@@ -124,6 +124,52 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
         return r.numero;
     }
+    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), its due date collected by collection 123 of
+    // 15/03, `prima` done on its posting before the collection: the invoice's posting number.
+    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {}) {
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = "61";
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+        f.totale = ricalcola_totale(f.righe);
+        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        if (prima) prima(v.numero);
+        Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
+        i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
+        EXPECT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        return v.numero;
+    }
+    // Credit note 27 of ROSSI SPA of 20/01 on invoice 12 of 10/01, with deferred VAT (22,00), collected on 11/02 with
+    // the giro together with item 00005001, collection number 7, `prima` done on its posting before the collection:
+    // the note's posting number; the collection's in `pagamento`.
+    std::string nota_incassata(const std::function<void(const std::string&)>& prima = {}) {
+        NotaCredito n;
+        n.data_registrazione = n.data_documento = "20/01/2024";
+        n.numero = "27";
+        n.descrizione = "Nota credito";
+        n.numero_fattura = "12";
+        n.data_fattura = "10/01/2024";
+        n.cliente = "ROSSI SPA";
+        n.differita = true;
+        n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        n.totale = ricalcola_totale(n.righe);
+        const auto r = registra_nota_credito(ctx, n);
+        EXPECT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+            if (v.data_documento == "20240120") voce = k;
+        if (prima) prima(r.numero);
+        IncassoDifferito i{
+            "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+            {voce, "00005001"}, {}};
+        const auto c = registra_incasso_differito(ctx, i, differita_incasso());
+        EXPECT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
+        return r.numero;
+    }
     // The keys of posting `numero`'s lines, in line order.
     std::vector<std::string> righe_di(const std::string& numero) {
         std::vector<std::string> righe;
@@ -385,33 +431,15 @@ TEST_F(PaidDeferredItems, CollectedSalesRegisterLinesAreAnnulledOnlyOnceItsColle
 // refused, naming the collection, until the collection is annulled; a revision of its registration date alone keeps
 // its item as stored.
 TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnnulled) {
-    NotaCredito n;
-    n.data_registrazione = n.data_documento = "20/01/2024";
-    n.numero = "27";
-    n.descrizione = "Nota credito";
-    n.numero_fattura = "12";
-    n.data_fattura = "10/01/2024";
-    n.cliente = "ROSSI SPA";
-    n.differita = true;
-    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-    n.totale = ricalcola_totale(n.righe);
-    const auto r = registra_nota_credito(ctx, n);
-    ASSERT_EQ(r.esito, EsitoNota::Registrata)
-        << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
-    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
-        if (v.data_documento == "20240120") voce = k;
-    IncassoDifferito i{
-        "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
-        {voce, "00005001"}, {}};
-    const auto c = registra_incasso_differito(ctx, i, differita_incasso());
-    ASSERT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string numero = nota_incassata();
+    ASSERT_FALSE(pagamento.empty());
     const std::string incasso =
         "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): ";
     const std::string annullare =
         "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa";
 
     NotaRegistrata o;
-    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    ASSERT_EQ(carica_nota_credito(ctx, numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     EXPECT_EQ(domanda_nota_incassata(o),
               "La fattura risulta incassata: l'Iva sospesa girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA) resta "
@@ -442,7 +470,7 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     ASSERT_EQ(
-        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
+        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
         journal::EsitoAnnullamento::Annullata);
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, "");
@@ -583,19 +611,7 @@ TEST_F(PaidDeferredItems, PaidPurchasesVatLineIsAnnulledAloneOnlyOnceItsPaymentI
 // A sale without deferred VAT, its due date collected: a revision of its description keeps the due date collected
 // (reopened, it could be collected twice); one of its amounts, and its deletion, are refused naming the collection.
 TEST_F(PaidDeferredItems, CollectedSalesDueDateStaysCollectedThroughARevisionAndHoldsItsRemoval) {
-    FatturaVendita f;
-    f.data_registrazione = f.data_documento = "20/01/2024";
-    f.numero = "61";
-    f.descrizione = "Fattura vendita";
-    f.cliente = "ROSSI SPA";
-    f.sezione = "1";
-    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-    f.totale = ricalcola_totale(f.righe);
-    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
-    i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
-    ASSERT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const std::string numero = vendita_scadenza_incassata();
     auto scadenze = [this] {
         std::string t;
         for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
@@ -610,7 +626,7 @@ TEST_F(PaidDeferredItems, CollectedSalesDueDateStaysCollectedThroughARevisionAnd
     };
     const std::string incasso = "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del 15/03/2024 "
                                 "(ROSSI SPA): ";
-    FatturaRegistrata o = carica_vendita(v.numero);
+    FatturaRegistrata o = carica_vendita(numero);
     EXPECT_EQ(o.incassi.rifiuto, incasso + "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"); "
                                            "poi rivederla o eliminarla.");
     EXPECT_EQ(domanda_fattura_incassata(o),
@@ -775,30 +791,12 @@ TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsP
 // the collection; its revision opens on its customer and total, the invoice it names asked again, and its
 // deletion is refused.
 TEST_F(PaidDeferredItems, CollectedCreditNoteWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
-    NotaCredito n;
-    n.data_registrazione = n.data_documento = "20/01/2024";
-    n.numero = "27";
-    n.descrizione = "Nota credito";
-    n.numero_fattura = "12";
-    n.data_fattura = "10/01/2024";
-    n.cliente = "ROSSI SPA";
-    n.differita = true;
-    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-    n.totale = ricalcola_totale(n.righe);
-    const auto r = registra_nota_credito(ctx, n);
-    ASSERT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto();
-    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
-        if (v.data_documento == "20240120") voce = k;
-    annulla_sola(righe_di(r.numero).front());
-    const IncassoDifferito i{"11/02/2024",     "7",   "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
-                             "Banca Popolare", {voce, "00005001"},  {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
-    righe_rifiutate(r.numero, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa nota di credito",
+    const std::string numero = nota_incassata([this](const std::string& n) { annulla_sola(righe_di(n).front()); });
+    righe_rifiutate(numero, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa nota di credito",
                     "rivederla o eliminarla");
 
     NotaRegistrata o;
-    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    ASSERT_EQ(carica_nota_credito(ctx, numero, o), core::STATO_OK);
     EXPECT_EQ(o.nota.cliente, "ROSSI SPA");
     EXPECT_EQ(o.nota.totale, euro("122"));
     EXPECT_EQ(o.nota.numero_fattura, "");
@@ -811,21 +809,9 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteWithoutItsPartyLineKeepsEveryLineWh
 // A sale without deferred VAT, its customer's line annulled alone, then its due date collected: no item names its
 // customer, its register line does; every line left is refused naming the collection.
 TEST_F(PaidDeferredItems, CollectedSaleWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
-    FatturaVendita f;
-    f.data_registrazione = f.data_documento = "20/01/2024";
-    f.numero = "61";
-    f.descrizione = "Fattura vendita";
-    f.cliente = "ROSSI SPA";
-    f.sezione = "1";
-    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-    f.totale = ricalcola_totale(f.righe);
-    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-    annulla_sola(righe_di(v.numero).front());
-    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
-    i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
-    ASSERT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
-    righe_rifiutate(v.numero, "dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)", "questa fattura",
+    const auto senza_parte = [this](const std::string& numero) { annulla_sola(righe_di(numero).front()); };
+    const std::string numero = vendita_scadenza_incassata(senza_parte);
+    righe_rifiutate(numero, "dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)", "questa fattura",
                     "rivederla o eliminarla", false);
 }
 
