@@ -43,7 +43,7 @@ std::string tenuta(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, c
     stato = scorri.stato() == core::STATO_NON_TROVATO ? core::STATO_OK : scorri.stato();
     std::string rifiuto = stato == core::STATO_OK ? rifiuto_registrazione(ctx, prima, stato) : std::string{};
     if (stato != core::STATO_OK || !rifiuto.empty()) return rifiuto;
-    const std::optional<DocumentoPagabile> documento = documento_della_registrazione(prima);
+    const std::optional<DocumentoPagabile> documento = documento_della_registrazione(ctx, r, stato);
     if (!documento) return {};
     const Pagamenti pagamenti = pagamenti_documento(ctx, *documento, stato);
     return stato == core::STATO_OK ? rifiuto_pagato(pagamenti, "questo documento", "annullarne la riga")

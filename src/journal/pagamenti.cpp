@@ -93,7 +93,7 @@ std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, cons
     return nome;
 }
 
-// The document's items, each with its key, in key order.
+// The document's items, each with its key, in key order; of whichever party when `d` names none.
 int leggi_voci(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecIvaSospesa>& voci) {
     const Archivio<RecIvaSospesa>& archivio = d.fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA;
     File<RecIvaSospesa> h;
@@ -104,7 +104,9 @@ int leggi_voci(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecIvaSosp
     auto scorri = h.scorri_da(chiave, IndiceIvaSospesa::ChiaveDocumento);
     for (const RecIvaSospesa& r : scorri) {
         if (r.chiave_documento != chiave) break;
-        if (r.codice_conto != d.parte || r.numero_documento != d.numero || r.data_documento != d.data) continue;
+        if ((!d.parte.empty() && r.codice_conto != d.parte) || r.numero_documento != d.numero ||
+            r.data_documento != d.data)
+            continue;
         if (d.fornitori ? !voce_della_registrazione(r, d.sezione, d.protocollo) : r.registro != d.sezione) continue;
         voci.push_back(r);
         voci.back().chiave_archivio = h.chiave_record();
@@ -113,6 +115,58 @@ int leggi_voci(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecIvaSosp
     std::sort(voci.begin(), voci.end(),
               [](const RecIvaSospesa& a, const RecIvaSospesa& b) { return a.chiave_archivio < b.chiave_archivio; });
     return STATO_OK;
+}
+
+void aggiungi_parte(std::vector<std::string>& parti, const std::string& parte) {
+    if (!parte.empty() && std::find(parti.begin(), parti.end(), parte) == parti.end()) parti.push_back(parte);
+}
+
+// The parties the document's register lines name (`campo` of the lines whose `chiave` field holds `valore`).
+template <class R, class I>
+int parti_del_registro(Contesto& ctx, const Archivio<R>& archivio, I indice, std::string R::*chiave,
+                       const std::string& valore, std::string R::*campo, std::vector<std::string>& parti) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto righe = h.scorri_da(valore, indice);
+    for (const R& r : righe) {
+        if (r.*chiave != valore) break;
+        aggiungi_parte(parti, r.*campo);
+    }
+    return righe.stato();
+}
+
+// The parties the register lines of document `d` (its party not yet known) name, then those its items name: the
+// party's line annulled alone leaves them to say whose the document is.
+int parti_nominate(Contesto& ctx, const DocumentoPagabile& d, std::vector<std::string>& parti) {
+    int s = d.fornitori ? parti_del_registro(ctx, IVA_ACQUISTI, IndiceIvaAcquisti::ChiaveRegistroProtocollo,
+                                             &RecIvaAcquisti::chiave_registro_protocollo, d.sezione + d.protocollo,
+                                             &RecIvaAcquisti::codice_fornitore, parti)
+                        : parti_del_registro(ctx, IVA_VENDITE, IndiceIvaVendite::ChiaveRegistroNumero,
+                                             &RecIvaVendite::chiave_registro_numero, d.sezione + d.numero,
+                                             &RecIvaVendite::codice_cliente, parti);
+    if (s != STATO_OK) return s;
+    std::vector<RecIvaSospesa> voci;
+    if ((s = leggi_voci(ctx, d, voci)) != STATO_OK) return s;
+    for (const RecIvaSospesa& v : voci) aggiungi_parte(parti, v.codice_conto);
+    return STATO_OK;
+}
+
+// The accounts of posting `numero`'s lines that the chart gives a party's kind, in line order.
+int parti_delle_righe(Contesto& ctx, const std::string& numero, bool fornitori, std::vector<std::string>& parti) {
+    File<RecMovContabile> mc;
+    int s = mc.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
+    if (s != STATO_OK) return s;
+    auto righe = mc.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+    for (const RecMovContabile& r : righe) {
+        if (r.numero_registrazione != numero) break;
+        RecPianoConti conto;
+        if (ctx.hnd_pc.leggi_uguale(r.codice_conto, conto) != STATO_OK) continue;
+        const std::string& t = conto.tipo_conto;
+        if (fornitori ? t == "f" || t == "ag" : t == "c") aggiungi_parte(parti, r.codice_conto);
+    }
+    return righe.stato();
 }
 
 }  // namespace
@@ -124,15 +178,25 @@ DocumentoPagabile documento_della_voce(bool fornitori, const RecIvaSospesa& r) {
             fornitori ? r.numero_protocollo : std::string{}};
 }
 
-std::optional<DocumentoPagabile> documento_della_registrazione(const RecMovContabile& r) {
+std::optional<DocumentoPagabile> documento_della_registrazione(Contesto& ctx, const RecMovContabile& r, int& stato) {
+    stato = STATO_OK;
     const std::string& t = r.tipo_documento;
     const bool fornitori = t == CAUSALE_FATTURA_ACQUISTO || t == CAUSALE_NOTA_CREDITO_FORNITORE;
     if (!fornitori && t != CAUSALE_FATTURA_VENDITA && t != CAUSALE_NOTA_CREDITO_CLIENTE) return std::nullopt;
-    // A sale's items hold its register's five-digit number.
+    // A sale's items and register lines hold its register's five-digit number.
     const std::string numero =
         fornitori ? r.numero_documento : con_zeri(valore_cifre(r.numero_documento), CIFRE_NUMERO_REGISTRO);
-    return DocumentoPagabile{fornitori, r.registro_iva, numero, r.data_documento, r.codice_conto,
-                             fornitori ? r.numero_protocollo : std::string{}};
+    DocumentoPagabile d{fornitori, r.registro_iva, numero, r.data_documento, {},
+                        fornitori ? r.numero_protocollo : std::string{}};
+    std::vector<std::string> righe, nominate;
+    if ((stato = parti_delle_righe(ctx, r.numero_registrazione, fornitori, righe)) != STATO_OK ||
+        (stato = parti_nominate(ctx, d, nominate)) != STATO_OK)
+        return std::nullopt;
+    const auto nominata = std::find_first_of(righe.begin(), righe.end(), nominate.begin(), nominate.end());
+    if (nominata != righe.end()) d.parte = *nominata;
+    else if (!nominate.empty()) d.parte = nominate.front();
+    else if (!righe.empty()) d.parte = righe.front();
+    return d;
 }
 
 Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& stato) {
@@ -221,7 +285,7 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
 
 std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
-    const std::optional<DocumentoPagabile> d = documento_della_registrazione(prima);
+    const std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, prima, stato);
     if (!d) return {};
     const Pagamenti p = pagamenti_documento(ctx, *d, stato);
     if (stato != STATO_OK) return {};

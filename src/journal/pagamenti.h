@@ -26,8 +26,14 @@ struct DocumentoPagabile {
 
 // The document of item `r` (of a purchase: `fornitori`).
 DocumentoPagabile documento_della_voce(bool fornitori, const core::RecIvaSospesa& r);
-// The document of a VAT document posting, read from its party's line `r`; nothing for another kind of posting.
-std::optional<DocumentoPagabile> documento_della_registrazione(const core::RecMovContabile& r);
+// The document of the VAT document posting line `r` belongs to (whichever line: each names the document); nothing
+// for another kind of posting. Its party is the account of the posting's party line, the one on a customer's (of a
+// sale) or a supplier's or agent's account (of a purchase) as the chart says, which the document's register lines
+// or items name too; where they name none of its lines' accounts (the party line annulled alone, a counter-account
+// that is a party's left), what they name; with neither, the first line on a party's account. A failed read in
+// `stato`, unreported.
+std::optional<DocumentoPagabile> documento_della_registrazione(core::Contesto& ctx, const core::RecMovContabile& r,
+                                                               int& stato);
 
 // What pays a document: its deferred items (in key order, each read with its key) and which of them a collection or
 // payment with the giro moved (`girata`, by position); the postings of the working year (`registrazioni`) and of
@@ -51,8 +57,8 @@ Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, i
 // instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Empty when not paid.
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva = nullptr);
 
-// The refusal of deleting the VAT document posting whose first line is `prima` while a payment of it stands, in the
-// words of its kind; empty for another kind of posting or a document not paid. A failed read in `stato`.
+// The refusal of deleting the VAT document posting of line `prima` while a payment of it stands, in the words of its
+// kind; empty for another kind of posting or a document not paid. A failed read in `stato`.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
 // The next year's journal kept attached while it lives: a year cannot be attached inside a unit of work, so a step

@@ -391,13 +391,23 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     n.numero = senza_zeri(prima.numero_documento);
     n.data_documento = data_schermo(prima.data_documento);
     n.descrizione = prima.descrizione;
+    // The customer is the one its line, written first, names; that line annulled alone, the one the register and
+    // the items name.
+    const std::optional<journal::DocumentoPagabile> d = journal::documento_della_registrazione(ctx, prima, s);
+    if (s != STATO_OK) return s;
+    const std::string cliente = d && !d->parte.empty() ? d->parte : prima.codice_conto;
+    const bool con_riga = cliente == prima.codice_conto;
     RecPianoConti voce;
     // An entry no longer in the chart shows its code: the save then refuses it by name.
-    n.cliente = ctx.hnd_pc.leggi_uguale(prima.codice_conto, voce) == STATO_OK ? voce.descrizione : prima.codice_conto;
-    n.totale = Valuta::da_double(prima.importo_avere);
-    const std::string& rif = prima.riferimento_partita;
-    n.numero_fattura = senza_zeri(ultimi(rif, 6));
-    n.data_fattura = rif.size() >= 14 ? data_schermo(rif.substr(rif.size() - 14, 8)) : std::string{};
+    n.cliente = ctx.hnd_pc.leggi_uguale(cliente, voce) == STATO_OK ? voce.descrizione : cliente;
+    // The customer's line carries the total and the invoice the note names; annulled alone, the rows make the
+    // total and the invoice is asked again.
+    if (con_riga) {
+        n.totale = Valuta::da_double(prima.importo_avere);
+        const std::string& rif = prima.riferimento_partita;
+        n.numero_fattura = senza_zeri(ultimi(rif, 6));
+        n.data_fattura = rif.size() >= 14 ? data_schermo(rif.substr(rif.size() - 14, 8)) : std::string{};
+    }
     n.sezione = prima.registro_iva;
     n.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
     // Rows packed from the first in the order written; a row without account was never a grid row.
@@ -413,7 +423,8 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
         r.testo_iva = t[3];
     }
 
-    out.codice_cliente = prima.codice_conto;
+    if (!con_riga) n.totale = ricalcola_totale(n.righe);
+    out.codice_cliente = cliente;
     out.numero5 = numero_zeri(std::to_string(cifre_iniziali(prima.numero_documento)), 5);
     out.data_documento = prima.data_documento;
     out.differita = n.differita;

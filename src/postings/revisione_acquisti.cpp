@@ -120,29 +120,22 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     d.righe.assign(nota ? RIGHE_NOTA_CREDITO_FORNITORE : RIGHE_FATTURA_ACQUISTO, {});
     righe_da_documento(out.movimento.righe_documento, d.righe);
 
+    // The supplier is the one its line, written first, names; that line annulled alone, the one the register and
+    // the items name.
+    int s = STATO_OK;
+    const std::optional<journal::DocumentoPagabile> doc = journal::documento_della_registrazione(ctx, prima, s);
+    if (s != STATO_OK) return s;
+    const bool nominato = doc && !doc->parte.empty();
+    if (nominato) out.codice_fornitore = doc->parte;
     RecPianoConti fornitore;
-    const bool con_fornitore = ctx.hnd_pc.leggi_uguale(prima.codice_conto, fornitore) == STATO_OK;
-    if (!con_fornitore || tipo_fornitore(fornitore)) {
-        // A supplier no longer in the chart leaves the field empty: the save then asks for one.
-        if (con_fornitore) d.fornitore = fornitore.descrizione;
-        d.totale = Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere);
-    } else {
-        // The supplier's line was annulled line by line: every other line still names the document, the register
-        // names its supplier and the rows make its total, so the revision writes the posting whole again. The
-        // credited invoice, which only that line named, is asked again.
-        File<RecIvaAcquisti> ia;
-        RecIvaAcquisti r;
-        int s = apri_iva_acquisti(ctx, ia);
-        if (s == STATO_OK)
-            s = ia.leggi_uguale(out.chiave_protocollo, r, IndiceIvaAcquisti::ChiaveRegistroProtocollo);
-        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
-        if (s == STATO_OK) {
-            out.codice_fornitore = r.codice_fornitore;
-            if (ctx.hnd_pc.leggi_uguale(r.codice_fornitore, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
-        }
-        d.totale = ricalcola_totale(d.righe);
-    }
-    if (nota) {
+    // A supplier no longer in the chart, or named nowhere, leaves the field empty: the save then asks for one.
+    if (nominato && ctx.hnd_pc.leggi_uguale(doc->parte, fornitore) == STATO_OK) d.fornitore = fornitore.descrizione;
+    // The supplier's line annulled line by line: every other line still names the document and the rows make its
+    // total, so the revision writes the posting whole again. The credited invoice, which only that line named, is
+    // asked again.
+    const bool con_riga = nominato && doc->parte == prima.codice_conto;
+    d.totale = con_riga ? Valuta::da_double(nota ? prima.importo_dare : prima.importo_avere) : ricalcola_totale(d.righe);
+    if (nota && con_riga) {
         // Supplier code (5) & credited invoice's date (8) & its number.
         const std::string& rif = prima.riferimento_partita;
         d.riferimento_numero = rif.size() > 13 ? rif.substr(13, LUNGHEZZA_NUMERO_DOCUMENTO) : std::string{};
@@ -150,7 +143,7 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     }
 
     Collegati c;
-    int s = trova_collegati(ctx, out, c);
+    s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_pagate = c.scadenze_pagate;
     out.codici_detratti = c.codici_detratti;

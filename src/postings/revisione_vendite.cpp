@@ -106,29 +106,23 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     f.differita = prima.iva_differita == IVA_DIFFERITA_FATTURA;
     out.righe_eccedenti = !righe_da_documento(out.movimento.righe_documento, f.righe);
 
+    // The customer is the one its line, written first, names; that line annulled alone, the one the register and
+    // the items name.
+    int s = STATO_OK;
+    const std::optional<journal::DocumentoPagabile> d = journal::documento_della_registrazione(ctx, prima, s);
+    if (s != STATO_OK) return s;
+    const bool nominato = d && !d->parte.empty();
+    if (nominato) out.codice_cliente = d->parte;
     RecPianoConti cliente;
-    const bool con_cliente = ctx.hnd_pc.leggi_uguale(prima.codice_conto, cliente) == STATO_OK;
-    if (!con_cliente || cliente.tipo_conto == "c") {
-        // A customer no longer in the chart leaves the field empty: the save then asks for one.
-        if (con_cliente) f.cliente = cliente.descrizione;
-        f.totale = Valuta::da_double(prima.importo_dare);
-    } else {
-        // The customer's line was annulled line by line: every other line still names the document, the register
-        // names its customer and the rows make its total, so the revision writes the posting whole again.
-        File<RecIvaVendite> iv;
-        RecIvaVendite r;
-        int s = apri_iva_vendite(ctx, iv);
-        if (s == STATO_OK) s = iv.leggi_uguale(chiave_propria(out), r, IndiceIvaVendite::ChiaveRegistroNumero);
-        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
-        if (s == STATO_OK) {
-            out.codice_cliente = r.codice_cliente;
-            if (ctx.hnd_pc.leggi_uguale(r.codice_cliente, cliente) == STATO_OK) f.cliente = cliente.descrizione;
-        }
-        f.totale = ricalcola_totale(f.righe);
-    }
+    // A customer no longer in the chart, or named nowhere, leaves the field empty: the save then asks for one.
+    if (nominato && ctx.hnd_pc.leggi_uguale(d->parte, cliente) == STATO_OK) f.cliente = cliente.descrizione;
+    // The customer's line annulled line by line: every other line still names the document and the rows make its
+    // total, so the revision writes the posting whole again.
+    f.totale = nominato && d->parte == prima.codice_conto ? Valuta::da_double(prima.importo_dare)
+                                                         : ricalcola_totale(f.righe);
 
     Collegati c;
-    int s = trova_collegati(ctx, out, c);
+    s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_incassate = c.scadenze_incassate;
     out.incassi = vat::voci_datate(ctx, pagabile(out), vat::FATTURA_INCASSATA, s);

@@ -11,6 +11,7 @@
 #include "companies/nuovo_anno.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
+#include "journal/libro_giornale.h"
 #include "shell/scelta.h"
 #include "postings/iva_differita_prova.h"
 #include "postings/note_credito.h"
@@ -48,14 +49,16 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
             s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
         return s;
     }
-    // Purchase `numero` of 27/01 (22,00 of VAT) paid on 11/02 with the giro, payment number 104: the
-    // purchase's posting number; the payment's in `pagamento`.
-    std::string acquisto_pagato(const std::string& numero, const std::string& protocollo) {
+    // Purchase `numero` of 27/01 (22,00 of VAT) paid on 11/02 with the giro, payment number 104, `prima` done on
+    // its posting before the payment: the purchase's posting number; the payment's in `pagamento`.
+    std::string acquisto_pagato(const std::string& numero, const std::string& protocollo,
+                                const std::function<void(const std::string&)>& prima = {}) {
         const std::string voce = acquisto_differito(numero, "27/01/2024", "100", protocollo);
         std::string posting;
         for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
             if (r.numero_documento == numero && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
                 posting = r.numero_registrazione;
+        if (prima) prima(posting);
         IncassoDifferito f{"11/02/2024",
                            "104",
                            "11/02/2024",
@@ -96,21 +99,23 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         return s;
     }
     // Invoice 60 of ROSSI SPA of 20/01 with deferred VAT (22,00), collected on 11/02 with the giro,
-    // collection number 7: the invoice's posting number; the collection's in `pagamento`, the item's key in
-    // `voce`.
-    std::string vendita_incassata() {
+    // collection number 7, `prima` done on its posting before the collection: the invoice's posting number; the
+    // collection's in `pagamento`, the item's key in `voce`.
+    std::string vendita_incassata(const std::function<void(const std::string&)>& prima = {},
+                                  const char* contropartita = "Ricavi vendite") {
         FatturaVendita f;
         f.data_registrazione = f.data_documento = "20/01/2024";
         f.numero = "60";
         f.descrizione = "Fattura vendita";
         f.cliente = "ROSSI SPA";
         f.sezione = "1";
-        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        f.righe[0] = test::VenditeProva::riga(contropartita, "100", "22", "22");
         f.totale = ricalcola_totale(f.righe);
         auto r = registra_fattura(ctx, f, Variante::Differita);
         EXPECT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
         for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
             if (v.data_documento == "20240120") voce = k;
+        if (prima) prima(r.numero);
         IncassoDifferito i{
             "11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
             {voce},       {}};
@@ -119,8 +124,104 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
         return r.numero;
     }
+    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), its due date collected by collection 123 of
+    // 15/03, `prima` done on its posting before the collection: the invoice's posting number.
+    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {}) {
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = "61";
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+        f.totale = ricalcola_totale(f.righe);
+        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        if (prima) prima(v.numero);
+        Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
+        i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
+        EXPECT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        return v.numero;
+    }
+    // Credit note 27 of ROSSI SPA of 20/01 on invoice 12 of 10/01, with deferred VAT (22,00), collected on 11/02 with
+    // the giro together with item 00005001, collection number 7, `prima` done on its posting before the collection:
+    // the note's posting number; the collection's in `pagamento`.
+    std::string nota_incassata(const std::function<void(const std::string&)>& prima = {}) {
+        NotaCredito n;
+        n.data_registrazione = n.data_documento = "20/01/2024";
+        n.numero = "27";
+        n.descrizione = "Nota credito";
+        n.numero_fattura = "12";
+        n.data_fattura = "10/01/2024";
+        n.cliente = "ROSSI SPA";
+        n.differita = true;
+        n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        n.totale = ricalcola_totale(n.righe);
+        const auto r = registra_nota_credito(ctx, n);
+        EXPECT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+            if (v.data_documento == "20240120") voce = k;
+        if (prima) prima(r.numero);
+        IncassoDifferito i{
+            "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+            {voce, "00005001"}, {}};
+        const auto c = registra_incasso_differito(ctx, i, differita_incasso());
+        EXPECT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
+        return r.numero;
+    }
+    // The keys of posting `numero`'s lines, in line order.
+    std::vector<std::string> righe_di(const std::string& numero) {
+        std::vector<std::string> righe;
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.numero_registrazione == numero) righe.push_back(k);
+        return righe;
+    }
+    // Annuls line `riga` alone, as "Annullamento singola registrazione" does.
+    void annulla_sola(const std::string& riga) {
+        int stato = -1;
+        ASSERT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), "") << riga;
+        core::Segnalazioni s;
+        ASSERT_EQ(journal::annulla_riga(ctx, riga, s), core::STATO_OK) << riga;
+    }
+    // Every line left of the paid document's posting `numero`: its annulment alone refused before its questions
+    // and by the annulment, nothing written, naming the payments (`nomi`: "dal pagamento n. 104 ...", with the giro
+    // when `giro`); the posting's deletion refused before its question, in the words of its kind (`cosa`, `dopo`).
+    void righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
+                         const std::string& dopo, bool giro = true);
     std::string pagamento, voce;
 };
+
+void PaidDeferredItems::righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
+                                        const std::string& dopo, bool giro) {
+    const auto rifiuto = [&](const std::string& di, const std::string& poi) {
+        return (giro ? "L'Iva sospesa di " + di + " è stata girata " : "Le scadenze di " + di + " sono state chiuse ") +
+               nomi + ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\")" +
+               (giro ? ", che riapre l'Iva sospesa" : "") + "; poi " + poi + ".";
+    };
+    const std::string atteso = rifiuto("questo documento", "annullarne la riga");
+    const std::vector<std::string> righe = righe_di(numero);
+    ASSERT_FALSE(righe.empty());
+    const std::string prima = archivi();
+    for (const std::string& riga : righe) {
+        SCOPED_TRACE(riga);
+        int stato = -1;
+        EXPECT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), atteso);
+        EXPECT_EQ(stato, core::STATO_OK);
+        amb.messaggi.azzera();
+        core::Segnalazioni s;
+        EXPECT_NE(journal::annulla_riga(ctx, riga, s), core::STATO_OK);
+        s.mostra(ctx);
+        EXPECT_NE(amb.messaggi.tutto().find(atteso), std::string::npos) << amb.messaggi.tutto();
+        EXPECT_EQ(archivi(), prima);
+    }
+    core::RecMovContabile letta;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (k == righe.front()) letta = r;
+    amb.messaggi.azzera();
+    EXPECT_TRUE(journal::eliminazione_rifiutata(ctx, letta));
+    EXPECT_NE(amb.messaggi.tutto().find(rifiuto(cosa, dopo)), std::string::npos) << amb.messaggi.tutto();
+}
 
 // The journal's purchase VAT is the VAT of the paid purchase items, the deferred account's that of the open
 // ones.
@@ -330,33 +431,15 @@ TEST_F(PaidDeferredItems, CollectedSalesRegisterLinesAreAnnulledOnlyOnceItsColle
 // refused, naming the collection, until the collection is annulled; a revision of its registration date alone keeps
 // its item as stored.
 TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnnulled) {
-    NotaCredito n;
-    n.data_registrazione = n.data_documento = "20/01/2024";
-    n.numero = "27";
-    n.descrizione = "Nota credito";
-    n.numero_fattura = "12";
-    n.data_fattura = "10/01/2024";
-    n.cliente = "ROSSI SPA";
-    n.differita = true;
-    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-    n.totale = ricalcola_totale(n.righe);
-    const auto r = registra_nota_credito(ctx, n);
-    ASSERT_EQ(r.esito, EsitoNota::Registrata)
-        << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
-    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
-        if (v.data_documento == "20240120") voce = k;
-    IncassoDifferito i{
-        "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
-        {voce, "00005001"}, {}};
-    const auto c = registra_incasso_differito(ctx, i, differita_incasso());
-    ASSERT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string numero = nota_incassata();
+    ASSERT_FALSE(pagamento.empty());
     const std::string incasso =
         "L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): ";
     const std::string annullare =
         "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa";
 
     NotaRegistrata o;
-    ASSERT_EQ(carica_nota_credito(ctx, r.numero, o), core::STATO_OK);
+    ASSERT_EQ(carica_nota_credito(ctx, numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     EXPECT_EQ(domanda_nota_incassata(o),
               "La fattura risulta incassata: l'Iva sospesa girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA) resta "
@@ -387,7 +470,7 @@ TEST_F(PaidDeferredItems, CollectedCreditNoteIsRemovedOnlyOnceItsCollectionIsAnn
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, incasso + annullare + "; poi rivederla o eliminarla.");
     ASSERT_EQ(
-        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, c.numeri[0]),
+        journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, pagamento),
         journal::EsitoAnnullamento::Annullata);
     ASSERT_EQ(carica_nota_credito(ctx, fatta.numero, o), core::STATO_OK);
     EXPECT_EQ(o.incassi.rifiuto, "");
@@ -528,19 +611,7 @@ TEST_F(PaidDeferredItems, PaidPurchasesVatLineIsAnnulledAloneOnlyOnceItsPaymentI
 // A sale without deferred VAT, its due date collected: a revision of its description keeps the due date collected
 // (reopened, it could be collected twice); one of its amounts, and its deletion, are refused naming the collection.
 TEST_F(PaidDeferredItems, CollectedSalesDueDateStaysCollectedThroughARevisionAndHoldsItsRemoval) {
-    FatturaVendita f;
-    f.data_registrazione = f.data_documento = "20/01/2024";
-    f.numero = "61";
-    f.descrizione = "Fattura vendita";
-    f.cliente = "ROSSI SPA";
-    f.sezione = "1";
-    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-    f.totale = ricalcola_totale(f.righe);
-    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
-    i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
-    ASSERT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const std::string numero = vendita_scadenza_incassata();
     auto scadenze = [this] {
         std::string t;
         for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
@@ -555,7 +626,7 @@ TEST_F(PaidDeferredItems, CollectedSalesDueDateStaysCollectedThroughARevisionAnd
     };
     const std::string incasso = "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del 15/03/2024 "
                                 "(ROSSI SPA): ";
-    FatturaRegistrata o = carica_vendita(v.numero);
+    FatturaRegistrata o = carica_vendita(numero);
     EXPECT_EQ(o.incassi.rifiuto, incasso + "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"); "
                                            "poi rivederla o eliminarla.");
     EXPECT_EQ(domanda_fattura_incassata(o),
@@ -684,6 +755,86 @@ TEST_F(PaidDeferredItems, EachGiroOfADateGivenByHandIsNamedOnce) {
               "giroconto n. 103 del 20/03/2024 (ROSSI SPA): annullare prima queste registrazioni (\"Prima nota\" > "
               "\"Revisione\"), che riaprono l'Iva sospesa; poi annullarne la voce.");
     EXPECT_EQ(stato, core::STATO_OK);
+}
+
+// A paid document whose party line was annulled alone while nothing was paid: each line left, whichever comes
+// first, is refused alone naming the payment, and so is the posting's deletion; the party is the one its register
+// and items name, also where a counter-account left is another customer's. Once the payment is annulled, a line
+// goes.
+TEST_F(PaidDeferredItems, PaidDocumentWithoutItsPartyLineKeepsEveryLineWhileItsPaymentStands) {
+    const auto senza_parte = [this](const std::string& numero) { annulla_sola(righe_di(numero).front()); };
+    const std::string acquisto = acquisto_pagato("F-5", "7", senza_parte);
+    ASSERT_EQ(righe_di(acquisto).size(), 2u);
+    righe_rifiutate(acquisto, "dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL)", "questo documento",
+                    "rivederlo o eliminarlo");
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+              journal::EsitoAnnullamento::Annullata);
+    const std::vector<std::string> resto = righe_di(acquisto);
+    ASSERT_EQ(resto.size(), 2u);
+    annulla_sola(resto.back());
+
+    const std::string vendita = vendita_incassata(senza_parte, "Bianchi Srl");
+    ASSERT_EQ(righe_di(vendita).size(), 2u);
+    righe_rifiutate(vendita, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa fattura", "rivederla o eliminarla");
+    // Its revision opens on its customer and total, and its deletion is refused by the engine too.
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, vendita, Variante::Revisione, o), core::STATO_OK);
+    EXPECT_EQ(o.fattura.cliente, "ROSSI SPA");
+    EXPECT_EQ(o.fattura.totale, euro("122"));
+    EXPECT_NE(o.incassi.rifiuto, "");
+    const std::string prima = archivi();
+    EXPECT_NE(elimina_fattura(ctx, o), journal::EsitoMovimento::Fatto);
+    EXPECT_EQ(archivi(), prima);
+}
+
+// A deferred credit note, its customer's line annulled alone, then collected: every line left is refused naming
+// the collection; its revision opens on its customer and total, the invoice it names asked again, and its
+// deletion is refused.
+TEST_F(PaidDeferredItems, CollectedCreditNoteWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
+    const std::string numero = nota_incassata([this](const std::string& n) { annulla_sola(righe_di(n).front()); });
+    righe_rifiutate(numero, "dall'incasso n. 7 del 11/02/2024 (ROSSI SPA)", "questa nota di credito",
+                    "rivederla o eliminarla");
+
+    NotaRegistrata o;
+    ASSERT_EQ(carica_nota_credito(ctx, numero, o), core::STATO_OK);
+    EXPECT_EQ(o.nota.cliente, "ROSSI SPA");
+    EXPECT_EQ(o.nota.totale, euro("122"));
+    EXPECT_EQ(o.nota.numero_fattura, "");
+    EXPECT_NE(o.incassi.rifiuto, "");
+    const std::string prima = archivi();
+    EXPECT_NE(elimina_nota_credito(ctx, o).esito, EsitoNota::Registrata);
+    EXPECT_EQ(archivi(), prima);
+}
+
+// A sale without deferred VAT, its customer's line annulled alone, then its due date collected: no item names its
+// customer, its register line does; every line left is refused naming the collection.
+TEST_F(PaidDeferredItems, CollectedSaleWithoutItsPartyLineKeepsEveryLineWhileItsCollectionStands) {
+    const auto senza_parte = [this](const std::string& numero) { annulla_sola(righe_di(numero).front()); };
+    const std::string numero = vendita_scadenza_incassata(senza_parte);
+    righe_rifiutate(numero, "dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)", "questa fattura",
+                    "rivederla o eliminarla", false);
+}
+
+// A deferred purchase of 20/12, its supplier's line annulled alone, paid on 10/01 of the next year: back in its own
+// year every line left is refused naming the next year's payment.
+TEST_F(PaidDeferredItems, PurchaseWithoutItsPartyLinePaidInTheNextYearKeepsEveryLine) {
+    const std::string voce_dicembre = acquisto_differito("F-9", "20/12/2024", "100", "9");
+    std::string numero;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.numero_documento == "F-9" && r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO)
+            numero = r.numero_registrazione;
+    annulla_sola(righe_di(numero).front());
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2025"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+    const IncassoDifferito p{"10/01/2025",     "3",          "10/01/2025", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                             "Banca Popolare", {voce_dicembre}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2024"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    ctx.data_oggi = "20/01/2025";
+    righe_rifiutate(numero, "dal pagamento n. 3 del 10/01/2025 (NERI FORNITURE SRL)", "questo documento",
+                    "rivederlo o eliminarlo");
 }
 
 }  // namespace
