@@ -175,7 +175,7 @@ QString nome_immagine(const QString& nome) {
 }
 
 // Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before, and
-// writes the "data:" URLs of its pictures as the browser reads them.
+// writes the "data:" URLs of its pictures as a browser reads them.
 void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
     if (a < 0) a = doc.characterCount();
     struct Immagine {
