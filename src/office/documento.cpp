@@ -1081,6 +1081,89 @@ std::optional<std::string> file_accanto(const std::string& cartella, std::string
     return file.string();
 }
 
+namespace {
+
+bool spazio_ascii(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// Base64 as browsers take it: blanks anywhere, one or two "=" only at the end of a whole number of quartets, no
+// other character; the bits of an unfinished byte dropped.
+std::optional<std::string> da_base64_tollerante(std::string_view t) {
+    std::string s;
+    s.reserve(t.size());
+    for (char c : t)
+        if (!spazio_ascii(c)) s.push_back(c);
+    if (s.size() % 4 == 0 && !s.empty() && s.back() == '=') {
+        s.pop_back();
+        if (s.back() == '=') s.pop_back();
+    }
+    if (s.size() % 4 == 1) return std::nullopt;
+    std::string r;
+    r.reserve(s.size() / 4 * 3 + 2);
+    std::uint32_t bit = 0;
+    int quanti = 0;
+    for (char c : s) {
+        int v = c >= 'A' && c <= 'Z'   ? c - 'A'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                : c >= '0' && c <= '9' ? c - '0' + 52
+                : c == '+'             ? 62
+                : c == '/'             ? 63
+                                       : -1;
+        if (v < 0) return std::nullopt;
+        bit = bit << 6 | static_cast<std::uint32_t>(v);
+        quanti += 6;
+        if (quanti >= 8) {
+            quanti -= 8;
+            r.push_back(static_cast<char>(bit >> quanti & 0xFF));
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<UrlDati> leggi_url_dati(std::string_view url) {
+    auto ai_margini = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!url.empty() && ai_margini(url.front())) url.remove_prefix(1);
+    while (!url.empty() && ai_margini(url.back())) url.remove_suffix(1);
+    std::string u;
+    u.reserve(url.size());
+    for (char c : url)
+        if (c != '\t' && c != '\n' && c != '\r') u.push_back(c);
+    if (u.size() < 5 || maiuscolo(std::string_view(u).substr(0, 5)) != "DATA:") return std::nullopt;
+    std::string_view resto = std::string_view(u).substr(5);
+    resto = resto.substr(0, resto.find('#'));
+    const std::size_t virgola = resto.find(',');
+    if (virgola == std::string_view::npos) return std::nullopt;
+    std::string_view tipo = resto.substr(0, virgola);
+    while (!tipo.empty() && spazio_ascii(tipo.front())) tipo.remove_prefix(1);
+    while (!tipo.empty() && spazio_ascii(tipo.back())) tipo.remove_suffix(1);
+    UrlDati r;
+    r.dati = senza_percentuali(resto.substr(virgola + 1));
+    // ";base64", spaces allowed before "base64", in any case.
+    if (tipo.size() >= 7 && maiuscolo(tipo.substr(tipo.size() - 6)) == "BASE64") {
+        std::string_view prima = tipo.substr(0, tipo.size() - 6);
+        while (!prima.empty() && prima.back() == ' ') prima.remove_suffix(1);
+        if (!prima.empty() && prima.back() == ';') {
+            auto dati = da_base64_tollerante(r.dati);
+            if (!dati) return std::nullopt;
+            r.dati = std::move(*dati);
+            tipo = prima.substr(0, prima.size() - 1);
+        }
+    }
+    static constexpr char CIFRE[] = "0123456789ABCDEF";
+    for (char c : tipo) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E) {
+            r.tipo += '%';
+            r.tipo += CIFRE[b >> 4];
+            r.tipo += CIFRE[b & 15];
+        } else {
+            r.tipo += c;
+        }
+    }
+    return r;
+}
+
 std::string meta_caratteri(const std::vector<std::string>& nomi) {
     if (nomi.empty()) return {};
     std::string c;

@@ -150,6 +150,17 @@ std::string nome_commenti(std::size_t n);
 // it; nothing for a URL, an absolute path, a path that leaves the folder (also through a link) or no file.
 std::optional<std::string> file_accanto(const std::string& cartella, std::string_view indirizzo);
 
+// A "data:" URL as a browser reads it: the blanks and control characters around it and the tabs and line breaks in
+// it left out, its fragment dropped, its data percent-decoded and, when its media type ends in ";base64", decoded
+// from base64 with the blanks in it left out. Nothing for another URL, nor for one without a comma or whose base64
+// holds any other character, which a browser shows as a broken picture. The media type is as the URL writes it,
+// without ";base64", its control characters and bytes past ASCII percent-encoded.
+struct UrlDati {
+    std::string tipo;
+    std::string dati;
+};
+std::optional<UrlDati> leggi_url_dati(std::string_view url);
+
 // Font names the text control's HTML cannot carry travel as "brixo-carattere-N" (N from 1), their names in a
 // <meta name="brixo-caratteri"> of ours, percent-encoded and separated by ";". At most CARATTERI_MASSIMI are read.
 inline constexpr std::size_t CARATTERI_MASSIMI = 1024;

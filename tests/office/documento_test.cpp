@@ -472,6 +472,51 @@ TEST(HtmlBlanks, FontNamesTravelInOurMeta) {
     EXPECT_TRUE(leggi_caratteri("<p>nessuna</p>").empty());
 }
 
+// A picture's "data:" URL gives the bytes a browser reads from it: blanks around the URL, tabs and line breaks in
+// it and blanks in its base64 are left out, its data percent-decoded first; any other character in the base64, or
+// "=" where a browser takes none, refuses it whole.
+TEST(PictureUrls, DataReadAsABrowserReadsIt) {
+    struct Caso {
+        std::string url;
+        std::optional<std::string> dati;
+        std::string tipo = "image/png";
+    } casi[] = {
+        {"data:image/png;base64,QUJD", "ABC"},
+        {" \x01\x1f" "DATA:image/png;BASE64,QU JD\x01 ", "ABC"},
+        {"data:image/png;base64,Q\tU\nJ\rD\f", "ABC"},
+        {"da\nta:image/png;base\t64,QUJD", "ABC"},
+        {"data:image/png;base64,QU\vJD", std::nullopt},
+        {std::string("data:image/png;base64,QU\0JD", 27), std::nullopt},
+        {"data:image/png;base64,QU\x01JD", std::nullopt},
+        {"data:image/png;base64,QU\xEF\xBF\xBDJD", std::nullopt},
+        {"data:image/png;base64,QU%4aD", "ABC"},
+        {"data:image/png;base64,QU%0BJD", std::nullopt},
+        {"data:image/png;base64,QUJD#frammento", "ABC"},
+        {"data:image/png;base64,QUI=", "AB"},
+        {"data:image/png;base64,QUI", "AB"},
+        {"data:image/png;base64,QQ==", "A"},
+        {"data:image/png;base64,Q", std::nullopt},
+        {"data:image/png;base64,QUI==", std::nullopt},
+        {"data:image/png;base64,QQ=A", std::nullopt},
+        {"data:image/png;base64,QQ===", std::nullopt},
+        {"data:image/png;  base64 ,QUJD", "ABC"},
+        {"data: image/png ;base64,QUJD", "ABC", "image/png "},
+        {"data:image/png,%41B C", "AB C"},
+        {"data:image/png;base64QUJD", std::nullopt},
+        {"data:im\xC3\xA0ge\x01;base64,QUJD", "ABC", "im%C3%A0ge%01"},
+        {"foto/data:image/png;base64,QUJD", std::nullopt},
+        {"http://localhost/a.png", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.url);
+        const auto letto = leggi_url_dati(c.url);
+        ASSERT_EQ(letto.has_value(), c.dati.has_value());
+        if (!letto) continue;
+        EXPECT_EQ(letto->dati, *c.dati);
+        EXPECT_EQ(letto->tipo, c.tipo);
+    }
+}
+
 TEST(PageMeasures, APageFromAFileWithinTheRange) {
     const PaginaDocumento a4 = pagina_vecchio_tipo();
     EXPECT_TRUE(pagina_nei_limiti(a4));

@@ -157,9 +157,32 @@ bool da_togliere(QChar c, const QTextCharFormat& f) {
     return carattere_da_togliere(c) || (c == QChar::ObjectReplacementCharacter && f.objectType() == QTextFormat::NoObject);
 }
 
-// Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before.
+// The bytes of a picture the text names by a "data:" URL, as a browser reads the URL; nothing when it refuses it.
+// Qt hands the name over as a QUrl, whose encoded form a browser reads as the name itself.
+std::optional<QByteArray> dati_immagine(const QUrl& nome) {
+    auto u = leggi_url_dati(nome.toEncoded().toStdString());
+    if (!u) return std::nullopt;
+    return QByteArray::fromStdString(u->dati);
+}
+
+// A picture's "data:" URL written again as its data in plain base64, so that Qt, which takes the name apart as a
+// URL of its own, HTML's readers and a browser all read the same bytes from it. A URL a browser refuses stays as it
+// is, refused by each of them.
+QString nome_immagine(const QString& nome) {
+    auto u = leggi_url_dati(nome.toStdString());
+    if (!u) return nome;
+    return "data:" + q(u->tipo) + ";base64," + QString::fromLatin1(QByteArray::fromStdString(u->dati).toBase64());
+}
+
+// Takes them out of the text from position `da` to `a` (all of it by default), as part of the edit before, and
+// writes the "data:" URLs of its pictures as a browser reads them.
 void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
     if (a < 0) a = doc.characterCount();
+    struct Immagine {
+        int inizio, fine;
+        QTextImageFormat formato;
+    };
+    std::vector<Immagine> immagini;
     std::vector<int> posizioni;
     for (QTextBlock b = doc.findBlock(da); b.isValid() && b.position() < a; b = b.next()) {
         const QString t = b.text();
@@ -174,11 +197,24 @@ void pulisci_testo(QTextDocument& doc, int da = 0, int a = -1) {
                 const int p = f.position() + k;
                 if (p >= da && p < a && da_togliere(ft[k], f.charFormat())) posizioni.push_back(p);
             }
+            if (f.charFormat().isImageFormat() && f.position() < a && f.position() + f.length() > da) {
+                QTextImageFormat img = f.charFormat().toImageFormat();
+                const QString nome = nome_immagine(img.name());
+                if (nome == img.name()) continue;
+                img.setName(nome);
+                immagini.push_back({std::max(da, f.position()), std::min(a, f.position() + f.length()), img});
+            }
         }
     }
-    if (posizioni.empty()) return;
+    if (posizioni.empty() && immagini.empty()) return;
     QTextCursor c(&doc);
     c.joinPreviousEditBlock();
+    // Renamed first: the positions hold until characters go.
+    for (const Immagine& i : immagini) {
+        c.setPosition(i.inizio);
+        c.setPosition(i.fine, QTextCursor::KeepAnchor);
+        c.setCharFormat(i.formato);
+    }
     for (auto p = posizioni.rbegin(); p != posizioni.rend(); ++p) {
         c.setPosition(*p);
         c.deleteChar();
@@ -255,12 +291,10 @@ rtf::Posizione posizione(QTextCharFormat::VerticalAlignment a) {
 std::optional<rtf::Immagine> immagine_rtf(const QTextDocument& doc, const QTextImageFormat& f) {
     rtf::Immagine im;
     const QString nome = f.name();
-    const int virgola = nome.indexOf(',');
-    if (nome.startsWith("data:") && virgola > 0 && nome.left(virgola).endsWith(";base64")) {
-        const QByteArray b = QByteArray::fromBase64(nome.mid(virgola + 1).toLatin1());
-        if (b.startsWith("\x89PNG\r\n\x1a\n") || b.startsWith("\xFF\xD8\xFF")) {
-            im.formato = b.startsWith("\x89PNG") ? rtf::FormatoImmagine::Png : rtf::FormatoImmagine::Jpeg;
-            im.dati = b.toStdString();
+    if (const auto b = dati_immagine(QUrl(nome))) {
+        if (b->startsWith("\x89PNG\r\n\x1a\n") || b->startsWith("\xFF\xD8\xFF")) {
+            im.formato = b->startsWith("\x89PNG") ? rtf::FormatoImmagine::Png : rtf::FormatoImmagine::Jpeg;
+            im.dati = b->toStdString();
         }
     }
     if (im.dati.empty()) {
@@ -1161,10 +1195,9 @@ QVariant DocumentoTesto::loadResource(int type, const QUrl& name) {
     auto tenuta = immagini_.constFind(name);
     if (tenuta != immagini_.constEnd()) return tenuta->isNull() ? QVariant() : QVariant(*tenuta);
     QImage& img = immagini_[name];
-    QString s = name.toString();
-    int virgola = s.indexOf(',');
-    if (virgola < 0 || !s.left(virgola).endsWith(";base64")) return {};
-    QByteArray dati = QByteArray::fromBase64(s.mid(virgola + 1).toLatin1());
+    std::optional<QByteArray> letti = dati_immagine(name);
+    if (!letti) return {};
+    QByteArray& dati = *letti;
     // The size from the header, before decoding: a few bytes may promise gigabytes of pixels.
     QBuffer b(&dati);
     QImageReader lettore(&b);

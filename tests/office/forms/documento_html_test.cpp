@@ -1,6 +1,7 @@
 // The word processor's documents through HTML and our own format, as a user opens and saves them with "Apri" and
 // "Salva": files made by LibreOffice Writer, tables, tabs, pictures, font names, what is typed and pasted.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
@@ -538,6 +539,50 @@ TEST_F(DocumentoHtml, PictureBesideReadOnlyFromTheFolderOrBelow) {
                 letta = doc().resource(QTextDocument::ImageResource,
                                        QUrl(it.fragment().charFormat().toImageFormat().name())).value<QImage>();
         EXPECT_EQ(letta.size(), c.letta ? img.size() : QSize(1, 1));  // else the empty picture
+    }
+}
+
+// A picture held in a "data:" URL shows as a browser shows it, opened from HTML or our own format and back from
+// every kind: blanks around the URL and in its base64 are no part of it, its data is percent-decoded first, and a
+// control character in the base64 makes a broken picture, which stays broken.
+TEST_F(DocumentoHtml, PictureInADataUrlReadsAsABrowserReadsItFromEveryKind) {
+    QImage img(2, 1, QImage::Format_RGB32);
+    img.setPixelColor(0, 0, VERDE);
+    img.setPixelColor(1, 0, Qt::red);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&b, "PNG"));
+    const std::string base64 = png.toBase64().toStdString();
+    ASSERT_EQ(base64.substr(0, 2), "iV");
+    const std::string meta = base64.substr(0, 20), resto = base64.substr(20);
+    struct Caso {
+        std::string src;
+        bool mostrata;
+    } casi[] = {
+        {"data:image/png;base64," + meta + "\v" + resto, false},
+        {" DATA:image/png;base64,%69" + base64.substr(1, 19) + "\n  " + resto + " ", true},
+        {"data:image/png;base64," + meta + "\x01" + resto, false},
+        {"data:image/png;base64," + meta + "\t" + resto, true},
+    };
+    std::string html = "<html><body><p>prima";
+    for (const Caso& c : casi) html += "<img src=\"" + c.src + "\">";
+    html += "dopo</p></body></html>";
+    for (const std::string nome : {"immagini.htm", "immagini.aqw"}) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        std::ofstream(p, std::ios::binary) << (nome.ends_with(".aqw") ? intestazione_aqw(pagina_vecchio_tipo()) : "")
+                                           << html;
+        ASSERT_EQ(apri_file(p), "");
+        const auto letto = modello(doc());
+        ASSERT_EQ(letto.size(), 1u);
+        ASSERT_EQ(letto[0].immagini.size(), std::size(casi));
+        for (std::size_t k = 0; k < std::size(casi); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(letto[0].immagini[k].convertToFormat(QImage::Format_RGB32),
+                      casi[k].mostrata ? img : QImage());
+        }
+        riaperto_uguale_in_ogni_tipo("immagini");
     }
 }
 
