@@ -7,6 +7,7 @@
 #include "core/nomi.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/valuta.h"
 #include "journal/movimenti.h"
 #include "journal/voci_rilasciate.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int CIFRE_NUMERO_VENDITA = 6;
 constexpr int CIFRE_NUMERO_REGISTRO = 5;
+constexpr int CIFRE_PROTOCOLLO = 5;  // a purchase's registration as its due dates name it
 
 std::string con_zeri(long long v, std::size_t cifre) {
     std::string n = std::to_string(v);
@@ -169,6 +171,43 @@ int parti_delle_righe(Contesto& ctx, const std::string& numero, bool fornitori, 
     return righe.stato();
 }
 
+// Whether payment `numero` of day `giorno`, which names purchase `d` by its supplier, number and date alone, paid
+// another purchase of those: its giro moved only another registration's deferred VAT (its lines name their
+// section and protocol), and it closed none of `d`'s own due dates (a due date names its registration).
+int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::string& numero, const std::string& giorno,
+                const DocumentoPagabile& d, bool& altrui) {
+    altrui = false;
+    bool giro = false, proprio = false;
+    auto righe = giornale.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+    for (const RecMovContabile& r : righe) {
+        if (r.numero_registrazione != numero) break;
+        if (r.codice_conto != CONTO_IVA_DETRAIBILITA_DIFFERITA || r.registro_iva.empty()) continue;
+        giro = true;
+        proprio = proprio || (sezione_di(r.registro_iva) == d.sezione && r.numero_protocollo == d.protocollo);
+    }
+    if (righe.stato() != STATO_OK) return righe.stato();
+    if (!giro || proprio) return STATO_OK;
+    // A due date of the purchase closed that day: a payment may close one document's and move another's VAT.
+    File<RecScadenzaFornitore> sf;
+    int s = sf.apri(*ctx.store, nome_file(ctx, SCADENZE_FORNITORI));
+    if (s == STATO_ERRORE_DOS) {
+        altrui = true;
+        return STATO_OK;
+    }
+    if (s != STATO_OK) return s;
+    const std::string registrazione = d.sezione + con_zeri(valore_cifre(d.protocollo), CIFRE_PROTOCOLLO);
+    auto scadenze = sf.scorri_da(d.parte, IndiceScadenzaFornitore::CodiceFornitore);
+    for (const RecScadenzaFornitore& x : scadenze) {
+        if (x.codice_fornitore != d.parte) break;
+        if (x.numero_documento == d.numero && x.data_documento == d.data && x.riferimento_pagamento == giorno &&
+            (x.riservato_9.empty() || x.riservato_9 == registrazione))
+            return STATO_OK;
+    }
+    if (scadenze.stato() != STATO_OK && scadenze.stato() != STATO_NON_TROVATO) return scadenze.stato();
+    altrui = true;
+    return STATO_OK;
+}
+
 }  // namespace
 
 bool Pagamenti::con_giro() const { return std::find(girata.begin(), girata.end(), true) != girata.end(); }
@@ -242,14 +281,22 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     // The collections and payments that name the document on its party's account, with the giro or without.
     const std::string rif = riferimento(d);
     for (int anno = 0; anno < (con_successivo ? 2 : 1); ++anno) {
+        std::vector<std::pair<std::string, std::string>> nominate;  // number and day
         auto righe = giornali[anno].scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
         for (const RecMovContabile& r : righe) {
             if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
             if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
             if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
-                trovate.emplace(std::pair{anno, r.numero_registrazione}, d.parte);
+                nominate.emplace_back(r.numero_registrazione, r.data_registrazione);
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
+        for (const auto& [numero, giorno] : nominate) {
+            if (trovate.count({anno, numero})) continue;
+            bool altrui = false;
+            if (d.fornitori && (stato = giro_altrui(ctx, giornali[anno], numero, giorno, d, altrui)) != STATO_OK)
+                return {};
+            if (!altrui) trovate.emplace(std::pair{anno, numero}, d.parte);
+        }
     }
     for (const auto& [chiave, parte] : trovate) {
         const auto& [anno, numero] = chiave;

@@ -284,6 +284,32 @@ TEST(AnnoFisso, ACollectionOfTheNextYearIsAnnulledThereWhenTheYearsEndAsks) {
     corri(casi);
 }
 
+// Two purchases of one supplier with one number, date and protocol in two sections, the first's deferred VAT paid
+// and settled: the second, registered where no period of the year takes it, is deleted at the year's end. The
+// payment names both by its reference; its giro and the due dates it closed say it paid the first alone.
+TEST(AnnoFisso, APaymentOfOnePurchaseDoesNotHoldAnotherWithItsNumber) {
+    const Caso casi[] = {
+        {"the second purchase goes to the next year",
+         "trimestrale\n"
+         "acquisto ora 9966 88146\n"
+         "vendita tardi 21637 63877\n"
+         "corrispettivo ora 31868 5902\n"
+         "acquisto ora 41278 22375\n"
+         "acquisto ora 87526 3133\n"
+         "liquidazione ora 45113 66338\n"
+         "liquidazione ora 32691 59368\n"
+         "acquisto-condiviso ora 78366 57882\n"
+         "liquidazione ora 51208 50708\n"
+         "pagamento ora 67352 9903\n"
+         "liquidazione ora 81604 29114\n"
+         "acquisto ora 15021 72637\n"
+         "acquisto ora 96556 36451\n"
+         "acquisto tardi 60563 81309\n"
+         "acquisto-condiviso ora 59531 56131\n"},
+    };
+    corri(casi);
+}
+
 // A payment annulled on the other PC while the journal prints: the due date it closed is free again, and the
 // purchase, no longer paid, can be deleted with it.
 TEST(AnnoFisso, APaymentAnnulledOnTheOtherPcFreesItsDueDate) {
