@@ -1346,6 +1346,23 @@ std::string limite_superato(Ostacolo o) {
     }
 }
 
+// An edit block over the changes of its life, ended also when a change throws.
+class UnaModifica {
+public:
+    explicit UnaModifica(QTextDocument& doc) : c_(&doc) { c_.beginEditBlock(); }
+    ~UnaModifica() { fine(); }
+    void fine() {
+        if (aperta_) c_.endEditBlock();
+        aperta_ = false;
+    }
+    UnaModifica(const UnaModifica&) = delete;
+    UnaModifica& operator=(const UnaModifica&) = delete;
+
+private:
+    QTextCursor c_;
+    bool aperta_ = true;
+};
+
 }  // namespace
 
 Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, PaginaDocumento& pagina,
@@ -1378,6 +1395,9 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     bool annulla = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
+    // One edit for the whole reading: the layout of a window showing the text goes through a table whole on each
+    // edit inside it, which a cell at a time would cost the table's square.
+    UnaModifica modifica(doc);
     if (formato == FORMATO_RTF) {
         QTextCursor c(&doc);
         da_rtf(*e.rtf, c);
@@ -1403,6 +1423,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         }
     }
     pulisci_testo(doc);
+    modifica.fine();
     doc.setUndoRedoEnabled(annulla);
     esito.non_letti = std::move(e.non_letti);
     return esito;

@@ -701,6 +701,38 @@ TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A table read in any kind is one change of the window's text, laid out once: the layout goes through a table
+// whole on each change inside it, and a mend in each cell (here the line break that ends it) cost the table's square.
+TEST_F(DocumentoHtml, ATableIsReadAsOneChangeOfTheText) {
+    constexpr int RIGHE = 300;
+    std::string html = "<table border=\"1\">", rtf = "{\\rtf1 ";
+    for (int r = 0; r < RIGHE; ++r) {
+        html += "<tr><td>voce " + std::to_string(r) + "<br></td><td>" + std::to_string(r) + ",00<br></td></tr>";
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl voce " + std::to_string(r) + "\\cell " + std::to_string(r) +
+               ",00\\cell\\row ";
+    }
+    html += "</table>";
+    const std::map<std::string, std::string> file = {
+        {"tabella.htm", html},
+        {"tabella.aqw", intestazione_aqw(pagina_vecchio_tipo()) + html},
+        {"tabella.rtf", rtf + "}"}};
+    for (const auto& [nome, dati] : file) {
+        SCOPED_TRACE(nome);
+        std::ofstream(cartella + nome, std::ios::binary) << dati;
+        int cambi = 0;  // of a text holding something: the old text emptied is none
+        const auto c = QObject::connect(&doc(), &QTextDocument::contentsChange,
+                                        [&] { cambi += doc().characterCount() > 1; });
+        ASSERT_EQ(apri_file(cartella + nome), "");
+        QObject::disconnect(c);
+        EXPECT_EQ(cambi, 1);
+        QTextTable* t = QTextCursor(doc().begin()).currentTable();
+        if (!t) t = QTextCursor(doc().begin().next()).currentTable();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->rows(), RIGHE);
+        EXPECT_EQ(t->cellAt(RIGHE - 1, 1).firstCursorPosition().block().text(), QString("%1,00").arg(RIGHE - 1));
+    }
+}
+
 // Backgrounds saved by "Salva" as HTML and in our own format as the window shows them on the page: Qt would write a
 // transparent or partly transparent one as bgcolor="transparent" or "rgba(...)", which browsers read as no colour and
 // Writer as green or another colour. Writer's tables, their cells transparent, get no colour; a coloured cell keeps
