@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -63,7 +64,10 @@ int main(int argc, char** argv) {
     const double lettura = secondi(t0);
     QTextDocument& doc = *w.VisualWriter1->document();
     const double altezza = doc.documentLayout()->documentSize().height();  // laid out as the window shows it
-    QApplication::processEvents();
+    // The status bar's page count, which the window lays the text out for on a page once it is read.
+    const QString stato = w.VWStatusBar1->text();
+    while (w.VWStatusBar1->text() == stato && secondi(t0) < 600)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double tempo = secondi(t0);
 
     // The work done: one table of every row, its last cell the last amount.
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
 
     std::printf("table of %d rows, %.1f MB\n", righe, static_cast<double>(byte) / (1 << 20));
     std::printf("\"Apri\" read:            %8.3f s\n", lettura);
-    std::printf("read and laid out:       %8.3f s (%.0f px high)  target within 5 s %s\n", tempo, altezza,
-                tempo <= 5 ? "OK" : "OVER");
+    std::printf("shown, pages counted:    %8.3f s (%.0f px high, %s)  target within 5 s %s\n", tempo, altezza,
+                qPrintable(w.VWStatusBar1->text()), tempo <= 5 ? "OK" : "OVER");
     std::printf("SQLite write + read:     %8.3f s (%zu rows)\n", sql, lette);
     std::printf("ratio: %.1fx\n", tempo / sql);
     std::printf("table read whole: %s\n", letto ? "yes" : "NO");

@@ -701,9 +701,10 @@ TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A table read in any kind is one change of the window's text, laid out once: the layout goes through a table
-// whole on each change inside it, and a mend in each cell (here the line break that ends it) cost the table's square.
-TEST_F(DocumentoHtml, ATableIsReadAsOneChangeOfTheText) {
+// A table read in any kind is at most two changes of the window's text (the text read, then what is mended in it),
+// whatever its rows: the layout goes through a table whole on each change inside it, and a mend in each cell (here
+// the line break that ends it) cost the table's square.
+TEST_F(DocumentoHtml, ATableIsReadInAFewChangesOfTheText) {
     constexpr int RIGHE = 300;
     std::string html = "<table border=\"1\">", rtf = "{\\rtf1 ";
     for (int r = 0; r < RIGHE; ++r) {
@@ -724,7 +725,7 @@ TEST_F(DocumentoHtml, ATableIsReadAsOneChangeOfTheText) {
                                         [&] { cambi += doc().characterCount() > 1; });
         ASSERT_EQ(apri_file(cartella + nome), "");
         QObject::disconnect(c);
-        EXPECT_EQ(cambi, 1);
+        EXPECT_LE(cambi, 2);
         QTextTable* t = QTextCursor(doc().begin()).currentTable();
         if (!t) t = QTextCursor(doc().begin().next()).currentTable();
         ASSERT_NE(t, nullptr);
