@@ -1735,8 +1735,13 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     Caricamento l;
     try {
         // A large file takes seconds to read, the window taking no input meanwhile: the hourglass says it is at work.
+        // The page count laid out for the status bar is part of it.
         core::forms::CursoreAttesa attesa;
         l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
+        if (!l.errore) {
+            stato_->stop();
+            aggiorna_stato();
+        }
     } catch (const std::bad_alloc&) {
         // The text the memory did not hold goes, and loading, cut short, no longer keeps edits from undo.
         doc_->clear();

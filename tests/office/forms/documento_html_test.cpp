@@ -687,7 +687,8 @@ TEST_F(DocumentoHtml, CellOverTwoRowsKeepsItsPlaceThroughEveryKind) {
     }
 }
 
-// "Apri" reads a file under the hourglass, which is gone when the text shows.
+// "Apri" reads a file under the hourglass, which is gone when the text shows with its pages counted: the page
+// count lays the text out again, seconds for a large table, and is done under the hourglass too.
 TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     fs::copy_file(DATI / "celle.html", cartella + "celle.html");
     std::vector<Qt::CursorShape> cursori;
@@ -699,6 +700,14 @@ TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     ASSERT_FALSE(cursori.empty());
     EXPECT_TRUE(std::all_of(cursori.begin(), cursori.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    std::string righe;
+    for (int k = 0; k < 300; ++k) righe += "<p>riga " + std::to_string(k) + "</p>";
+    std::ofstream(cartella + "righe.htm", std::ios::binary) << righe;
+    ASSERT_EQ(apri_file(cartella + "righe.htm"), "");
+    const int pagine = f->pagine();
+    ASSERT_GT(pagine, 1);
+    EXPECT_TRUE(f->VWStatusBar1->text().contains(QString("/%1 ").arg(pagine))) << f->VWStatusBar1->text().toStdString();
 }
 
 // A table read in any kind is at most two changes of the window's text (the text read, then what is mended in it),
