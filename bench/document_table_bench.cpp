@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
     w.show();
     QApplication::processEvents();
     std::string percorso = file;
+    const QString stato = w.VWStatusBar1->text();
     auto t0 = Orologio::now();
     w.apri_documento(percorso);
     const double lettura = secondi(t0);
     QTextDocument& doc = *w.VisualWriter1->document();
     const double altezza = doc.documentLayout()->documentSize().height();  // laid out as the window shows it
     // The status bar's page count, which the window lays the text out for on a page once it is read.
-    const QString stato = w.VWStatusBar1->text();
     while (w.VWStatusBar1->text() == stato && secondi(t0) < 600)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double tempo = secondi(t0);
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     const double sql = secondi(t1);
 
     std::printf("table of %d rows, %.1f MB\n", righe, static_cast<double>(byte) / (1 << 20));
-    std::printf("\"Apri\" read:            %8.3f s\n", lettura);
-    std::printf("shown, pages counted:    %8.3f s (%.0f px high, %s)  target within 5 s %s\n", tempo, altezza,
+    std::printf("\"Apri\" done:            %8.3f s (read, pages counted)\n", lettura);
+    std::printf("shown:                   %8.3f s (%.0f px high, %s)  target within 5 s %s\n", tempo, altezza,
                 qPrintable(w.VWStatusBar1->text()), tempo <= 5 ? "OK" : "OVER");
     std::printf("SQLite write + read:     %8.3f s (%zu rows)\n", sql, lette);
     std::printf("ratio: %.1fx\n", tempo / sql);
