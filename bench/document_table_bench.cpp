@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     // The status bar's page count, which the window lays the text out for on a page once it is read.
     while (w.VWStatusBar1->text() == stato && secondi(t0) < 600)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();  // what the window does with the text as it shows
     const double tempo = secondi(t0);
 
     // The work done: one table of every row, its last cell the last amount.

@@ -1706,6 +1706,26 @@ void AQWRITE::apri_documento(std::string& percorso) {
     carica_documento(percorso, formato_caricamento(percorso));
 }
 
+namespace {
+
+// The vertical scroll bar of `t` shown for its life, then as it was: a bar that comes as the text grows past the
+// window narrows the width the text is laid out at, and the text control lays it out again whole.
+class BarraFissa {
+public:
+    explicit BarraFissa(QTextEdit& t) : t_(t), prima_(t.verticalScrollBarPolicy()) {
+        t_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    ~BarraFissa() { t_.setVerticalScrollBarPolicy(prima_); }
+    BarraFissa(const BarraFissa&) = delete;
+    BarraFissa& operator=(const BarraFissa&) = delete;
+
+private:
+    QTextEdit& t_;
+    Qt::ScrollBarPolicy prima_;
+};
+
+}  // namespace
+
 bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     auto stato = testo_variato;
     auto fine = [&](bool ok) {
@@ -1737,6 +1757,7 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
         // A large file takes seconds to read, the window taking no input meanwhile: the hourglass says it is at work.
         // The page count laid out for the status bar is part of it.
         core::forms::CursoreAttesa attesa;
+        BarraFissa barra(*VisualWriter1);
         l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
         if (!l.errore) {
             stato_->stop();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +20,7 @@
 #include <random>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
@@ -741,6 +744,27 @@ TEST_F(DocumentoHtml, ATableIsReadInAFewChangesOfTheText) {
         EXPECT_EQ(t->rows(), RIGHE);
         EXPECT_EQ(t->cellAt(RIGHE - 1, 1).firstCursorPosition().block().text(), QString("%1,00").arg(RIGHE - 1));
     }
+}
+
+// A text taller than the window is laid out at one width as it is read: the scroll bar coming and going with it
+// changed the width, and the window laid the text out again whole at each.
+TEST_F(DocumentoHtml, ALongTableIsLaidOutAtOneWidthAsItIsRead) {
+    std::string html = "<table border=\"1\">";
+    for (int r = 0; r < 200; ++r) html += "<tr><td>voce " + std::to_string(r) + "</td><td>1,00</td></tr>";
+    std::ofstream(cartella + "lunga.htm", std::ios::binary) << html + "</table>";
+    std::set<double> larghezze;
+    double altezza = 0;
+    const auto c = QObject::connect(doc().documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                                    [&](const QSizeF& s) {
+                                        larghezze.insert(s.width());
+                                        altezza = s.height();
+                                    });
+    ASSERT_EQ(apri_file(cartella + "lunga.htm"), "");
+    QApplication::processEvents();
+    QObject::disconnect(c);
+    EXPECT_GT(altezza, f->VisualWriter1->viewport()->height());
+    EXPECT_EQ(larghezze.size(), 1u) << ::testing::PrintToString(larghezze);
+    EXPECT_TRUE(f->VisualWriter1->verticalScrollBar()->isVisible());
 }
 
 // Backgrounds saved by "Salva" as HTML and in our own format as the window shows them on the page: Qt would write a
