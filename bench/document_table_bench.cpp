@@ -1,7 +1,7 @@
 // The word processor's "Apri" on an HTML table of 50,000 rows (or the first argument) of two cells, about 5 MB as
-// a program exporting a register writes it: read into the text the window shows and laid out there, against the
-// same cells written into an SQLite table and read back in order (a yardstick only: target, the table shown
-// within 5 s).
+// a program exporting a register writes it: read into the text the window shows, laid out there and its pages counted
+// for the status bar, against the same cells written into an SQLite table and read back in order (a yardstick only:
+// target, the table shown within 5 s).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -59,25 +59,21 @@ int main(int argc, char** argv) {
     w.show();
     QApplication::processEvents();
     std::string percorso = file;
-    const QString stato = w.VWStatusBar1->text();
     auto t0 = Orologio::now();
     w.apri_documento(percorso);
     const double lettura = secondi(t0);
     QTextDocument& doc = *w.VisualWriter1->document();
     const double altezza = doc.documentLayout()->documentSize().height();  // laid out as the window shows it
-    // The status bar's page count, which the window lays the text out for on a page once it is read.
-    while (w.VWStatusBar1->text() == stato && secondi(t0) < 600)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();  // what the window does with the text as it shows
     const double tempo = secondi(t0);
 
-    // The work done: one table of every row, its last cell the last amount.
     QTextTable* t = nullptr;
     for (QTextFrame* fr : doc.rootFrame()->childFrames())
         if ((t = qobject_cast<QTextTable*>(fr))) break;
-    const bool letto = t && t->rows() == righe && t->columns() == 2 &&
-                       t->cellAt(righe - 1, 1).firstCursorPosition().block().text().toStdString() ==
-                           importo(righe - 1);
+    // The work done: one table of every row, its last cell the last amount, the pages counted in the status bar.
+    const bool letto = w.VWStatusBar1->text().contains(QString("/%1 ").arg(w.pagine())) && t && t->rows() == righe &&
+                       t->columns() == 2 &&
+                       t->cellAt(righe - 1, 1).firstCursorPosition().block().text().toStdString() == importo(righe - 1);
 
     auto t1 = Orologio::now();
     sqlite3* db = nullptr;

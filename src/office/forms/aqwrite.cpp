@@ -1402,9 +1402,9 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     bool annulla = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
-    // One edit for the whole reading: the layout of a window showing the text goes through a table whole on each
-    // edit inside it, which a cell at a time would cost the table's square. HTML is read as an edit of its own
-    // first: inside an edit, the tables it makes are not found until the edit ends.
+    // The reading is one edit, and for HTML its mends one more after the text Qt reads (inside an edit, the tables
+    // that reading makes are not found until the edit ends): the layout of a window showing the text goes through a
+    // table whole on each edit inside it, which a mend in each cell would cost the table's square.
     if (formato != FORMATO_RTF && formato != FORMATO_TESTO) doc.setHtml(q(e.testo));
     UnaModifica modifica(doc);
     if (formato == FORMATO_RTF) {
