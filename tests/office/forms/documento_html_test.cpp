@@ -1,5 +1,6 @@
 // The word processor's documents through HTML and our own format, as a user opens and saves them with "Apri" and
 // "Salva": files made by LibreOffice Writer, tables, tabs, pictures, font names, what is typed and pasted.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -8,7 +9,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -710,7 +710,8 @@ TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     ASSERT_EQ(apri_file(cartella + "righe.htm"), "");
     const int pagine = f->pagine();
     ASSERT_GT(pagine, 1);
-    EXPECT_TRUE(f->VWStatusBar1->text().contains(QString("/%1 ").arg(pagine))) << f->VWStatusBar1->text().toStdString();
+    EXPECT_TRUE(f->VWStatusBar1->text().contains(QString("/%1 ").arg(pagine)))
+        << f->VWStatusBar1->text().toStdString();
 }
 
 // A table read in any kind is at most two changes of the window's text (the text read, then what is mended in it),
