@@ -1028,6 +1028,7 @@ MisureHtml misure_html(std::string_view html) {
             livello = chiude ? std::max(0, livello - 1) : livello + 1;
             m.tabelle_annidate = std::max(m.tabelle_annidate, livello);
         }
+        if (!chiude && (nome == "td" || nome == "th")) ++m.celle;
         aperti.tag(nome, chiude);
         parola = tag_di_blocco(nome) || nome == "br" ? 0 : parola + 1;
         m.tag_in_parola = std::max(m.tag_in_parola, parola);

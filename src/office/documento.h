@@ -181,11 +181,13 @@ inline constexpr std::size_t CAMBI_PER_PAROLA = 1000;
 inline constexpr int LIVELLI_MASSIMI = 512;
 
 // What an HTML asks of the text control beyond its tags: how deep its tables nest (each level doubles the
-// layout's time), how deep its elements nest, how many font names it gives ("font-family" styles, "face"
-// attributes), each counted once, and how many tags a word spans.
+// layout's time) and how many cells they have (the layout goes through a table whole), how deep its elements nest,
+// how many font names it gives ("font-family" styles, "face" attributes), each counted once, and how many tags a
+// word spans.
 // Comments and the content of <style>, <script> and <title> are not looked at, as the text control reads none.
 struct MisureHtml {
     int tabelle_annidate = 0;
+    std::size_t celle = 0;  // <td> and <th> tags
     int livelli = 0;  // elements open one inside another, as a browser's tree builder keeps them open
     std::size_t nomi_font = 0;
     std::size_t tag_in_parola = 0;  // the most tags between two places a line may break (a blank, a block)

@@ -1231,11 +1231,36 @@ void DocumentoTesto::prendi_immagini(const DocumentoTesto& altro) {
     pixel_ = altro.pixel_;
 }
 
-std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
+namespace {
+
+// An edit block over the changes of its life, ended also when a change throws.
+class UnaModifica {
+public:
+    explicit UnaModifica(QTextDocument& doc) : c_(&doc) { c_.beginEditBlock(); }
+    ~UnaModifica() { fine(); }
+    void fine() {
+        if (aperta_) c_.endEditBlock();
+        aperta_ = false;
+    }
+    UnaModifica(const UnaModifica&) = delete;
+    UnaModifica& operator=(const UnaModifica&) = delete;
+
+private:
+    QTextCursor c_;
+    bool aperta_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc,
+                                                const std::function<void(QTextDocument&)>& prepara) {
     auto r = std::make_unique<DocumentoTesto>();
     if (auto* d = qobject_cast<const DocumentoTesto*>(&doc)) r->prendi_immagini(*d);
     r->setDefaultFont(doc.defaultFont());
     r->setUndoRedoEnabled(false);
+    r->rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
+    if (prepara) prepara(*r);
+    UnaModifica modifica(*r);
     // Copied as the text control holds it, not through HTML, which costs many times the text; images are named by
     // their "data:" URLs, which the copy reads for itself when the text has not decoded them yet.
     if (!doc.isEmpty()) {
@@ -1246,7 +1271,6 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc) {
         c.setBlockFormat(doc.begin().blockFormat());
         c.setBlockCharFormat(doc.begin().charFormat());
     }
-    r->rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
     return r;
 }
 
@@ -1268,11 +1292,11 @@ struct Esame {
 };
 
 
-// What the text control would take for an HTML beyond its tags: tables nested deeper than RTF holds them,
+// What the text control would take for an HTML beyond its tags: tables nested deeper or larger than RTF holds them,
 // elements nested deeper than browsers keep them, too many font names, a word of too many runs.
 Ostacolo ostacolo_html(std::string_view html) {
     const MisureHtml m = misure_html(html);
-    if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME) return Ostacolo::Tabelle;
+    if (m.tabelle_annidate > rtf::TABELLE_ANNIDATE_MASSIME || m.celle > rtf::CELLE_MASSIME) return Ostacolo::Tabelle;
     if (m.livelli > LIVELLI_MASSIMI) return Ostacolo::Livelli;
     if (m.nomi_font > NOMI_FONT_MASSIMI) return Ostacolo::Caratteri;
     if (m.tag_in_parola > 2 * CAMBI_PER_PAROLA) return Ostacolo::Parola;
@@ -1411,6 +1435,11 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     bool annulla = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
+    // The reading is one edit, and for HTML its mends one more after the text Qt reads (inside an edit, the tables
+    // that reading makes are not found until the edit ends): the layout of a window showing the text goes through a
+    // table whole on each edit inside it, which a mend in each cell would cost the table's square.
+    if (formato != FORMATO_RTF && formato != FORMATO_TESTO) doc.setHtml(q(e.testo));
+    UnaModifica modifica(doc);
     if (formato == FORMATO_RTF) {
         QTextCursor c(&doc);
         da_rtf(*e.rtf, c);
@@ -1418,7 +1447,6 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     } else if (formato == FORMATO_TESTO) {
         doc.setPlainText(q(e.testo));
     } else {
-        doc.setHtml(q(e.testo));
         senza_paragrafi_aggiunti(doc);  // first: a paragraph the break alone held is no paragraph Qt added
         senza_a_capo_finali(doc);
         senza_righe_intere(doc);
@@ -1436,6 +1464,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         }
     }
     pulisci_testo(doc);
+    modifica.fine();
     doc.setUndoRedoEnabled(annulla);
     esito.non_letti = std::move(e.non_letti);
     return esito;
@@ -1479,13 +1508,14 @@ struct Impaginato {
 
 Impaginato impagina(const QTextDocument& doc, const PaginaDocumento& pg, QPaintDevice* dispositivo, double dpi) {
     Impaginato r;
-    r.doc = copia_documento(doc);
-    if (dispositivo) r.doc->documentLayout()->setPaintDevice(dispositivo);
-    r.doc->setDocumentMargin(0);
     double w = std::max<int64_t>(1, int64_t(pg.larghezza) - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi;
     double h = std::max<int64_t>(1, int64_t(pg.altezza) - pg.margine_alto - pg.margine_basso) / 1440.0 * dpi;
     r.pagina = QSizeF(w, h);
-    r.doc->setPageSize(r.pagina);
+    r.doc = copia_documento(doc, [&](QTextDocument& copia) {
+        if (dispositivo) copia.documentLayout()->setPaintDevice(dispositivo);
+        copia.setDocumentMargin(0);
+        copia.setPageSize(r.pagina);
+    });
     return r;
 }
 
@@ -1709,6 +1739,26 @@ void AQWRITE::apri_documento(std::string& percorso) {
     carica_documento(percorso, formato_caricamento(percorso));
 }
 
+namespace {
+
+// The vertical scroll bar of `t` shown for its life, then as it was: a bar that comes as the text grows past the
+// window narrows the width the text is laid out at, and the text control lays it out again whole.
+class BarraFissa {
+public:
+    explicit BarraFissa(QTextEdit& t) : t_(t), prima_(t.verticalScrollBarPolicy()) {
+        t_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    ~BarraFissa() { t_.setVerticalScrollBarPolicy(prima_); }
+    BarraFissa(const BarraFissa&) = delete;
+    BarraFissa& operator=(const BarraFissa&) = delete;
+
+private:
+    QTextEdit& t_;
+    Qt::ScrollBarPolicy prima_;
+};
+
+}  // namespace
+
 bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     auto stato = testo_variato;
     auto fine = [&](bool ok) {
@@ -1738,8 +1788,14 @@ bool AQWRITE::carica_documento(std::string& percorso, int formato) {
     Caricamento l;
     try {
         // A large file takes seconds to read, the window taking no input meanwhile: the hourglass says it is at work.
+        // The page count laid out for the status bar is part of it.
         core::forms::CursoreAttesa attesa;
+        BarraFissa barra(*VisualWriter1);
         l = carica_dati(*dati, formato, *doc_, pagina_, std::filesystem::path(percorso).parent_path().string());
+        if (!l.errore) {
+            stato_->stop();
+            aggiorna_stato();
+        }
     } catch (const std::bad_alloc&) {
         // The text the memory did not hold goes, and loading, cut short, no longer keeps edits from undo.
         doc_->clear();

@@ -86,8 +86,10 @@ std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagi
 // Why carica_dati would refuse the bytes of a file of kind `formato`, for the user; nothing when it takes them.
 std::optional<std::string> non_riapribile(std::string_view dati, int formato);
 
-// A copy to lay out on its own (print, preview), fields looking as in the text.
-std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc);
+// A copy to lay out on its own (print, preview), fields looking as in the text. `prepara` sets up the empty copy
+// (its page, margin, device) before the text goes in, in one edit: the copy is laid out once, not again for each.
+std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc,
+                                                const std::function<void(QTextDocument&)>& prepara = {});
 
 struct OpzioniStampa {
     int copie = 1;

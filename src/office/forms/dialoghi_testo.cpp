@@ -173,13 +173,14 @@ void WRITE1::mostra_coppia() {
                                     l->height() * 1440.0 / std::max(1, pg.altezza)) /
                            img.logicalDpiX();
             p.scale(scala, scala);
-            auto documento = copia_documento(*w_.VisualWriter1->document());
-            QTextDocument& copia = *documento;
-            copia.setDocumentMargin(0);
             double dpi = img.logicalDpiX();
             QSizeF area((pg.larghezza - pg.margine_sx - pg.margine_dx) / 1440.0 * dpi,
                         (pg.altezza - pg.margine_alto - pg.margine_basso) / 1440.0 * dpi);
-            copia.setPageSize(area);
+            auto documento = copia_documento(*w_.VisualWriter1->document(), [&](QTextDocument& copia) {
+                copia.setDocumentMargin(0);
+                copia.setPageSize(area);
+            });
+            QTextDocument& copia = *documento;
             p.translate(pg.margine_sx / 1440.0 * dpi, pg.margine_alto / 1440.0 * dpi - (pagina - 1) * area.height());
             QRectF clip(0, (pagina - 1) * area.height(), area.width(), area.height());
             p.setClipRect(clip);

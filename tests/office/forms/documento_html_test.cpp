@@ -1,5 +1,6 @@
 // The word processor's documents through HTML and our own format, as a user opens and saves them with "Apri" and
 // "Salva": files made by LibreOffice Writer, tables, tabs, pictures, font names, what is typed and pasted.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +21,7 @@
 #include <random>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "office/documento.h"
 #include "office/forms/aqwrite.h"
@@ -732,7 +735,8 @@ TEST_F(DocumentoHtml, CellOverTwoRowsKeepsItsPlaceThroughEveryKind) {
     }
 }
 
-// "Apri" reads a file under the hourglass, which is gone when the text shows.
+// "Apri" reads a file under the hourglass, which is gone when the text shows with its pages counted: the page
+// count lays the text out again, seconds for a large table, and is done under the hourglass too.
 TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     fs::copy_file(DATI / "celle.html", cartella + "celle.html");
     std::vector<Qt::CursorShape> cursori;
@@ -744,6 +748,69 @@ TEST_F(DocumentoHtml, OpeningShowsTheHourglassWhileTheTextIsRead) {
     ASSERT_FALSE(cursori.empty());
     EXPECT_TRUE(std::all_of(cursori.begin(), cursori.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    std::string righe;
+    for (int k = 0; k < 300; ++k) righe += "<p>riga " + std::to_string(k) + "</p>";
+    std::ofstream(cartella + "righe.htm", std::ios::binary) << righe;
+    ASSERT_EQ(apri_file(cartella + "righe.htm"), "");
+    const int pagine = f->pagine();
+    ASSERT_GT(pagine, 1);
+    EXPECT_TRUE(f->VWStatusBar1->text().contains(QString("/%1 ").arg(pagine)))
+        << f->VWStatusBar1->text().toStdString();
+}
+
+// A table read in any kind is at most two changes of the window's text (the text read, then what is mended in it),
+// whatever its rows: the layout goes through a table whole on each change inside it, and a mend in each cell (here
+// the line break that ends it) cost the table's square.
+TEST_F(DocumentoHtml, ATableIsReadInAFewChangesOfTheText) {
+    constexpr int RIGHE = 300;
+    std::string html = "<table border=\"1\">", rtf = "{\\rtf1 ";
+    for (int r = 0; r < RIGHE; ++r) {
+        html += "<tr><td>voce " + std::to_string(r) + "<br></td><td>" + std::to_string(r) + ",00<br></td></tr>";
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl voce " + std::to_string(r) + "\\cell " + std::to_string(r) +
+               ",00\\cell\\row ";
+    }
+    html += "</table>";
+    const std::map<std::string, std::string> file = {
+        {"tabella.htm", html},
+        {"tabella.aqw", intestazione_aqw(pagina_vecchio_tipo()) + html},
+        {"tabella.rtf", rtf + "}"}};
+    for (const auto& [nome, dati] : file) {
+        SCOPED_TRACE(nome);
+        std::ofstream(cartella + nome, std::ios::binary) << dati;
+        int cambi = 0;  // of a text holding something: the old text emptied is none
+        const auto c = QObject::connect(&doc(), &QTextDocument::contentsChange,
+                                        [&] { cambi += doc().characterCount() > 1; });
+        ASSERT_EQ(apri_file(cartella + nome), "");
+        QObject::disconnect(c);
+        EXPECT_LE(cambi, 2);
+        QTextTable* t = QTextCursor(doc().begin()).currentTable();
+        if (!t) t = QTextCursor(doc().begin().next()).currentTable();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->rows(), RIGHE);
+        EXPECT_EQ(t->cellAt(RIGHE - 1, 1).firstCursorPosition().block().text(), QString("%1,00").arg(RIGHE - 1));
+    }
+}
+
+// A text taller than the window is laid out at one width as it is read: the scroll bar coming and going with it
+// changed the width, and the window laid the text out again whole at each.
+TEST_F(DocumentoHtml, ALongTableIsLaidOutAtOneWidthAsItIsRead) {
+    std::string html = "<table border=\"1\">";
+    for (int r = 0; r < 200; ++r) html += "<tr><td>voce " + std::to_string(r) + "</td><td>1,00</td></tr>";
+    std::ofstream(cartella + "lunga.htm", std::ios::binary) << html + "</table>";
+    std::set<double> larghezze;
+    double altezza = 0;
+    const auto c = QObject::connect(doc().documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                                    [&](const QSizeF& s) {
+                                        larghezze.insert(s.width());
+                                        altezza = s.height();
+                                    });
+    ASSERT_EQ(apri_file(cartella + "lunga.htm"), "");
+    QApplication::processEvents();
+    QObject::disconnect(c);
+    EXPECT_GT(altezza, f->VisualWriter1->viewport()->height());
+    EXPECT_EQ(larghezze.size(), 1u) << ::testing::PrintToString(larghezze);
+    EXPECT_TRUE(f->VisualWriter1->verticalScrollBar()->isVisible());
 }
 
 // Backgrounds saved by "Salva" as HTML and in our own format as the window shows them on the page: Qt would write a

@@ -96,8 +96,8 @@ TEST_F(DocumentoLimitato, OneWordOverManyRuns) {
     EXPECT_EQ(apri_limitato("parola.htm", html), rifiutato("parola.htm", perche));
 }
 
-// Tables nested 25 deep in HTML and in our own format: refused at the depth RTF is read to.
-TEST_F(DocumentoLimitato, TablesNestedDeep) {
+// Tables nested 25 deep, or of more cells than RTF reads, in HTML and in our own format: refused at once.
+TEST_F(DocumentoLimitato, TablesNestedDeepOrLarge) {
     std::string html;
     for (int l = 0; l < 25; ++l) html += "<table><tr><td>";
     html += "x";
@@ -106,6 +106,11 @@ TEST_F(DocumentoLimitato, TablesNestedDeep) {
     EXPECT_EQ(apri_limitato("annidate.htm", html), rifiutato("annidate.htm", perche));
     EXPECT_EQ(apri_limitato("annidate.aqw", intestazione_aqw(pagina_vecchio_tipo()) + html),
               rifiutato("annidate.aqw", perche));
+    std::string grande = "<table>";
+    for (std::size_t r = 0; r <= rtf::CELLE_MASSIME / 2; ++r) grande += "<tr><td>" + std::to_string(r) + "<td>x";
+    EXPECT_EQ(apri_limitato("grande.htm", grande), rifiutato("grande.htm", perche));
+    EXPECT_EQ(apri_limitato("grande.aqw", intestazione_aqw(pagina_vecchio_tipo()) + grande),
+              rifiutato("grande.aqw", perche));
 }
 
 // Elements nested deeper than the text control reads in time (unclosed <div>s, each level costing it a pass over
