@@ -310,6 +310,53 @@ TEST(AnnoFisso, APaymentOfOnePurchaseDoesNotHoldAnotherWithItsNumber) {
     corri(casi);
 }
 
+// A document one of whose lines was annulled alone, its party's among them, is still found by its register lines
+// and items: once collected (in the next year too) no other line of it goes alone, and its revision at the year's
+// end takes its own party, moving its items with it.
+TEST(AnnoFisso, ADocumentWithoutItsPartyLineIsStillItsPartys) {
+    const Caso casi[] = {
+        {"a deferred sale without its party line, collected in the next year, then another line annulled",
+         "mensile aprile\n"
+         "chiusura tardi 22469 39485\n"
+         "salva-altrove ora 33926 62974\n"
+         "vendita tardi 21437 9514\n"
+         "vendita ora 48630 24898\n"
+         "vendita tardi 47196 42477\n"
+         "annulla-riga ora 97226 37758\n"
+         "acquisto-condiviso ora 57288 60947\n"
+         "anno-dopo tardi 10919 99187\n"
+         "pagamento tardi 34395 2363\n"
+         "vendita tardi 55084 31848\n"
+         "incasso tardi 97576 62411\n"
+         "riapri-pagato ora 24225 19447\n"},
+        {"a sale in instalments without its party line, collected in the next year",
+         "mensile\n"
+         "vendita tardi 32200 97081\n"
+         "salva-altrove ora 79745 20710\n"
+         "rivedi ora 81857 99239\n"
+         "rivedi tardi 38230 28619\n"
+         "acquisto ora 95913 96841\n"
+         "vendita-rate ora 88728 5310\n"
+         "rivedi tardi 71094 53653\n"
+         "annulla-riga ora 34494 6444\n"
+         "anno-dopo ora 68652 44209\n"
+         "riapri-pagato tardi 81296 39787\n"},
+        {"a paid purchase without its VAT lines and party line, its payment annulled, moved at the year's end",
+         "mensile\n"
+         "registro tardi 84105 95439\n"
+         "acquisto ora 19622 84724\n"
+         "generico tardi 90881 52397\n"
+         "elimina ora 22893 97772\n"
+         "giornale-altrove ora 99680 83638\n"
+         "acquisto tardi 42969 22524\n"
+         "pagamento tardi 58163 93218\n"
+         "annulla-documento tardi 65256 15009\n"
+         "elimina tardi 41481 56811\n"
+         "annulla-riga tardi 74393 9921\n"},
+    };
+    corri(casi);
+}
+
 // A payment annulled on the other PC while the journal prints: the due date it closed is free again, and the
 // purchase, no longer paid, can be deleted with it.
 TEST(AnnoFisso, APaymentAnnulledOnTheOtherPcFreesItsDueDate) {
