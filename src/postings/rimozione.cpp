@@ -4,9 +4,9 @@
 
 #include "core/contatori.h"
 #include "core/data.h"
+#include "core/messaggi.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/stampe_tenute.h"
-#include "core/messaggi.h"
 #include "core/valuta.h"
 
 namespace postings {

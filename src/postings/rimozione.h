@@ -90,7 +90,8 @@ public:
     // Whether the revision may write `nuove`, its items, and what it writes (`scritture`): with no payment standing,
     // `nuove` inserted; with one, only while the revision leaves the document as it was (`stessi_dati`): the items
     // stored stay at their keys, registered on `registrazione` ("yyyymmdd"), the ones a giro moved still paid and
-    // the others open again. Else the refusal naming the postings goes to `s`.
+    // the others open again; save a paid one a printed settlement counted, which keeps its registration when the
+    // books make the document move. Else the refusal naming the postings goes to `s`.
     bool ammette(const std::vector<core::RecIvaSospesa>& nuove, bool stessi_dati, const std::string& registrazione,
                  const vat::OggettoVociPagate& oggetto, core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
     // Where a save's items go: the counter that numbers a new one, and the report positions.
