@@ -669,17 +669,13 @@ void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
     c.setBlockCharFormat(cf);
 }
 
-// What every run of a text shares: a list item's own format is its label's, and Qt's HTML gives it to each run
-// that sets nothing of its own (no font, no colour), so that a bullet's symbol font would become the text's.
-QTextCharFormat formato_comune(const std::vector<QTextCharFormat>& formati) {
-    if (formati.empty()) return {};
-    QTextCharFormat r = formati.front();
-    for (const QTextCharFormat& f : formati) {
-        const auto proprieta = r.properties();
-        for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
-            if (!f.hasProperty(it.key()) || f.property(it.key()) != it.value()) r.clearProperty(it.key());
-    }
-    return r;
+// What two runs of a text share: a list item's own format is its label's, and Qt's HTML gives it to each run that
+// sets nothing of its own (no font, no colour), so that a bullet's symbol font would become the text's.
+QTextCharFormat formato_comune(QTextCharFormat a, const QTextCharFormat& b) {
+    const auto proprieta = a.properties();
+    for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+        if (!b.hasProperty(it.key()) || b.property(it.key()) != it.value()) a.clearProperty(it.key());
+    return a;
 }
 
 // One edit: the text lays itself out once, and an insertion undoes in one step.
@@ -763,7 +759,7 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             else elenco = c.createList(formato_elenco(d.elenchi[*p.elenco]));
         }
         pronto = false;
-        std::vector<QTextCharFormat> formati;  // of the runs of text
+        std::optional<QTextCharFormat> comune;  // what an item's runs of text share
         for (const auto& s : p.segmenti) {
             const QTextCharFormat cf = formato_segmento(s.carattere);
             if (s.immagine) {
@@ -778,10 +774,10 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             QString t = q(s.testo);
             t.replace('\n', QChar::LineSeparator);
             c.insertText(t, cf);
-            formati.push_back(cf);
+            if (p.elenco) comune = comune ? formato_comune(*comune, cf) : cf;
         }
         // An item's label is drawn, and written, in the item's own format: not the one the paragraph before left.
-        if (p.elenco && !formati.empty()) formato_testo_paragrafo(c, formato_comune(formati));
+        if (comune) formato_testo_paragrafo(c, *comune);
     }
     if (!aperte.empty()) c.setPosition(aperte.front().tabella->lastPosition() + 1);
     c.endEditBlock();
