@@ -626,6 +626,58 @@ QTextTable* apri_tabella(QTextCursor& c, const rtf::Tabella& t, std::vector<std:
     return tabella;
 }
 
+// The format of a run of text.
+QTextCharFormat formato_segmento(const rtf::Carattere& car) {
+    QTextCharFormat cf;
+    cf.setFontWeight(car.grassetto ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(car.corsivo);
+    cf.setFontUnderline(car.sottolineato);
+    cf.setFontStrikeOut(car.barrato);
+    cf.setFontPointSize(car.mezzi_punti / 2.0);
+    if (!car.font.empty()) {
+        cf.setFontFamilies({q(car.font)});
+        // The single name as well: Qt hashes every list of names alike, and would compare the run's
+        // format with those of every other font of the text before placing it.
+        cf.setProperty(QTextFormat::FontFamily, q(car.font));
+    }
+    if (car.colore) cf.setForeground(QColor::fromRgb(*car.colore));
+    if (car.posizione == rtf::Posizione::Apice) cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (car.posizione == rtf::Posizione::Pedice) cf.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (!car.collegamento.empty()) {
+        // Shown as the text control shows a link of every other kind, underlined and coloured: its HTML
+        // gives a link both unless the run has its own.
+        cf.setAnchor(true);
+        cf.setAnchorHref(q(car.collegamento));
+        cf.setFontUnderline(true);
+        if (!car.colore) cf.setForeground(QGuiApplication::palette().link());
+    }
+    return cf;
+}
+
+// Gives the paragraph at `c` the format for what is typed in it. A table cell's first paragraph keeps the cell's
+// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
+void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
+    const QTextCharFormat prima = c.blockCharFormat();
+    const int inizio = c.block().position();
+    if (const QTextTable* t = c.currentTable(); t && t->cellAt(inizio).firstPosition() == inizio) {
+        const auto proprieta = prima.properties();
+        for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+            if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||
+                it.key() == QTextFormat::BackgroundBrush)
+                cf.setProperty(it.key(), it.value());
+    }
+    c.setBlockCharFormat(cf);
+}
+
+// What two runs of a text share: a list item's own format is its label's, and Qt's HTML gives it to each run that
+// sets nothing of its own (no font, no colour), so that a bullet's symbol font would become the text's.
+QTextCharFormat formato_comune(QTextCharFormat a, const QTextCharFormat& b) {
+    const auto proprieta = a.properties();
+    for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
+        if (!b.hasProperty(it.key()) || b.property(it.key()) != it.value()) a.clearProperty(it.key());
+    return a;
+}
+
 // One edit: the text lays itself out once, and an insertion undoes in one step.
 void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     c.beginEditBlock();
@@ -707,30 +759,9 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             else elenco = c.createList(formato_elenco(d.elenchi[*p.elenco]));
         }
         pronto = false;
+        std::optional<QTextCharFormat> comune;  // what an item's runs of text share
         for (const auto& s : p.segmenti) {
-            QTextCharFormat cf;
-            cf.setFontWeight(s.carattere.grassetto ? QFont::Bold : QFont::Normal);
-            cf.setFontItalic(s.carattere.corsivo);
-            cf.setFontUnderline(s.carattere.sottolineato);
-            cf.setFontStrikeOut(s.carattere.barrato);
-            cf.setFontPointSize(s.carattere.mezzi_punti / 2.0);
-            if (!s.carattere.font.empty()) {
-                cf.setFontFamilies({q(s.carattere.font)});
-                // The single name as well: Qt hashes every list of names alike, and would compare the run's
-                // format with those of every other font of the text before placing it.
-                cf.setProperty(QTextFormat::FontFamily, q(s.carattere.font));
-            }
-            if (s.carattere.colore) cf.setForeground(QColor::fromRgb(*s.carattere.colore));
-            if (s.carattere.posizione == rtf::Posizione::Apice) cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-            if (s.carattere.posizione == rtf::Posizione::Pedice) cf.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-            if (!s.carattere.collegamento.empty()) {
-                // Shown as the text control shows a link of every other kind, underlined and coloured: its HTML
-                // gives a link both unless the run has its own.
-                cf.setAnchor(true);
-                cf.setAnchorHref(q(s.carattere.collegamento));
-                cf.setFontUnderline(true);
-                if (!s.carattere.colore) cf.setForeground(QGuiApplication::palette().link());
-            }
+            const QTextCharFormat cf = formato_segmento(s.carattere);
             if (s.immagine) {
                 // Decoded when first drawn, within the document's allowance for pictures.
                 QTextImageFormat f;
@@ -743,7 +774,10 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             QString t = q(s.testo);
             t.replace('\n', QChar::LineSeparator);
             c.insertText(t, cf);
+            if (p.elenco) comune = comune ? formato_comune(*comune, cf) : cf;
         }
+        // An item's label is drawn, and written, in the item's own format: not the one the paragraph before left.
+        if (comune) formato_testo_paragrafo(c, *comune);
     }
     if (!aperte.empty()) c.setPosition(aperte.front().tabella->lastPosition() + 1);
     c.endEditBlock();
@@ -1050,21 +1084,6 @@ void senza_paragrafi_aggiunti(QTextDocument& doc) {
         }
         b = dopo;
     }
-}
-
-// Gives the paragraph at `c` the format for what is typed in it. A table cell's first paragraph keeps the cell's
-// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
-void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
-    const QTextCharFormat prima = c.blockCharFormat();
-    const int inizio = c.block().position();
-    if (const QTextTable* t = c.currentTable(); t && t->cellAt(inizio).firstPosition() == inizio) {
-        const auto proprieta = prima.properties();
-        for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
-            if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||
-                it.key() == QTextFormat::BackgroundBrush)
-                cf.setProperty(it.key(), it.value());
-    }
-    c.setBlockCharFormat(cf);
 }
 
 // A line break that ends a paragraph is no line of its own, as browsers show it: <p>abc<br></p> is one line,

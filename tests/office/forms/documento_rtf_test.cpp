@@ -485,6 +485,43 @@ TEST_F(DocumentoRtf, ControlCharactersInFontNamesAndLinkTargetsComeBackTheSame) 
     }
 }
 
+// A list item after a paragraph ending in the symbol font keeps its own font, and so does each run of an item whose
+// first run is in the symbol font: after "Salva" in every kind the text reads as it opened, still in its list.
+TEST_F(DocumentoRtf, ListItemsKeepTheirOwnFontAfterARunInTheSymbolFont) {
+    const std::string r = cartella + "simbolo.rtf";
+    std::ofstream(r) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                        "\\pard Prima {\\f1 a}\\par"
+                        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Voce uno\\par"
+                        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}{\\f1 b}Voce due\\par}";
+    // Each paragraph's runs with the font they are shown in, and whether it is a list item.
+    auto caratteri = [&] {
+        std::vector<std::pair<std::vector<std::string>, bool>> v;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) {
+            auto& [corse, voce] = v.emplace_back();
+            voce = b.textList() != nullptr;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const std::string font = "@" + f.charFormat().font().resolve(doc().defaultFont()).family().toStdString();
+                if (!corse.empty() && corse.back().ends_with(font))
+                    corse.back().insert(corse.back().size() - font.size(), f.text().toStdString());
+                else
+                    corse.push_back(f.text().toStdString() + font);
+            }
+        }
+        return v;
+    };
+    apri_file(r);
+    EXPECT_EQ(corse(), (std::vector<std::vector<std::string>>{{"Prima ", "a@Symbol"}, {"Voce uno"}, {"b@Symbol", "Voce due"}}));
+    const auto letti = caratteri();
+    ASSERT_EQ(letti.size(), 3u);
+    EXPECT_TRUE(letti[1].second && letti[2].second);
+    for (const char* nome : {"simbolo.aqw", "simbolo.html", "simbolo2.rtf"}) {
+        SCOPED_TRACE(nome);
+        salva_e_riapri(nome);
+        EXPECT_EQ(caratteri(), letti);
+    }
+}
+
 // Indents and tab stops past the largest page, up to past the 32-bit range, read as the largest measure: saved in
 // every kind they read back the same, and the text after them stays text.
 TEST_F(DocumentoRtf, MeasuresPastThePageReadAsTheLargestAndComeBackTheSame) {
