@@ -1507,9 +1507,9 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
         const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
         pagate_dopo_[k] = quando;
         if (!r.numeri.empty()) voci_pagate_dopo_[r.numeri[0]] = k;
-    }
-    else if (!r.numeri.empty())
+    } else if (!r.numeri.empty()) {
         incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}, scadenze};
+    }
     parla(r.registrato, &c);
     return Riuscita::Fatto;
 }
