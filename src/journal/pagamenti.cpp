@@ -20,7 +20,6 @@ namespace {
 
 constexpr int CIFRE_NUMERO_VENDITA = 6;
 constexpr int CIFRE_NUMERO_REGISTRO = 5;
-constexpr int CIFRE_PROTOCOLLO = 5;  // a purchase's registration as its due dates name it
 
 std::string con_zeri(long long v, std::size_t cifre) {
     std::string n = std::to_string(v);
@@ -195,7 +194,8 @@ int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::strin
         return STATO_OK;
     }
     if (s != STATO_OK) return s;
-    const std::string registrazione = d.sezione + con_zeri(valore_cifre(d.protocollo), CIFRE_PROTOCOLLO);
+    // Section and protocol as the lines hold them, five digits: the key its due dates name it by.
+    const std::string registrazione = d.sezione + d.protocollo;
     auto scadenze = sf.scorri_da(d.parte, IndiceScadenzaFornitore::CodiceFornitore);
     for (const RecScadenzaFornitore& x : scadenze) {
         if (x.codice_fornitore != d.parte) break;

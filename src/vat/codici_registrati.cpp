@@ -1,12 +1,12 @@
 #include "vat/codici_registrati.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <tuple>
 
 #include "core/stampe_tenute.h"
+#include "core/store/tracciato.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -14,11 +14,6 @@ namespace vat {
 using namespace core;
 
 namespace {
-
-std::string maiuscolo(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The rate a line holds (" 22", "4.5"), none when it holds none; read whatever the locale.
 std::optional<double> aliquota_della_riga(const std::string& testo) {
