@@ -1331,8 +1331,10 @@ std::string scrivi(const Documento& doc) {
         const int l = livello[k];
         const Impostazioni& i = p.imp();
         if (inizio_riga[k].first) definizione_riga(out, *inizio_riga[k].first, *inizio_riga[k].second);
-        if (p.pagina_prima) out += "\\page";
+        // A page break as a setting of the paragraph, as Writer writes one: a "\\page" before it Writer reads as
+        // an end of the paragraph before, whose list the next one would join.
         out += "\\pard";
+        if (p.pagina_prima) out += "\\pagebb";
         if (l >= 1) out += "\\intbl";
         if (l >= 2) out += "\\itap" + std::to_string(l);
         switch (i.allineamento) {

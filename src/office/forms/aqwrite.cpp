@@ -1065,6 +1065,12 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
     h.replace(due_stili, R"x(<li style="\1\3"\2)x");
+    // Writer's reader takes nothing of a style past Qt's own settings ("-qt-block-indent"), which Qt writes before a
+    // page break: the break goes first.
+    if (h.contains(QLatin1String("page-break-"))) {
+        static const QRegularExpression pagina(R"x(style="([^"]*?) (page-break-(?:before|after):always;))x");
+        for (int volte = 0; volte < 2; ++volte) h.replace(pagina, R"x(style="\2\1)x");
+    }
     // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
     // hides the whole text).
     const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
