@@ -106,8 +106,8 @@ enum class StileElenco {
     Punto, Cerchio, Quadrato, Decimale, LettereMinuscole, LettereMaiuscole, RomaniMinuscoli, RomaniMaiuscoli
 };
 inline constexpr int LIVELLI_ELENCO = 9;          // the levels a list may nest to, as RTF numbers them
-// The largest first number of a list, as Writer holds it: a list going on past another's numbers starts where they
-// ended, and one a file starts elsewhere than from 0 to this is named.
+// The largest first number of a list, as Writer holds it; a file's list that starts outside 0 to this is named.
+// Items count on past it.
 inline constexpr int INIZIO_ELENCO_MASSIMO = 65535;
 // What each level of list indents its items, in twips (40 pixels, as the text control indents a level): a list
 // item's "\li" is its paragraph's indent and this for each level.

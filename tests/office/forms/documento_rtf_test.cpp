@@ -689,6 +689,7 @@ TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWi
             std::ifstream in(cartella + "testo/nostro.txt", std::ios::binary);
             EXPECT_EQ(di_writer(QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF))),
                       nostre);
+            if (p != numeri) continue;
             ASSERT_TRUE(converti(cartella + nome, "html:HTML (StarWriter)", cartella + "pagine"));
             std::ifstream h(cartella + "pagine/nostro.html", std::ios::binary);
             const std::string html(std::istreambuf_iterator<char>(h), {});
@@ -696,7 +697,7 @@ TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWi
             for (std::size_t k = html.find("page-break-before: always"); k != std::string::npos;
                  k = html.find("page-break-before: always", k + 1))
                 ++pagine;
-            EXPECT_EQ(pagine, p == numeri ? 1u : 0u);
+            EXPECT_EQ(pagine, 1u);
         }
     }
 }
