@@ -741,9 +741,13 @@ EsitoLettura carica_csv(const std::string& file, std::string& dati) {
     const auto dimensione = std::filesystem::file_size(file, ec);
     if (ec) return rifiuto("impossibile leggere il file");
     if (dimensione > MASSIMO_BYTE_SCOMPATTATI) return rifiuto(FILE_TROPPO_GRANDE);
+    // In one read: byte by byte, 50 MB took a second of the wait before the import window.
     std::ifstream in(file, std::ios::binary);
-    dati.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return rifiuto("impossibile leggere il file");
+    if (!in.is_open()) return rifiuto("impossibile leggere il file");
+    dati.resize(static_cast<std::size_t>(dimensione));
+    in.read(dati.data(), static_cast<std::streamsize>(dati.size()));
+    if (in.bad()) return rifiuto("impossibile leggere il file");
+    dati.resize(static_cast<std::size_t>(in.gcount()));  // shorter, if the file shrank meanwhile
     return {true, {}};
 }
 
