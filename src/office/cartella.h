@@ -20,8 +20,8 @@ inline constexpr std::size_t MASSIMO_BYTE_CELLE = 64u * 1024 * 1024;
 inline constexpr std::size_t MASSIMO_BYTE_SCOMPATTATI = 50u * 1024 * 1024;
 // With what the bookkeeper can do: the sheet cannot grow, the file can be split.
 inline constexpr const char* FILE_TROPPO_GRANDE =
-    "il file supera i limiti del foglio (1.000.000 di celle, 64 MB di testi e formule, 50 MB): dividerne i dati "
-    "in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
+    "il file supera i limiti del foglio (1.000.000 di celle, 64 MB di testi e formule, 50 MB): "
+    "dividerne i dati in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
 // A file within the limits that the memory left cannot hold.
 inline constexpr const char* MEMORIA_INSUFFICIENTE = "il file è troppo grande per la memoria disponibile";
 inline constexpr std::size_t MASSIMO_FOGLI = 256;

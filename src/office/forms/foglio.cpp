@@ -685,8 +685,8 @@ void Foglio::apri() {
     Cartella cartella;
     EsitoLettura e;
     std::optional<OpzioniCsv> csv;
-    // A large file takes seconds to read and to show, the window taking no input meanwhile: the hourglass says it
-    // is at work, and gives way whenever the user is asked.
+    // A large file takes seconds to read and to show, the window taking no input meanwhile: the hourglass
+    // says it is at work, and gives way whenever the user is asked.
     core::forms::CursoreAttesa attesa;
     try {
         if (file_csv(file.toStdString())) {
@@ -696,8 +696,8 @@ void Foglio::apri() {
             if (e.riuscita) {
                 const AnalisiCsv analisi = analizza_csv(dati);
                 OpzioniCsv opzioni = analisi.opzioni;
-                // Past the sheet's limits with the separator the file settles, the user's choices in the import
-                // window could not bring it within them: refused before asking.
+                // Past the sheet's limits with the separator the file settles, the user's choices in the
+                // import window could not bring it within them: refused before asking.
                 if (analisi.dubbia() && analisi.separatore_certo && csv_oltre_limiti(dati, opzioni)) {
                     e = {false, FILE_TROPPO_GRANDE};
                 } else {

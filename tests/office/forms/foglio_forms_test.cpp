@@ -1012,21 +1012,23 @@ Qt::CursorShape puntatore() {
     return c ? c->shape() : Qt::ArrowCursor;
 }
 
-// The pointer each time the import window gets a part as it is made, before it shows: after the file was weighed.
+// The pointer each time the import window gets a part as it is made, before it shows: after the file was
+// weighed.
 class PuntatoreImportazione : public QObject {
 public:
     std::vector<Qt::CursorShape> visti;
     PuntatoreImportazione() { qApp->installEventFilter(this); }
     ~PuntatoreImportazione() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ChildAdded && qobject_cast<ImportaTesto*>(o) && !static_cast<QWidget*>(o)->isVisible())
-            visti.push_back(puntatore());
+        auto* importa = qobject_cast<ImportaTesto*>(o);
+        if (e->type() == QEvent::ChildAdded && importa && !importa->isVisible()) visti.push_back(puntatore());
         return false;
     }
 };
 
 bool tutte_attese(const std::vector<Qt::CursorShape>& v) {
-    return !v.empty() && std::all_of(v.begin(), v.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; });
+    return !v.empty() &&
+           std::all_of(v.begin(), v.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; });
 }
 
 // "Apri" works under the hourglass: while it weighs a CSV file and makes the import window, and while it reads
@@ -1035,8 +1037,9 @@ bool tutte_attese(const std::vector<Qt::CursorShape>& v) {
 TEST_F(SheetForms, OpeningWorksUnderTheHourglassAndTheImportWindowHasThePointer) {
     Foglio* f = apri();
     std::vector<Qt::CursorShape> mostrando;  // as the grid shows what was read
-    QObject::connect(f->modello(), &QAbstractItemModel::modelReset, f, [&] { mostrando.push_back(puntatore()); });
-    QObject::connect(f->modello(), &QAbstractItemModel::dataChanged, f, [&] { mostrando.push_back(puntatore()); });
+    const auto registra = [&] { mostrando.push_back(puntatore()); };
+    QObject::connect(f->modello(), &QAbstractItemModel::modelReset, f, registra);
+    QObject::connect(f->modello(), &QAbstractItemModel::dataChanged, f, registra);
 
     const std::string dubbio = amb.dir.dir() + "dubbio.csv";
     std::ofstream(dubbio) << "Voce;Tasso\nSconto;1.125\n";
@@ -1090,7 +1093,8 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
         return s;
     };
     const std::size_t coppie = MASSIMO_CELLE_LETTE / 2;
-    const std::string fuori_limiti = "dividerne i dati in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
+    const std::string fuori_limiti =
+        "dividerne i dati in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
     struct Caso {
         std::string file, dati;
         bool finestra;
@@ -1099,11 +1103,11 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
     const std::string altro_foglio = amb.dir.dir() + "altro_foglio.xlsx";
     fs::copy_file(CARTELLA_FOGLI "altro_foglio.xlsx", altro_foglio);
     for (const Caso& c : {// the set open (Windows-1252's "à"), the separator settled
-                          Caso{amb.dir.dir() + "accenti.csv", "Citt\xE0;Importo\n" + righe(coppie, "1;2\n"), false,
-                               fuori_limiti},
+                          Caso{amb.dir.dir() + "accenti.csv", "Citt\xE0;Importo\n" + righe(coppie, "1;2\n"),
+                               false, fuori_limiti},
                           // "," splits every record alike, the ";" of the first one a text's: the separator open
-                          Caso{amb.dir.dir() + "separatore.csv", "Voce;tipo,importo\n" + righe(coppie, "1,2\n"), true,
-                               fuori_limiti},
+                          Caso{amb.dir.dir() + "separatore.csv", "Voce;tipo,importo\n" + righe(coppie, "1,2\n"),
+                               true, fuori_limiti},
                           Caso{altro_foglio, "", false,
                                "nel programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
                                "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che legge"}}) {
