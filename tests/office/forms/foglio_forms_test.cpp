@@ -553,7 +553,8 @@ private:
     bool posto_ = false;
 };
 
-// A workbook within the sheet's limits that the memory left cannot hold: "Apri" says so and the sheet stays.
+// A workbook within the sheet's limits that the memory left cannot hold: "Apri" says so, with what to do, and the
+// sheet stays.
 TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not run under a data limit";
@@ -593,7 +594,9 @@ TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
     EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
-              "Impossibile aprire il file " + grande + ": il file è troppo grande per la memoria disponibile");
+              "Impossibile aprire il file " + grande +
+                  ": il file è troppo grande per la memoria disponibile: dividerne i dati in più file e aprirli "
+                  "uno alla volta");
     EXPECT_EQ(f->sheet().testo(1, 1), "resta");
     EXPECT_EQ(f->sheet().ultima_riga(), 1);
     // Within the limits: with the memory back it reads.
