@@ -198,34 +198,35 @@ TEST_F(JournalRevisionForms, ADateIsRefusedInItsOwnFieldNamingItAndTheFocusGoesT
         auto* f = qobject_cast<AMC*>(m);
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), f->Text1);
-        test::MessaggiVeri veri(amb.ctx);
-        // What the user meets once the box has gone and the window manager gave the window back.
-        auto detto_e_focus = [&](const std::string& atteso, QWidget* campo) {
+        // `azione` with the program's own box, answered by Enter; what it said once the window manager gave the
+        // window back, and where the focus is then.
+        auto con_box = [&](const std::function<void()>& azione) {
+            test::MessaggiVeri veri(amb.ctx);
+            veri.con_invio(azione);
             f->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
             QCoreApplication::processEvents();
-            EXPECT_EQ(veri.visti, atteso.empty() ? std::vector<std::string>{} : std::vector<std::string>{atteso});
-            EXPECT_EQ(QApplication::focusWidget(), campo);
-            veri.visti.clear();
+            return veri.visti;
         };
+        using Detti = std::vector<std::string>;
 
         QTest::keyClicks(f->Text1, "0000");
-        veri.con_invio([&] { QTest::keyClick(f->Text1, Qt::Key_Tab); });
-        detto_e_focus(dalla, f->Text1);
-        veri.con_invio([&] { QTest::mouseClick(f->text2, Qt::LeftButton); });
-        detto_e_focus(dalla, f->Text1);
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->Text1, Qt::Key_Tab); }), Detti{dalla});
+        EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+        EXPECT_EQ(con_box([&] { QTest::mouseClick(f->text2, Qt::LeftButton); }), Detti{dalla});
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
         EXPECT_EQ(f->Text1->testo().toStdString(), "00/00/" + anno);
 
         QTest::keyClicks(f->Text1, "0101");
         QTest::keyClick(f->Text1, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), f->text2);
         QTest::keyClicks(f->text2, "0000");
-        veri.con_invio([&] { QTest::keyClick(f->text2, Qt::Key_Tab); });
-        detto_e_focus(alla, f->text2);
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{alla});
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
         QTest::keyClicks(f->text2, "3112");
         QTest::keyClick(f->text2, Qt::Key_Tab);
-        detto_e_focus("", QApplication::focusWidget());
         EXPECT_NE(QApplication::focusWidget(), f->text2);
+        EXPECT_EQ(amb.messaggi.tutto(), "");
         EXPECT_EQ(f->List1->count(), 3);  // a blank row and the posting's two lines
 
         // Left for "Annulla" (pressed, and the mouse let go elsewhere), "Dalla data" is not checked.
@@ -234,16 +235,16 @@ TEST_F(JournalRevisionForms, ADateIsRefusedInItsOwnFieldNamingItAndTheFocusGoesT
         QTest::mousePress(f->command1, Qt::LeftButton);
         QTest::mouseRelease(f->command1, Qt::LeftButton, {}, QPoint(-20, -20));
         ASSERT_TRUE(f->isVisible());
-        EXPECT_TRUE(veri.visti.empty());
+        EXPECT_EQ(amb.messaggi.tutto(), "");
         QTest::mouseClick(f->text2, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), f->text2);
-        veri.con_invio([&] { QTest::keyClick(f->text2, Qt::Key_Tab); });
-        detto_e_focus(dalla, f->Text1);
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{dalla});
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
         // Back at fault, it is typed right and the list is filled again.
         QTest::keyClicks(f->Text1, "0101");
         QTest::keyClick(f->Text1, Qt::Key_Tab);
         QTest::keyClick(f->text2, Qt::Key_Tab);
-        detto_e_focus("", QApplication::focusWidget());
+        EXPECT_EQ(amb.messaggi.tutto(), "");
         EXPECT_EQ(f->List1->count(), 3);
         f->reject();
     });
