@@ -58,8 +58,10 @@ std::string difetto_data(const std::string& data, RegolaAnno regola) {
     return {};
 }
 
-std::string data_non_valida(const std::string& motivo) {
-    return motivo.empty() ? MSG_DATA_NON_VALIDA : std::string(MSG_DATA_NON_VALIDA) + ": " + motivo;
+std::string data_non_valida(const std::string& motivo, const std::string& campo) {
+    const std::string frase = campo.empty() ? std::string(MSG_DATA_NON_VALIDA)
+                                            : "La data inserita in \"" + campo + "\" non è valida";
+    return motivo.empty() ? frase : frase + ": " + motivo;
 }
 
 std::string rifiuto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola) {
@@ -73,6 +75,12 @@ std::string oggi_nell_anno_di_lavoro(const Contesto& ctx) {
     if (oggi->anno < anno) return "01/01/" + ctx.anno_lavoro;
     if (oggi->anno > anno) return "31/12/" + ctx.anno_lavoro;
     return ctx.data_oggi;
+}
+
+std::string oggi_se_nell_anno_di_lavoro(const Contesto& ctx) {
+    const std::optional<Data> oggi = Data::da_schermo(ctx.data_oggi);
+    if (!oggi || !solo_cifre(ctx.anno_lavoro) || ctx.anno_lavoro.size() != 4) return ctx.data_oggi;
+    return oggi->anno == std::stoi(ctx.anno_lavoro) ? ctx.data_oggi : ctx.maschera_data_anno;
 }
 
 namespace {

@@ -25,14 +25,20 @@ std::string difetto_data(const Contesto& ctx, const std::string& data, RegolaAnn
 // The same where no working year is at hand: `esercizio` refuses every date.
 std::string difetto_data(const std::string& data, RegolaAnno regola);
 // The one wording of a refused date: MSG_DATA_NON_VALIDA, then why ("La data inserita non è valida: il giorno 32
-// non esiste"). Every refusal of a date, in a field or at a save, says this.
-std::string data_non_valida(const std::string& motivo);
+// non esiste"). Every refusal of a date, in a field or at a save, says this. With `campo`, the field's name is
+// said too ("La data inserita in "Dalla data" non è valida: ..."), for a window that checks one date while
+// another field asks.
+std::string data_non_valida(const std::string& motivo, const std::string& campo = {});
 // The same with why `data` fails the check of `regola`.
 std::string rifiuto_data(const Contesto& ctx, const std::string& data, RegolaAnno regola);
 
 // Today's date ("dd/mm/yyyy") when it falls in the working year; otherwise the day of the working year nearest
 // to it, 01/01 or 31/12: a proposal the working year's check takes.
 std::string oggi_nell_anno_di_lavoro(const Contesto& ctx);
+// What a date field of the working year left untouched takes: today's date when it falls in the working year;
+// otherwise the year's mask ("__/__/2024"), so that the field stays empty and its check says "manca la data",
+// not that a date never typed is out of the year.
+std::string oggi_se_nell_anno_di_lavoro(const Contesto& ctx);
 
 // Conversions by fixed character positions, no validation.
 std::string data_a_chiave(const std::string& data);    // "dd/mm/yyyy" -> "yyyymmdd"

@@ -42,6 +42,15 @@ std::string parte_mostrata(const std::string& cifre, size_t posti) {
     return s;
 }
 
+// The one year of 1990-2050 that two digits end; refused, why.
+std::string anno_due_cifre(std::string_view yy, int& anno) {
+    const int v = valore(yy);
+    anno = v >= PRIMO_ANNO_DUE_CIFRE % 100 ? 1900 + v : 2000 + v;
+    if (anno >= PRIMO_ANNO_DUE_CIFRE && anno <= ULTIMO_ANNO_DUE_CIFRE) return {};
+    return "l'anno " + std::string(yy) + " in due cifre non è tra il " + std::to_string(PRIMO_ANNO_DUE_CIFRE) +
+           " e il " + std::to_string(ULTIMO_ANNO_DUE_CIFRE) + ": va scritto con quattro cifre";
+}
+
 }  // namespace
 
 bool separatore_data(char c) { return c == '/' || c == '.' || c == '-' || c == ',' || c == ' '; }
@@ -105,16 +114,10 @@ DataBattuta leggi_data_battuta(std::string_view battuto, std::optional<int> anno
             }
             anno = *anno_mostrato;
             break;
-        case 2: {
-            const int yy = valore(parti[2]);
-            anno = yy >= PRIMO_ANNO_DUE_CIFRE % 100 ? 1900 + yy : 2000 + yy;
-            if (anno < PRIMO_ANNO_DUE_CIFRE || anno > ULTIMO_ANNO_DUE_CIFRE) {
-                r.motivo = "l'anno " + parti[2] + " in due cifre non è tra il " + std::to_string(PRIMO_ANNO_DUE_CIFRE) +
-                           " e il " + std::to_string(ULTIMO_ANNO_DUE_CIFRE) + ": va scritto con quattro cifre";
-                return r;
-            }
+        case 2:
+            r.motivo = anno_due_cifre(parti[2], anno);
+            if (!r.motivo.empty()) return r;
             break;
-        }
         case 4: anno = valore(parti[2]); break;
         default: r.motivo = "l'anno è incompleto"; return r;
     }
@@ -139,6 +142,13 @@ std::string difetto_calendario(std::string_view testo) {
     for (int i = 0; i < 3; ++i) {
         const std::string_view s = testo.substr(parti[i].da, parti[i].posti);
         if (s.find_first_not_of('_') == std::string_view::npos) return std::string("manca ") + parti[i].nome;
+        // A year typed in two digits shows them alone ("29/02/26__"): the date is refused for what those digits
+        // say, as the field read them, never for the places left empty.
+        if (i == 2 && s.substr(2) == "__" && cifra(s[0]) && cifra(s[1])) {
+            int anno = 0;
+            if (std::string motivo = anno_due_cifre(s.substr(0, 2), anno); !motivo.empty()) return motivo;
+            if (std::string motivo = difetto(valori[0], valori[1], anno); !motivo.empty()) return motivo;
+        }
         if (s.find('_') != std::string_view::npos) return std::string(parti[i].nome) + " è incompleto";
         for (char c : s)
             if (!cifra(c)) return std::string(parti[i].nome) + " contiene altro che cifre";

@@ -39,7 +39,9 @@ bool separatore_data(char c);
 DataBattuta leggi_data_battuta(std::string_view battuto, std::optional<int> anno_mostrato);
 
 // Why "dd/mm/yyyy" (as a date field shows it) is no calendar date: a part missing or incomplete, a day or a month
-// that does not exist; empty when it is one.
+// that does not exist; empty when it is one. What a field shows of the keys typed gives the reason
+// leggi_data_battuta gave them ("29/02/26__": "febbraio 2026 ha 28 giorni"), so every check of a field's text
+// says the same.
 std::string difetto_calendario(std::string_view testo);
 
 }  // namespace core

@@ -28,13 +28,12 @@ bool file_del_primo_avvio(const std::string& nome) {
 
 std::string testo_versione_piu_recente(int formato) {
     return "una versione più recente del programma (formato archivi " + std::to_string(formato) +
-           "; questa versione usa il formato " + std::to_string(FORMATO_ARCHIVI) + ")";
+           "; questa versione usa il formato " + std::to_string(FORMATO_ARCHIVI) +
+           "). Installare su questo PC la versione del programma che usano gli altri PC";
 }
 
 std::string testo_cartella_piu_recente(const std::string& cartella, int formato) {
-    return "La cartella dei dati " + cartella + " è stata scritta da " + testo_versione_piu_recente(formato) +
-           ": questa versione non può modificarla. Tutti i PC che usano la cartella devono avere la stessa "
-           "versione del programma: installare su questo PC quella degli altri.";
+    return "La cartella dei dati " + cartella + " è stata scritta da " + testo_versione_piu_recente(formato) + ".";
 }
 
 namespace {

@@ -12,10 +12,11 @@ namespace core {
 // raises it; no program writes a data directory, or restores a backup, of a format newer than its own.
 inline constexpr int FORMATO_ARCHIVI = 1;
 
-// "una versione più recente del programma (formato archivi N; questa versione usa il formato M)".
+// "una versione più recente del programma (formato archivi N; questa versione usa il formato M)", then what to
+// do: install the release the other PCs run. Ends every refusal of files of a newer format.
 std::string testo_versione_piu_recente(int formato);
 
-// The refusal of the start-up on a data directory marked with a newer format than this program's.
+// The refusal of the start-up on a data directory marked with a newer format than this program's: one message.
 std::string testo_cartella_piu_recente(const std::string& cartella, int formato);
 
 // The format the data directory's files were last written in, as its shared database carries it (SQLite's

@@ -30,13 +30,14 @@ StatoCartella verifica_cartella_dati(const std::string& cartella) {
 }
 
 bool prepara_dati_avvio(core::Contesto& ctx) {
+    auto rifiuta = [&ctx](const std::string& motivo) {
+        ctx.messaggio(motivo + " " + TESTO_VERIFICA_CARTELLA, core::MSG_CRITICO, "Errore");
+        return false;
+    };
     switch (verifica_cartella_dati(ctx.cartella_dati)) {
-        case StatoCartella::Mancante:
-            ctx.messaggio("La cartella dei dati non esiste: " + ctx.cartella_dati, core::MSG_CRITICO, "Errore");
-            return false;
+        case StatoCartella::Mancante: return rifiuta("La cartella dei dati non esiste: " + ctx.cartella_dati + ".");
         case StatoCartella::NonScrivibile:
-            ctx.messaggio("La cartella dei dati non è scrivibile: " + ctx.cartella_dati, core::MSG_CRITICO, "Errore");
-            return false;
+            return rifiuta("La cartella dei dati non è scrivibile: " + ctx.cartella_dati + ".");
         case StatoCartella::Pronta:
             break;
     }
@@ -51,11 +52,8 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     maintenance::concludi_ripristini_interrotti(ctx);
     core::rimuovi_super_journal_orfani(store);
     int s = store.stato_database(core::Ambito::Globale, {});
-    if (s != core::STATO_OK && s != core::STATO_ERRORE_DOS) {
-        ctx.messaggio(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s),
-                      core::MSG_CRITICO, "Errore");
-        return false;
-    }
+    if (s != core::STATO_OK && s != core::STATO_ERRORE_DOS)
+        return rifiuta(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s));
     if (core::cartella_dati_nuova(store) && ctx.data_oggi.size() == 10)
         companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
     core::prepara_cartella_dati(ctx);

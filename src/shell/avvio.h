@@ -13,11 +13,18 @@ std::string cartella_da_rr(const std::string& voce, const std::string& cartella_
 enum class StatoCartella { Pronta, Mancante, NonScrivibile };
 StatoCartella verifica_cartella_dati(const std::string& cartella);
 
+// What to check when the data directory cannot be reached or read: the path, the share, the server's disk.
+inline constexpr const char* TESTO_VERIFICA_CARTELLA =
+    "Nel caso di utilizzo del programma in rete verificare il percorso, inserito nei parametri, della directory di "
+    "Brixo sul server e verificare che sia stata effettuata la condivisione e che il disco rigido del server sia "
+    "connesso alla rete.";
+
 // The data directory's own files at start-up: on a new directory, or one whose first start was cut short, the
 // demo company's files for this year first, then the shipped files (the company list among them); each step is
 // whole or absent, so the start after one that was cut short completes the set. False when the program cannot
-// go on: a message naming the folder or the file has been shown. A directory marked with a newer format than
-// this program's is refused before anything is touched; one with an older mark, or none, takes this one's.
+// go on: one message has been shown, naming the folder or the file and saying what to do. A directory marked
+// with a newer format than this program's is refused before anything is touched; one with an older mark, or
+// none, takes this one's.
 bool prepara_dati_avvio(core::Contesto& ctx);
 
 // Today as "dd/mm/yyyy".

@@ -47,6 +47,10 @@ TEST(TypedDate, GivesTheDateMeantOrSaysWhatIsWrong) {
         {"1513", 2026, "15/13/2026", Esito::non_data, "il mese 13 non esiste"},
         {"3104", 2026, "31/04/2026", Esito::non_data, "aprile ha 30 giorni"},
         {"2902", 2025, "29/02/2025", Esito::non_data, "febbraio 2025 ha 28 giorni"},
+        {"290226", 2024, "29/02/26__", Esito::non_data, "febbraio 2026 ha 28 giorni"},
+        {"320126", 2026, "32/01/26__", Esito::non_data, "il giorno 32 non esiste"},
+        {"321365", 2026, "32/13/65__", Esito::non_data,
+         "l'anno 65 in due cifre non è tra il 1990 e il 2050: va scritto con quattro cifre"},
         {"01010000", 2026, "01/01/0000", Esito::non_data, "l'anno 0000 non esiste"},
         // no key can make these a date
         {"/", 2026, "__/__/2026", Esito::fuori_forma, "manca il giorno"},
@@ -61,6 +65,10 @@ TEST(TypedDate, GivesTheDateMeantOrSaysWhatIsWrong) {
         EXPECT_EQ(d.esito, c.esito);
         EXPECT_EQ(d.motivo, c.motivo);
         EXPECT_EQ(d.data ? d.data->schermo() : d.testo, c.mostrato);
+        // A check that reads only what the field shows gives the same reason.
+        if (d.esito == Esito::non_data && *c.battuto) {
+            EXPECT_EQ(core::difetto_calendario(d.testo), d.motivo);
+        }
     }
 }
 
@@ -74,7 +82,9 @@ TEST(TypedDate, ShownDateSaysWhichPartIsWrong) {
         {"__/__/2026", "manca la data"},
         {"28/__/2026", "manca il mese"},
         {"28/1_/2026", "il mese è incompleto"},
-        {"28/01/20__", "l'anno è incompleto"},
+        {"28/01/20__", "l'anno è incompleto"},  // a date but for the year's empty places
+        {"2_/01/26__", "il giorno è incompleto"},
+        {"29/02/2_", "non è nella forma gg/mm/aaaa"},
         {"ab/01/2026", "il giorno contiene altro che cifre"},
         {"30/02/2024", "febbraio 2024 ha 29 giorni"},
     };

@@ -151,10 +151,8 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
         {nonzip, testo_ripristino_fallito("il file " + nonzip + " non è una copia di backup leggibile")},
         {estraneo, testo_archivio_danneggiato("2024AB.sqlite")},
         {danneggiato, testo_archivio_danneggiato("AB.sqlite")},
-        {recente, testo_ripristino_fallito("la copia di backup è stata fatta da una versione più recente del "
-                                           "programma (formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1) +
-                                           "; questa versione usa il formato " +
-                                           std::to_string(core::FORMATO_ARCHIVI) + ")")},
+        {recente, testo_ripristino_fallito("la copia di backup è stata fatta da " +
+                                           core::testo_versione_piu_recente(core::FORMATO_ARCHIVI + 1))},
     };
     for (const auto& [a, messaggio] : casi) {
         auto prima = f.database();

@@ -150,7 +150,8 @@ TEST(DamagedData, ReadOnlyFolderIsReportedAsSuch) {
     if (!sola_lettura.pronta()) GTEST_SKIP() << "the folder cannot be made read-only here";
     EXPECT_FALSE(shell::prepara_dati_avvio(amb.ctx));
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "La cartella dei dati non è scrivibile: " + amb.dir.dir());
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "La cartella dei dati non è scrivibile: " + amb.dir.dir() + ". " + shell::TESTO_VERIFICA_CARTELLA);
 }
 
 TEST(DamagedData, AtTheCompanyChoiceADamagedFileIsNamed) {

@@ -416,12 +416,7 @@ bool tasto_neutro(const QKeyEvent* e) {
 }  // namespace
 
 std::string CampoData::difetto(ControlloData controllo) const {
-    if (battitura_ == Battitura::in_corso) {
-        // What the keys typed say of themselves (a two-digit year out of range), unless the form has put another
-        // date in the field since.
-        const DataBattuta letta = leggi_data_battuta(battuto_, anno_mostrato_);
-        if (!letta.data && testo() == QString::fromStdString(letta.testo)) return letta.motivo;
-    }
+    // What is shown says what the keys typed said of themselves: the check every form runs on the text agrees.
     return difetto_data(ctx_, testo().toStdString(), regola_di(controllo));
 }
 
@@ -430,7 +425,7 @@ bool CampoData::verifica(ControlloData controllo) {
     const std::string motivo = difetto(controllo);
     if (motivo.empty()) return true;
     ctx_.beep();
-    ctx_.messaggio(data_non_valida(motivo), MSG_ATTENZIONE, "Errore");
+    ctx_.messaggio(data_non_valida(motivo, nome_), MSG_ATTENZIONE, "Errore");
     return false;
 }
 

@@ -103,6 +103,9 @@ public:
     // Runs when the field is entered (as its entry aids do), after the template is shown and before typing
     // starts at the day.
     void al_ingresso(std::function<void()> f) { al_ingresso_ = std::move(f); }
+    // The field's name as its label shows it ("Dalla data"): its refusals say it.
+    void imposta_nome(std::string nome) { nome_ = std::move(nome); }
+    const std::string& nome() const { return nome_; }
 
     // What is shown: "dd/mm/yyyy", with "_" where nothing was typed; "" when emptied.
     QString testo() const { return displayText(); }
@@ -120,7 +123,8 @@ public:
     // Shows a date, the mask given back first.
     void imposta_testo(const QString& data);
     // Checks the date by `controllo`, as leaving the field does: refused, it beeps and says why ("La data inserita
-    // non è valida: il mese 13 non esiste") and the result is false. For forms that check a date themselves.
+    // non è valida: il mese 13 non esiste", naming the field when it has a name) and the result is false. For
+    // forms that check a date themselves.
     bool verifica(ControlloData controllo);
     // Its check on leaving refused it: a message box closing gives the focus back as the window's activation,
     // which is no return to a date being typed, so the next key typed begins a date at the day.
@@ -156,6 +160,7 @@ private:
     char prima_cifra_ = 0;
     IngressoCampo ingresso_;
     std::function<void()> al_ingresso_;
+    std::string nome_;
 };
 
 // Amount in the Italian format. While the field is being edited it shows the plain number ("1234,5"); when it

@@ -47,10 +47,13 @@ AMC::AMC(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setWindowTitle("Revisione prima nota");
     QFont f("Courier New", 9);
     f.setStyleHint(QFont::Monospace);
-    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return ctx.data_oggi; });
+    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return core::oggi_se_nell_anno_di_lavoro(ctx); },
+                            [this] { return controlla_campo(Text1, core::forms::ControlloData::esercizio); });
+    Text1->imposta_nome("Dalla data");
     text2 = campo_data_anno(
-        ctx, this, "text2", [this] { return Text1->testo().toStdString(); }, [this] { return elenca_registrazioni(); },
+        ctx, this, "text2", [this] { return Text1->testo().toStdString(); }, [this] { return lascia_alla_data(); },
         [this] { List1->clear(); });
+    text2->imposta_nome("Alla data");
     auto* Label3 = new QLabel(INTESTAZIONE, this);
     Label3->setObjectName("Label3");
     Label3->setFont(f);
@@ -93,17 +96,38 @@ std::string AMC::filtro() const {
     return FILTRO_TUTTE_LE_CAUSALI;
 }
 
+core::forms::CampoData* AMC::data_rifiutata() {
+    if (Text1->intatta()) Text1->setText(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
+    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) return Text1;
+    if (text2->intatta()) text2->setText(Text1->testo());
+    // Checked before it is compared: a date that is none is refused for what it is, never replaced.
+    if (!controlla_campo(text2, core::forms::ControlloData::generale)) return text2;
+    if (chiave_campo(text2) < chiave_campo(Text1)) text2->setText(Text1->testo());
+    return nullptr;
+}
+
+bool AMC::lascia_alla_data() {
+    core::forms::CampoData* rifiutata = data_rifiutata();
+    if (rifiutata == text2) return false;
+    if (rifiutata) {
+        // "Dalla data" was never left since it was typed in: it takes the focus, and "Alla data" lets it go.
+        core::forms::dopo_uscita(Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+        return !core::forms::presa_in_corso();
+    }
+    riempi_elenco();
+    return true;
+}
+
 bool AMC::elenca_registrazioni() {
-    if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
-    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) {
-        Text1->setFocus(Qt::OtherFocusReason);
+    if (core::forms::CampoData* rifiutata = data_rifiutata()) {
+        rifiutata->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (text2->intatta() || chiave_campo(text2) < chiave_campo(Text1)) text2->setText(Text1->testo());
-    if (!controlla_campo(text2, core::forms::ControlloData::generale)) {
-        text2->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    riempi_elenco();
+    return true;
+}
+
+void AMC::riempi_elenco() {
     core::forms::CursoreAttesa attesa;
     List1->setUpdatesEnabled(false);
     List1->clear();
@@ -112,7 +136,6 @@ bool AMC::elenca_registrazioni() {
         item->setData(Qt::UserRole, QString::fromStdString(r.numero));
     }
     List1->setUpdatesEnabled(true);
-    return true;
 }
 
 void AMC::rivedi_registrazione() {

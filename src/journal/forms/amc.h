@@ -18,8 +18,8 @@ class AMC : public QDialog {
 public:
     explicit AMC(core::Contesto& ctx, QWidget* parent = nullptr);
 
-    core::forms::CampoData* Text1;  // "Dalla data:"
-    core::forms::CampoData* text2;  // "Alla data:"
+    core::forms::CampoData* Text1;  // "Dalla data:", checked as it is left
+    core::forms::CampoData* text2;  // "Alla data:", the list filled as it is left
     std::array<QRadioButton*, 10> Option{};  // 1 to 9
     QListWidget* List1;
     QPushButton* Command2;  // "&Varia"
@@ -32,6 +32,11 @@ public:
 
 private:
     std::string filtro() const;
+    // Both dates, each untouched one taking its proposal: the field refused (its refusal said, naming it), or none.
+    core::forms::CampoData* data_rifiutata();
+    // Leaving "Alla data": false keeps the focus there, when it is the date at fault.
+    bool lascia_alla_data();
+    void riempi_elenco();
 
     core::Contesto& ctx_;
 };

@@ -21,7 +21,7 @@ annsr::annsr(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     QFont f("Courier New", 9);
     f.setStyleHint(QFont::Monospace);
     Text1 = campo_data_anno(
-        ctx, this, "Text1", [&ctx] { return ctx.data_oggi; }, [this] { return elenca(); },
+        ctx, this, "Text1", [&ctx] { return core::oggi_se_nell_anno_di_lavoro(ctx); }, [this] { return elenca(); },
         [this] { List1->clear(); });
     auto* Label3 = new QLabel(INTESTAZIONE_ANNULLAMENTO, this);
     Label3->setFont(f);

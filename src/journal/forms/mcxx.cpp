@@ -49,7 +49,7 @@ MCXX::MCXX(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     Label3->setObjectName("Label3");
 
     core::forms::controlla_all_uscita(Text1, [this] {
-        std::string data = Text1->intatta() ? ctx_.data_oggi : Text1->testo().toStdString();
+        std::string data = Text1->intatta() ? core::oggi_se_nell_anno_di_lavoro(ctx_) : Text1->testo().toStdString();
         Text1->setText(QString::fromStdString(data));
         if (!core::controlla_data_esercizio(ctx_, data)) return false;
         core::forms::avvisa_all_uscita(ctx_, data, {.giornale = true});
@@ -163,7 +163,7 @@ void MCXX::ripeti_importo_precedente(int r, bool in_dare) {
 bool MCXX::registra_movimento() {
     // The field being edited is taken as if it were left; a field that refuses its value stops the save.
     if (!core::forms::prendi_campo_in_corso(command1)) return false;
-    if (Text1->intatta()) Text1->setText(QString::fromStdString(ctx_.data_oggi));
+    if (Text1->intatta()) Text1->setText(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
     MovimentoGenerico g;
     g.data_registrazione = Text1->testo().toStdString();
     g.numero_documento = text2->text().toStdString();

@@ -104,7 +104,8 @@ STGC::STGC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setWindowTitle("Stampa giornale di contabilità");
     // Left untouched, the first date is the first day the book has not printed.
     Text1 = campo_data_anno(
-        ctx, this, "Text1", [this] { return dalla_proposta_.empty() ? ctx_.data_oggi : dalla_proposta_; },
+        ctx, this, "Text1",
+        [this] { return dalla_proposta_.empty() ? core::oggi_se_nell_anno_di_lavoro(ctx_) : dalla_proposta_; },
         [this] { return controlla_campo(Text1, core::forms::ControlloData::esercizio); });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });
     Label4 = new QLabel(this);
@@ -273,7 +274,7 @@ void STMC1::stampa() {
 STMC::STMC(core::Contesto& ctx, QWidget* parent) : FormStampa(ctx, parent) {
     setObjectName("STMC");
     setWindowTitle("Stampa Prima Nota");
-    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return ctx.data_oggi; }, [this] {
+    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return core::oggi_se_nell_anno_di_lavoro(ctx); }, [this] {
         return controlla_campo(Text1, core::forms::ControlloData::esercizio);
     });
     text2 = campo_data_anno(ctx, this, "text2", [this] { return Text1->testo().toStdString(); });

@@ -60,17 +60,17 @@ constexpr const char* FORM_DETTAGLIO = "visched1";
 VMC::VMC(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setObjectName("VMC");
     setWindowTitle("Prima Nota");
-    auto oggi = [&ctx] { return ctx.data_oggi; };
     // The list shows the dates it was made from: a start date changed and left empties it, as entering the end
     // date does.
-    Text1 = campo_data_anno(ctx, this, "Text1", oggi, [this] {
+    Text1 = campo_data_anno(ctx, this, "Text1", [&ctx] { return core::oggi_se_nell_anno_di_lavoro(ctx); }, [this] {
         if (chiave_campo(Text1) != elencata_dal_) XPLV1->clear();
         return true;
     });
-    text2 = campo_data_anno(ctx, this, "text2", oggi, [this] {
-        elenca_movimenti();
-        return true;
-    }, [this] { XPLV1->clear(); });
+    Text1->imposta_nome("Dalla data");
+    text2 = campo_data_anno(
+        ctx, this, "text2", [&ctx] { return ctx.data_oggi; }, [this] { return lascia_alla_data(); },
+        [this] { XPLV1->clear(); });
+    text2->imposta_nome("Alla data");
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel("Dalla data:", this), 0, 0);
     g->addWidget(Text1, 0, 1);
@@ -119,19 +119,39 @@ std::string VMC::filtro() const {
     return FILTRO_TUTTE_LE_CAUSALI;
 }
 
+core::forms::CampoData* VMC::data_rifiutata() {
+    if (Text1->intatta()) Text1->setText(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
+    if (text2->intatta()) text2->setText(QString::fromStdString(ctx_.data_oggi));
+    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) return Text1;
+    // Checked before it is compared: a date that is none is refused for what it is, never replaced.
+    if (!controlla_campo(text2, core::forms::ControlloData::generale)) return text2;
+    if (chiave_campo(text2) < chiave_campo(Text1)) text2->setText(Text1->testo());
+    return nullptr;
+}
+
+bool VMC::lascia_alla_data() {
+    core::forms::CampoData* rifiutata = data_rifiutata();
+    if (rifiutata == text2) return false;
+    if (rifiutata) {
+        // "Dalla data" is not checked as it is left: it takes the focus, and "Alla data" lets it go.
+        core::forms::dopo_uscita(Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+        return !core::forms::presa_in_corso();
+    }
+    riempi_elenco();
+    return true;
+}
+
 bool VMC::elenca_movimenti() {
-    for (auto* c : {Text1, text2})
-        if (c->intatta()) c->setText(QString::fromStdString(ctx_.data_oggi));
-    if (!controlla_campo(Text1, core::forms::ControlloData::esercizio)) {
-        Text1->setFocus(Qt::OtherFocusReason);
+    if (core::forms::CampoData* rifiutata = data_rifiutata()) {
+        rifiutata->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    riempi_elenco();
+    return true;
+}
+
+void VMC::riempi_elenco() {
     const std::string dalla = chiave_campo(Text1);
-    if (chiave_campo(text2) < dalla) text2->setText(Text1->testo());
-    if (!controlla_campo(text2, core::forms::ControlloData::generale)) {
-        text2->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
     core::forms::CursoreAttesa attesa;
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
@@ -148,7 +168,6 @@ bool VMC::elenca_movimenti() {
     XPLV1->addTopLevelItems(righe);
     elencata_dal_ = dalla;
     XPLV1->setUpdatesEnabled(true);
-    return true;
 }
 
 void VMC::apri_dettaglio(QTreeWidgetItem* riga) {

@@ -32,6 +32,11 @@ protected:
 
 private:
     std::string filtro() const;
+    // Both dates, each untouched one taking today's: the field refused (its refusal said, naming it), or none.
+    core::forms::CampoData* data_rifiutata();
+    // Leaving "Alla data": false keeps the focus there, when it is the date at fault.
+    bool lascia_alla_data();
+    void riempi_elenco();
     core::Contesto& ctx_;
     std::string elencata_dal_;  // the start date ("yyyymmdd") of the rows shown
 };

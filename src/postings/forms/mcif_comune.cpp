@@ -77,7 +77,7 @@ TestataIncasso crea_testata(core::Contesto& ctx, const Lato& lato, QWidget* form
     t.contropartita_proposta = new CampiProposti(form, {t.text7});
 
     core::forms::controlla_all_uscita(t.Text1, [&ctx, Text1 = t.Text1, letta] {
-        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(ctx.data_oggi));
+        if (Text1->intatta()) Text1->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx)));
         std::string data = Text1->testo().toStdString();
         if (!core::controlla_data_esercizio(ctx, data)) return false;
         if (letta && *letta && !core::forms::presa_in_corso() && journal::revisione_rifiutata(ctx, **letta))

@@ -61,7 +61,7 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
                                 core::LibriMovimento libri) {
     if (campo->intatta() || (maschera_vale_oggi && campo->testo() == QString::fromStdString(ctx.maschera_data_anno)))
-        campo->imposta_testo(QString::fromStdString(ctx.data_oggi));
+        campo->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx)));
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;

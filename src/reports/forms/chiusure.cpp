@@ -74,7 +74,7 @@ ChiusuraAnno::ChiusuraAnno(core::Contesto& ctx, TipoChiusura tipo, QWidget* pare
 bool ChiusuraAnno::controlla_data() {
     // The closings date an untouched field today; the opening entry wants its date typed.
     if (tipo_ != TipoChiusura::BilancioApertura && Text1->intatta())
-        Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        Text1->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
     std::string data = Text1->testo().toStdString();
     return core::controlla_data_esercizio(ctx_, data);
 }
@@ -94,7 +94,7 @@ void ChiusuraAnno::registra_chiusura() {
         if (focusWidget() == attivo) return;
     }
     if (tipo_ != TipoChiusura::BilancioApertura && Text1->intatta())
-        Text1->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+        Text1->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
     DatiChiusura dati{Text1->testo().toStdString(), text3->text().toStdString(), text2->text().toStdString()};
 
     core::forms::CursoreAttesa attesa;

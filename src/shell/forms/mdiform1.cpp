@@ -44,11 +44,6 @@ using core::forms::twips;
 // Where the main window's size and place are kept between runs.
 constexpr const char* CHIAVE_GEOMETRIA = "finestra_principale/geometria";
 
-constexpr const char* TESTO_DATAZ =
-    "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
-    "percorso, inserito nei parametri, della directory di Brixo sul server e verificare che sia stata effettuata "
-    "la condivisione e che il disco rigido del server sia connesso alla rete.";
-
 // The hints' label, in twips: its design width, and the gap it keeps before the first separator when it grows.
 constexpr int LARGHEZZA_SUGGERIMENTI = 4455;
 constexpr int DISTACCO_SEPARATORE = 120;
@@ -513,10 +508,13 @@ bool MDIForm1::carica(const std::string& cartella_dati) {
     ctx_.data_oggi = data_di_oggi();
     // A new data directory gets the files the program ships (the company list among them) and the demo
     // company's files for this year, so that a first user has a company to choose.
-    bool pronti = prepara_dati_avvio(ctx_);
+    // A folder refused has been said once, with what to do; a company list that will not open, here.
+    const bool pronti = prepara_dati_avvio(ctx_);
     if (!pronti || core::apri_file(ctx_, ctx_.hnd_dataz, core::AZIENDE, 113) != core::STATO_OK) {
         attesa.fine();
-        ctx_.messaggio(TESTO_DATAZ, core::MSG_CRITICO, "");
+        if (pronti)
+            ctx_.messaggio(std::string("Non è possibile proseguire con il programma. ") + TESTO_VERIFICA_CARTELLA,
+                           core::MSG_CRITICO, "");
         termina_programma();
         return false;
     }

@@ -82,7 +82,7 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
 
     core::forms::controlla_all_uscita(Text9, [this] {
         if (Text9->intatta() || Text9->testo().toStdString() == ctx_.maschera_data_anno)
-            Text9->imposta_testo(QString::fromStdString(ctx_.data_oggi));
+            Text9->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
         std::string data = Text9->testo().toStdString();
         return core::controlla_data_esercizio(ctx_, data);
     });

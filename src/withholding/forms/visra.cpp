@@ -32,10 +32,13 @@ VISRA::VISRA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
         return core::controlla_data_esercizio(ctx_, data);
     });
     // The end date goes through no check: a text that is no date only narrows the list.
-    text2 = campo_data_oggi(ctx_, this, "text2", [this] {
-        carica_registrazioni_ritenute();
-        return true;
-    });
+    text2 = campo_data_oggi(
+        ctx_, this, "text2",
+        [this] {
+            carica_registrazioni_ritenute();
+            return true;
+        },
+        false);
     XPLV1 = new QTreeWidget(this);
     XPLV1->setObjectName("XPLV1");
     XPLV1->setRootIsDecorated(false);

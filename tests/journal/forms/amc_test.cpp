@@ -21,6 +21,7 @@
 #include "journal/revisione.h"
 #include "shell/menu.h"
 #include "support/archivi_prova.h"
+#include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 
 namespace {
@@ -40,7 +41,13 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) motivi.emplace_back(o, static_cast<QFocusEvent*>(e)->reason());
+        if (e->type() != QEvent::FocusIn) return false;
+        // A widget gone is forgotten: another one may be made at its address.
+        if (!primo(o))
+            connect(o, &QObject::destroyed, this, [this, o] {
+                std::erase_if(motivi, [o](const auto& m) { return m.first == o; });
+            });
+        motivi.emplace_back(o, static_cast<QFocusEvent*>(e)->reason());
         return false;
     }
 
@@ -178,6 +185,72 @@ TEST_F(JournalRevisionForms, DatesTypedAsAWindowOpensAreTakenAsTyped) {
     }
 }
 
+// A date is refused in its own field as it is left, by Tab or by a click on the other date, naming the field,
+// with the program's own box; the field at fault keeps the focus, and only it. A "Dalla data" that was left
+// unchecked (for the way out of the window, which the user did not take) is named when "Alla data" is left, and
+// the focus goes back to it.
+TEST_F(JournalRevisionForms, ADateIsRefusedInItsOwnFieldNamingItAndTheFocusGoesToTheFieldAtFault) {
+    const std::string anno = amb.ctx.anno_lavoro;
+    posta("mg", "0128");
+    const std::string dalla = core::data_non_valida("il giorno 00 non esiste", "Dalla data");
+    const std::string alla = core::data_non_valida("il giorno 00 non esiste", "Alla data");
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* f = qobject_cast<AMC*>(m);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        // `azione` with the program's own box, answered by Enter; what it said once the window manager gave the
+        // window back, and where the focus is then.
+        auto con_box = [&](const std::function<void()>& azione) {
+            test::MessaggiVeri veri(amb.ctx);
+            veri.con_invio(azione);
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            QCoreApplication::processEvents();
+            return veri.visti;
+        };
+        using Detti = std::vector<std::string>;
+
+        QTest::keyClicks(f->Text1, "0000");
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->Text1, Qt::Key_Tab); }), Detti{dalla});
+        EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+        EXPECT_EQ(con_box([&] { QTest::mouseClick(f->text2, Qt::LeftButton); }), Detti{dalla});
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        EXPECT_EQ(f->Text1->testo().toStdString(), "00/00/" + anno);
+
+        QTest::keyClicks(f->Text1, "0101");
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+        QTest::keyClicks(f->text2, "0000");
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{alla});
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+        QTest::keyClicks(f->text2, "3112");
+        QTest::keyClick(f->text2, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f->text2);
+        EXPECT_EQ(amb.messaggi.tutto(), "");
+        EXPECT_EQ(f->List1->count(), 3);  // a blank row and the posting's two lines
+
+        // Left for "Annulla" (pressed, and the mouse let go elsewhere), "Dalla data" is not checked.
+        QTest::mouseClick(f->Text1, Qt::LeftButton);
+        QTest::keyClicks(f->Text1, "0000");
+        QTest::mousePress(f->command1, Qt::LeftButton);
+        QTest::mouseRelease(f->command1, Qt::LeftButton, {}, QPoint(-20, -20));
+        ASSERT_TRUE(f->isVisible());
+        EXPECT_EQ(amb.messaggi.tutto(), "");
+        QTest::mouseClick(f->text2, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{dalla});
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        // Back at fault, it is typed right and the list is filled again.
+        QTest::keyClicks(f->Text1, "0101");
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        QTest::keyClick(f->text2, Qt::Key_Tab);
+        EXPECT_EQ(amb.messaggi.tutto(), "");
+        EXPECT_EQ(f->List1->count(), 3);
+        f->reject();
+    });
+    w->esegui_voce_menu("b2");
+}
+
 TEST_F(JournalRevisionForms, OpenOnlyWithEveryWindowClosed) {
     ASSERT_TRUE(w->azione("b2")->isEnabled());
     w->esegui_voce_menu("sb1");
@@ -201,8 +274,8 @@ TEST_F(JournalRevisionForms, VariaDispatchesByThePostingsFirstLine) {
         // A first date outside the working year is refused and lists nothing.
         f->Text1->setText("01/01/1999");
         EXPECT_FALSE(f->elenca_registrazioni());
-        EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) +
-                                            ": la data non è nell'anno di lavoro " + amb.ctx.anno_lavoro);
+        EXPECT_EQ(amb.messaggi.tutto(),
+                  core::data_non_valida("la data non è nell'anno di lavoro " + amb.ctx.anno_lavoro, "Dalla data"));
         amb.messaggi.azzera();
         f->Text1->setText(QString::fromStdString("01/01/" + amb.ctx.anno_lavoro));
         f->text2->setText(QString::fromStdString("31/12/" + amb.ctx.anno_lavoro));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/controlli.h"
+#include "core/data_battuta.h"
 #include "core/forms/campi.h"
 #include "core/forms/chiusura.h"
 #include "form_registrate.h"
@@ -108,7 +109,7 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
              QTest::keyClicks(c, "3202");
              QTest::keyClick(c, Qt::Key_Tab);
              if (QApplication::focusWidget() != c) return false;  // taken: the form checks it elsewhere
-             EXPECT_EQ(amb.messaggi.tutto(), std::string(core::MSG_DATA_NON_VALIDA) + ": il giorno 32 non esiste");
+             EXPECT_EQ(amb.messaggi.tutto(), core::data_non_valida("il giorno 32 non esiste", c->nome()));
              amb.messaggi.azzera();
              return true;
          }},
@@ -122,8 +123,7 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
              EXPECT_TRUE(QTest::qWaitForWindowActive(c->window()));
              QCoreApplication::processEvents();
              if (QApplication::focusWidget() != c) return false;
-             EXPECT_EQ(veri.visti, std::vector<std::string>{std::string(core::MSG_DATA_NON_VALIDA) +
-                                                              ": il giorno 32 non esiste"});
+             EXPECT_EQ(veri.visti, std::vector<std::string>{core::data_non_valida("il giorno 32 non esiste", c->nome())});
              return true;
          }},
     };
@@ -149,6 +149,57 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
     });
     std::cout << "date fields " << campi << ", dates typed " << prove << "; ways in a field has not:";
     for (const auto& [nome, n] : mancati) std::cout << " " << nome << " " << n;
+    std::cout << "\n";
+    EXPECT_GE(campi, 40);
+}
+
+// One reading of what is typed gives one reason, the same in every field, whatever its check or the form's entry
+// aids: a day its month has not, a two-digit year no year of 1990-2050 ends with, a date left empty. Today is in
+// the next year, so that a field left empty cannot take today's date in silence or refuse it for its year.
+TEST_F(CampiData, EveryDateFieldRefusesADateForTheReasonItsKeysGive) {
+    const std::string anno = ctx.anno_lavoro;
+    ctx.data_oggi = "15/01/" + std::to_string(std::stoi(anno) + 1);
+    const struct Caso {
+        const char* battuto;
+        const char* motivo;
+    } casi[] = {
+        {"290226", "febbraio 2026 ha 28 giorni"},
+        {"150365", "l'anno 65 in due cifre non è tra il 1990 e il 2050: va scritto con quattro cifre"},
+        {"", "manca la data"},
+    };
+    std::map<std::string, int> rifiutate;
+    const int campi = per_ogni_campo([&](CampoData* c, QWidget*) {
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(std::string("typed \"") + caso.battuto + "\"");
+            const std::string atteso = core::data_non_valida(caso.motivo, c->nome());
+            c->imposta_testo(QString::fromStdString("10/03/" + anno));
+            // Left first when it holds the focus (the window's first field, or refused): the window's frame would
+            // give the focus back to it, and the click would put the caret in it rather than enter it.
+            if (QApplication::focusWidget() == c) QTest::keyClick(c, Qt::Key_Tab);
+            clic(c, 0.5);
+            ASSERT_EQ(QApplication::focusWidget(), c);
+            if (!*caso.battuto) c->azzera();  // emptied, as the user leaves it
+            amb.messaggi.azzera();
+            QTest::keyClicks(c, caso.battuto);
+            const QString mostrato = c->testo();
+            SCOPED_TRACE("shown " + mostrato.toStdString());
+            QTest::keyClick(c, Qt::Key_Tab);
+            const std::string detto = amb.messaggi.tutto();
+            if (QApplication::focusWidget() == c) {
+                EXPECT_EQ(detto, atteso);
+                ++rifiutate[caso.battuto];
+            } else if (detto.rfind(core::MSG_DATA_NON_VALIDA, 0) == 0) {
+                EXPECT_EQ(detto, atteso);
+            } else if (*caso.battuto) {
+                // Not checked on leaving: it keeps what was typed, and the check of its save reads the same reason.
+                EXPECT_EQ(c->testo(), mostrato);
+                EXPECT_EQ(core::difetto_calendario(c->testo().toStdString()), caso.motivo);
+            }
+        }
+        c->imposta_testo(QString::fromStdString("10/03/" + anno));  // refused, it would hold the next field up
+    });
+    std::cout << "date fields " << campi << "; refused on leaving:";
+    for (const auto& [battuto, n] : rifiutate) std::cout << " \"" << battuto << "\" " << n;
     std::cout << "\n";
     EXPECT_GE(campi, 40);
 }

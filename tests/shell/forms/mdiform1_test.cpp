@@ -14,10 +14,12 @@
 
 #include "core/store/file_dati.h"
 #include "core/forms/principale.h"
+#include "core/primo_avvio.h"
 #include "core/store/records/parametri.h"
 #include "shell/avvio.h"
 #include "shell/menu.h"
 #include "support/ambiente.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -270,6 +272,27 @@ TEST_F(MDIForm1Test, MissingCompanyListOnAnOldDataDirectoryEndsTheProgram) {
     EXPECT_EQ(amb.messaggi.chiamate.back().prompt.rfind("Non è possibile proseguire con il programma.", 0), 0u);
     EXPECT_EQ(amb.messaggi.chiamate.back().stile, 16);
     EXPECT_EQ(modali_aperti, 0);
+}
+
+// A folder a newer release wrote: the start-up ends after one message, naming both formats and saying what to do.
+TEST_F(MDIForm1Test, AFolderOfANewerFormatEndsTheStartInOneMessageSayingWhatToDo) {
+    ASSERT_TRUE(shell::prepara_dati_avvio(amb.ctx)) << amb.messaggi.tutto();
+    test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = " + std::to_string(FORMATO_ARCHIVI + 1));
+    amb.messaggi.azzera();
+    w = std::make_unique<shell::forms::MDIForm1>(amb.ctx, registro);
+    w->imposta_terminazione([this](int) { ++terminazioni; });
+    EXPECT_FALSE(w->carica(amb.dir.dir()));
+    EXPECT_EQ(terminazioni, 1);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    const std::string& detto = amb.messaggi.chiamate[0].prompt;
+    EXPECT_EQ(detto, testo_cartella_piu_recente(amb.dir.dir(), FORMATO_ARCHIVI + 1));
+    EXPECT_NE(detto.find("(formato archivi " + std::to_string(FORMATO_ARCHIVI + 1) + "; questa versione usa il formato " +
+                         std::to_string(FORMATO_ARCHIVI) + ")"),
+              std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find("Installare su questo PC la versione del programma che usano gli altri PC"), std::string::npos)
+        << detto;
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_CRITICO);
 }
 
 TEST_F(MDIForm1Test, StatusBarShowsYearCompanyAndLaysOutSeparators) {
