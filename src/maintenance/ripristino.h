@@ -4,6 +4,7 @@
 // transaction. The swap is written down first, so that a run cut short is completed or undone by the next start.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "companies/comuni.h"
 #include "core/contesto.h"
@@ -43,6 +44,10 @@ struct RisultatoRipristino {
 
 // "Il ripristino non è stato effettuato" with the reason after a colon.
 std::string testo_ripristino_fallito(const std::string& motivo);
+
+// What the closing word says of the shared VAT table's codes a restore kept as they were, each named with
+// where it is used ("5 (Seconda Srl del 2024)").
+std::string testo_codici_tenuti(const std::vector<std::string>& codici);
 
 // The refusal of an archive one of whose databases does not pass SQLite's check or is not ours; `file` is the
 // data file's name ("2024AB.sqlite").
