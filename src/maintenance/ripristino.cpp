@@ -595,7 +595,10 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
                                                      " non contiene archivi del programma"));
     // The copy of the live shared tables, kept to go back, is written beside the members.
-    if (comuni && !r.alternativa) totale += fs::file_size(D + "comuni.sqlite", ec) * (ec ? 0 : 1);
+    if (comuni && !r.alternativa) {
+        const auto copia = fs::file_size(D + "comuni.sqlite", ec);
+        if (!ec) totale += copia;
+    }
     uint64_t libero = eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
                                            : spazio_libero_cartella(appoggio.cartella());
     if (totale > libero)
