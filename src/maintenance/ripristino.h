@@ -56,7 +56,11 @@ std::string testo_archivio_danneggiato(const std::string& file);
 // Takes only members named <a folder>/<a data file's name> that are regular files, all from the folder of the
 // first one (the data directory the backup was made from, wherever it was); the others are refused and counted.
 // The archive (joined from its volumes when split) is read whole into a staging folder with every CRC checked
-// and every database checked before anything is replaced; a damaged database is named. Restoring into the data
+// and every database checked before anything is replaced; a damaged database is named, and so is a member whose
+// data go past (or stop short of) the size it declares, never written past that size. The free space asked for
+// is what the run writes. The shared VAT table of the archive keeps, as they stand, the codes that lines of a
+// year it does not replace use; the closing word names them (`testo_codici_tenuti`). The run's log entry goes
+// into the log of the company and year at work only when there is one. Restoring into the data
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.
