@@ -547,6 +547,14 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     const std::string non_scrivibile = "non è possibile scrivere nella cartella " + destinazione;
     if (!appoggio.pronto()) return fallito(out, testo_ripristino_fallito(non_scrivibile));
     const std::string illeggibile = "il file " + r.archivio + " non è una copia di backup leggibile";
+    auto libero = [&] {
+        return eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
+                                    : spazio_libero_cartella(appoggio.cartella());
+    };
+    const std::string poco_spazio = testo_ripristino_fallito(
+        "lo spazio libero su disco non basta per estrarre la copia di backup");
+    // The volumes of a split archive are joined on disk first.
+    if (dimensione_unione(r.archivio) > libero()) return fallito(out, poco_spazio);
     std::string leggere;
     if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK)
         return fallito(out, testo_ripristino_fallito(illeggibile));
@@ -599,11 +607,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         const auto copia = fs::file_size(D + "comuni.sqlite", ec);
         if (!ec) totale += copia;
     }
-    uint64_t libero = eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
-                                           : spazio_libero_cartella(appoggio.cartella());
-    if (totale > libero)
-        return fallito(out, testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di "
-                                                     "backup"));
+    if (totale > libero()) return fallito(out, poco_spazio);
 
     // Another company's password, then exclusive use of every company whose files are replaced.
     std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi;

@@ -427,6 +427,35 @@ TEST_F(Restore, AnotherCompanysWrongPasswordReplacesNothing) {
         << f.amb.messaggi.tutto();
 }
 
+// The volumes of a split archive are joined on disk before anything is read: a disk that cannot hold the join
+// refuses the restore before it is written.
+TEST_F(Restore, ASplitArchiveIsNotJoinedOnADiskThatCannotHoldIt) {
+    auto b = f.richiesta("Volumi");
+    b.multivolume = true;
+    EventiZip volumi;
+    volumi.spazio_libero = [](const std::string&) -> uint64_t { return 4000; };
+    volumi.chiedi_disco = [](int) { return true; };
+    ASSERT_EQ(esegui_backup(f.ctx, b, volumi, {}).esito, EsitoBackup::Effettuato) << f.amb.messaggi.tutto();
+    uint64_t unione = 0;
+    for (const auto& e : fs::directory_iterator(f.out))
+        if (e.path().stem() == "Volumi") unione += e.file_size();
+    ASSERT_GT(unione, 8000u);
+    const auto prima = f.database();
+    f.amb.messaggi.azzera();
+    EventiZip eventi;
+    eventi.spazio_libero = [&](const std::string&) { return unione - 1; };
+    RisultatoRipristino esito;
+    {
+        LimiteFile limite(unione / 2);
+        esito = esegui_ripristino(f.ctx, {f.out + "Volumi.zip", false, {}, true}, eventi, {});
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
+}
+
 // The shared VAT table of a backup of one company and year: every code that a line the restore does not
 // replace uses stays as it stands, and the closing word names it; a code only the restored year used goes
 // with it.
