@@ -73,6 +73,38 @@ std::string leggi(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The size each data file's name is declared with in the archive (the largest, when named twice); nothing for
+// an archive libzip cannot open.
+std::map<std::string, std::uint64_t> dichiarati(const std::string& archivio) {
+    std::map<std::string, std::uint64_t> m;
+    int errore = 0;
+    zip_t* z = zip_open(archivio.c_str(), ZIP_RDONLY, &errore);
+    if (!z) return m;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        auto& d = m[fs::path(st.name).filename().string()];
+        d = std::max<std::uint64_t>(d, st.size);
+    }
+    zip_discard(z);
+    return m;
+}
+
+// Every file under a folder with its size.
+std::map<std::string, std::uintmax_t> dimensioni(const std::string& cartella) {
+    std::map<std::string, std::uintmax_t> m;
+    for (const auto& e : fs::recursive_directory_iterator(cartella))
+        if (e.is_regular_file()) m[fs::relative(e.path(), cartella).string()] = e.file_size();
+    return m;
+}
+
+[[noreturn]] void guasto(const char* cosa) {
+    std::fprintf(stderr, "fuzz_ripristino: %s\n", cosa);
+    std::abort();
+}
+
 // The company and year databases of a folder with their bytes; the shared one keeps the saved company list of
 // every restore, done or not.
 std::map<std::string, std::string> database_azienda(const std::string& cartella) {
@@ -208,10 +240,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     Programma p;
     if (!p.scegli()) esci("the demo company could not be chosen");
     const auto prima = database_azienda(DATI);
+    const auto dimensioni_prima = dimensioni(DATI);
     const auto esito = maintenance::esegui_ripristino(p.ctx, {ARCHIVIO, false, {}, true}, {}, {}).esito;
-    if (esito != maintenance::EsitoRipristino::Effettuato && database_azienda(DATI) != prima) {
-        std::fprintf(stderr, "fuzz_ripristino: a restore not done changed the company's databases\n");
-        std::abort();
+    if (esito != maintenance::EsitoRipristino::Effettuato && database_azienda(DATI) != prima)
+        guasto("a restore not done changed the company's databases");
+    // No file but the archive's is new, none grows past what it was and what the archive declares for it (the
+    // log and the shared tables take a little more); nothing stays of the run's staging; nothing is written
+    // beside the data folder.
+    constexpr std::uintmax_t MARGINE = 1u << 20;
+    const auto membri = dichiarati(ARCHIVIO);
+    for (const auto& [nome, dimensione] : dimensioni(DATI)) {
+        const auto era = dimensioni_prima.find(nome);
+        const auto d = membri.find(fs::path(nome).filename().string());
+        if (era == dimensioni_prima.end() && d == membri.end())
+            guasto("a restore left a file the archive does not hold");
+        if (dimensione >
+            (era == dimensioni_prima.end() ? 0 : era->second) + (d == membri.end() ? 0 : d->second) + MARGINE)
+            guasto("a file of the data folder grew past what the archive declares");
+    }
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(DATI + "Temp", ec))
+        if (e.path().filename().string().starts_with("ripristino-"))
+            guasto("a restore left its staging folder");
+    for (const auto& e : fs::directory_iterator(BASE)) {
+        const std::string n = e.path().filename().string();
+        if (n != "Dati" && n != "modello" && n != "archivio.zip")
+            guasto("a restore wrote beside the data folder");
     }
     return 0;
 }

@@ -260,6 +260,17 @@ int unisci_volumi(const std::string& archivio, const std::string& unione, std::s
     return ZIP_OK;
 }
 
+uint64_t dimensione_unione(const std::string& archivio) {
+    std::error_code ec;
+    std::string base = archivio;
+    if (finisce_con(base, ".zip")) base.resize(base.size() - 4);
+    if (!fs::is_regular_file(volume(base, 1), ec)) return 0;
+    uint64_t totale = 0;
+    for (int n = 1; fs::is_regular_file(volume(base, n), ec); ++n) totale += fs::file_size(volume(base, n), ec);
+    const auto ultimo = fs::file_size(archivio, ec);
+    return totale + (ec ? 0 : ultimo);
+}
+
 std::string testo_messaggio_zip(int codice, int disco) {
     switch (codice) {
         case 0:

@@ -71,6 +71,9 @@ int scrivi_volumi(const std::string& sorgente, const std::string& base, const Ev
 // `unione`. ZIP_OK with the path in `leggere`.
 int unisci_volumi(const std::string& archivio, const std::string& unione, std::string& leggere);
 
+// The bytes `unisci_volumi` writes for `archivio`: its volumes' sizes and its own added up; 0 when it is whole.
+uint64_t dimensione_unione(const std::string& archivio);
+
 // Texts of the zip component's prompts ("" for codes without one).
 std::string testo_messaggio_zip(int codice, int disco);
 std::string testo_messaggio_unzip(int codice, int secondo);

@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,10 @@
 #include "core/primo_avvio.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
+#include "core/testo.h"
 #include "maintenance/backup.h"
 #include "maintenance/in_uso.h"
+#include "vat/codici_iva.h"
 
 namespace maintenance {
 
@@ -159,6 +162,74 @@ void salva_elenco_aziende(RecordStore& store, const std::string& live) {
     sqlite3_close(db);
 }
 
+// The live VAT table's codes that a year this restore leaves in place uses, each kept as it stands in the
+// staged shared database (`appoggio` holds it) before that replaces the live tables: in the staged row
+// holding the same code, else in the code's own slot when the backup's is free, else in a free one. `anni`
+// are the years the restore replaces (company code, year); their lines come back with the backup's table. The
+// codes kept go to `tenuti` as the closing word names them; false, with the reason in `motivo`, when they
+// cannot be counted or kept.
+bool tieni_codici_in_uso(Contesto& ctx, const std::string& appoggio,
+                         const std::set<std::pair<std::string, std::string>>& anni,
+                         std::vector<std::string>& tenuti, std::string& motivo) {
+    RecordStore copia(appoggio);
+    const NomeArchivio civa = NomeArchivio::globale("civa");
+    if (!copia.esiste(civa)) return true;  // the backup leaves the live table alone
+    File<RecCodiceIva> h;
+    motivo = "la tabella dei codici iva della copia di backup non si può leggere";
+    if (h.apri(copia, civa) != STATO_OK) return false;
+    vat::TabellaIva tabella{};
+    for (int n = 0; n < vat::NUMERO_SLOT; ++n) {
+        RecCodiceIva r;
+        int s = h.leggi_uguale(vat::chiave_slot(n), r);
+        if (s == STATO_NON_TROVATO) continue;
+        if (s != STATO_OK) return false;
+        tabella[n] = {r.codice_iva, Valuta::da_double(r.aliquota),
+                      r.percentuale_indetraibile == vat::IVA_INDETRAIBILE_TOTALE, r.descrizione};
+    }
+    const auto in_uso =
+        vat::codici_in_uso_cambiati(ctx, tabella, [&](const std::string& azienda, const std::string& anno) {
+            return anni.count({azienda, anno}) > 0;
+        });
+    motivo =
+        "non si può sapere quali codici iva usano le registrazioni delle aziende e degli anni non "
+        "ripristinati";
+    if (!in_uso) return false;
+    std::array<bool, vat::NUMERO_SLOT> occupato{};
+    for (int n = 0; n < vat::NUMERO_SLOT; ++n) occupato[n] = !vat::codice_piegato(tabella[n].codice).empty();
+    std::vector<std::pair<int, const vat::CodiceCambiato*>> posti;
+    for (const vat::CodiceCambiato& c : *in_uso) {
+        int posto = c.riga;
+        if (posto < 0) {
+            posto =
+                !occupato[c.slot]
+                    ? c.slot
+                    : static_cast<int>(std::find(occupato.begin(), occupato.end(), false) - occupato.begin());
+            if (posto >= vat::NUMERO_SLOT) {
+                motivo = "la tabella dei codici iva della copia di backup non ha posto per il codice " +
+                         senza_spazi(c.prima) +
+                         ", usato nelle registrazioni di aziende o anni non ripristinati";
+                return false;
+            }
+            occupato[posto] = true;
+        }
+        posti.push_back({posto, &c});
+    }
+    motivo = "non è possibile scrivere nella cartella " + appoggio;
+    int s = in_unita(h, [&] {
+        int esito = STATO_OK;
+        for (const auto& [posto, c] : posti)
+            if (esito == STATO_OK) esito = h.scrivi(vat::chiave_slot(posto), c->salvato, SCRIVI);
+        return esito;
+    });
+    if (s != STATO_OK) return false;
+    for (const auto& [posto, c] : posti) {
+        std::vector<std::string> dove;
+        for (const vat::UsoAnno& u : c->usi) dove.push_back(senza_spazi(u.azienda) + " del " + u.anno);
+        tenuti.push_back(senza_spazi(c->prima) + " (" + elenco(dove) + ")");
+    }
+    return true;
+}
+
 struct Membro {
     zip_uint64_t indice;
     std::string nome;  // the data file's name
@@ -179,22 +250,36 @@ bool file_regolare(zip_t* z, zip_uint64_t i, const std::string& nome) {
 
 enum class Estrazione { Fatta, NonLeggibile, NonScritta };
 
-// Copies a member out, reading it to its end so that its CRC is checked.
-Estrazione estrai(zip_t* z, zip_uint64_t i, const std::string& destinazione) {
+// Copies a member out, no more than the size it declares: a member whose data go on past it (or stop short)
+// is damaged, and its extra bytes never reach the disk. Read to its end, so that its CRC is checked.
+Estrazione estrai(zip_t* z, zip_uint64_t i, zip_uint64_t dimensione, const std::string& destinazione) {
     zip_file_t* f = zip_fopen_index(z, i, 0);
     if (!f) return Estrazione::NonLeggibile;
     std::ofstream out(destinazione, std::ios::binary | std::ios::trunc);
     std::vector<char> buf(1 << 16);
     Estrazione esito = out ? Estrazione::Fatta : Estrazione::NonScritta;
+    zip_uint64_t resta = dimensione;
     while (esito == Estrazione::Fatta) {
-        zip_int64_t n = zip_fread(f, buf.data(), buf.size());
-        if (n < 0) esito = Estrazione::NonLeggibile;
-        if (n <= 0) break;
+        // One byte past the declared size is asked for: the end of the data there, or a member longer than it
+        // says.
+        const auto chiesti = static_cast<zip_uint64_t>(std::min<zip_uint64_t>(resta + 1, buf.size()));
+        zip_int64_t n = zip_fread(f, buf.data(), chiesti);
+        if (n < 0 || static_cast<zip_uint64_t>(n) > resta) esito = Estrazione::NonLeggibile;
+        if (n <= 0 || esito != Estrazione::Fatta) break;
+        resta -= static_cast<zip_uint64_t>(n);
         if (!out.write(buf.data(), n)) esito = Estrazione::NonScritta;
     }
+    if (esito == Estrazione::Fatta && resta > 0) esito = Estrazione::NonLeggibile;
     zip_fclose(f);
     if (esito == Estrazione::Fatta && !out.flush()) esito = Estrazione::NonScritta;
     return esito;
+}
+
+// The run's entry goes into the log of the company and year at work when it has one: a restore leaves in the
+// data folder what it restores and nothing else, so it starts no log of its own.
+void registra_nel_log(Contesto& ctx) {
+    std::error_code ec;
+    if (fs::is_regular_file(percorso_log(ctx), ec)) registra_log(ctx);
 }
 
 constexpr const char* PREFISSO_APPOGGIO = "ripristino-";
@@ -417,6 +502,14 @@ std::string testo_ripristino_fallito(const std::string& motivo) {
     return std::string(TESTO_RIPRISTINO_FALLITO) + ": " + motivo;
 }
 
+std::string testo_codici_tenuti(const std::vector<std::string>& codici) {
+    std::string t =
+        "Codici iva rimasti come erano, perché usati nelle registrazioni che il ripristino non ha "
+        "sostituito: ";
+    for (std::size_t i = 0; i < codici.size(); ++i) t += (i ? "; " : "") + codici[i];
+    return t;
+}
+
 std::string testo_archivio_danneggiato(const std::string& file) {
     return testo_ripristino_fallito("l'archivio " + file + " della copia di backup è danneggiato");
 }
@@ -443,7 +536,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         ctx.beep();
         ctx.messaggio(testo, MSG_ATTENZIONE, "");
         ctx.testo_log = "Ripristino dati non effettuato " + r.archivio;
-        registra_log(ctx);
+        registra_nel_log(ctx);
         esito.esito = EsitoRipristino::NonEffettuato;
         return esito;
     };
@@ -454,6 +547,14 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     const std::string non_scrivibile = "non è possibile scrivere nella cartella " + destinazione;
     if (!appoggio.pronto()) return fallito(out, testo_ripristino_fallito(non_scrivibile));
     const std::string illeggibile = "il file " + r.archivio + " non è una copia di backup leggibile";
+    auto libero = [&] {
+        return eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
+                                    : spazio_libero_cartella(appoggio.cartella());
+    };
+    const std::string poco_spazio = testo_ripristino_fallito(
+        "lo spazio libero su disco non basta per estrarre la copia di backup");
+    // The volumes of a split archive are joined on disk first.
+    if (dimensione_unione(r.archivio) > libero()) return fallito(out, poco_spazio);
     std::string leggere;
     if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK)
         return fallito(out, testo_ripristino_fallito(illeggibile));
@@ -501,11 +602,12 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     if (membri.empty())
         return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
                                                      " non contiene archivi del programma"));
-    uint64_t libero = eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
-                                           : spazio_libero_cartella(appoggio.cartella());
-    if (totale > libero)
-        return fallito(out, testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di "
-                                                     "backup"));
+    // The copy of the live shared tables, kept to go back, is written beside the members.
+    if (comuni && !r.alternativa) {
+        const auto copia = fs::file_size(D + "comuni.sqlite", ec);
+        if (!ec) totale += copia;
+    }
+    if (totale > libero()) return fallito(out, poco_spazio);
 
     // Another company's password, then exclusive use of every company whose files are replaced.
     std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi;
@@ -535,7 +637,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     // Everything out and checked before anything is replaced.
     zip_uint64_t fatti = 0;
     for (const auto& m : membri) {
-        switch (estrai(z.get(), m.indice, appoggio.cartella() + m.nome)) {
+        switch (estrai(z.get(), m.indice, m.dimensione, appoggio.cartella() + m.nome)) {
             case Estrazione::Fatta: break;
             case Estrazione::NonLeggibile: return fallito(out, testo_archivio_danneggiato(m.nome));
             case Estrazione::NonScritta: return fallito(out, testo_ripristino_fallito(non_scrivibile));
@@ -547,6 +649,20 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         if (eventi.avanzamento && totale > 0) eventi.avanzamento(static_cast<int>(fatti * 100 / totale));
     }
     z.reset();
+
+    // A VAT code that the lines of a year left in place use stays as it stands.
+    std::vector<std::string> tenuti;
+    if (!r.alternativa && comuni) {
+        std::set<std::pair<std::string, std::string>> anni;
+        for (const auto& m : membri) {
+            std::string azienda;
+            if (m.nome.size() == 13 && nome_di_archivio(m.nome, &azienda) && !azienda.empty())
+                anni.insert({azienda, m.nome.substr(0, 4)});
+        }
+        std::string motivo;
+        if (!tieni_codici_in_uso(ctx, appoggio.cartella(), anni, tenuti, motivo))
+            return fallito(out, testo_ripristino_fallito(motivo));
+    }
 
     // The switch: everything is ready; the journal of the switch goes to disk before the first file is replaced.
     chiudi_file_tenuti(ctx);
@@ -598,10 +714,11 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     std::string testo = TESTO_RIPRISTINO_EFFETTUATO;
     if (out.rifiutati > 0)
         testo += ". File dell'archivio non ripristinati perché estranei agli archivi: " + std::to_string(out.rifiutati);
+    if (!tenuti.empty()) testo += ". " + testo_codici_tenuti(tenuti);
     ctx.messaggio(testo, MSG_INFORMAZIONE, "");
     ctx.testo_log = std::string("Effettuato ripristino dati ") + (r.con_dataz ? "(con dataz) " : "(senza dataz) ") +
                     r.archivio;
-    registra_log(ctx);
+    registra_nel_log(ctx);
     return out;
 }
 

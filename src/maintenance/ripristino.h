@@ -4,6 +4,7 @@
 // transaction. The swap is written down first, so that a run cut short is completed or undone by the next start.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "companies/comuni.h"
 #include "core/contesto.h"
@@ -44,6 +45,10 @@ struct RisultatoRipristino {
 // "Il ripristino non è stato effettuato" with the reason after a colon.
 std::string testo_ripristino_fallito(const std::string& motivo);
 
+// What the closing word says of the shared VAT table's codes a restore kept as they were, each named with
+// where it is used ("5 (Seconda Srl del 2024)").
+std::string testo_codici_tenuti(const std::vector<std::string>& codici);
+
 // The refusal of an archive one of whose databases does not pass SQLite's check or is not ours; `file` is the
 // data file's name ("2024AB.sqlite").
 std::string testo_archivio_danneggiato(const std::string& file);
@@ -51,7 +56,11 @@ std::string testo_archivio_danneggiato(const std::string& file);
 // Takes only members named <a folder>/<a data file's name> that are regular files, all from the folder of the
 // first one (the data directory the backup was made from, wherever it was); the others are refused and counted.
 // The archive (joined from its volumes when split) is read whole into a staging folder with every CRC checked
-// and every database checked before anything is replaced; a damaged database is named. Restoring into the data
+// and every database checked before anything is replaced; a damaged database is named, and so is a member whose
+// data go past (or stop short of) the size it declares, never written past that size. The free space asked for
+// is what the run writes. The shared VAT table of the archive keeps, as they stand, the codes that lines of a
+// year it does not replace use; the closing word names them (`testo_codici_tenuti`). The run's log entry goes
+// into the log of the company and year at work only when there is one. Restoring into the data
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.

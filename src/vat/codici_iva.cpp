@@ -290,8 +290,9 @@ std::vector<std::string> figure_cambiate(const RecCodiceIva& salvato, const Riga
 }
 
 // codici_in_uso_cambiati, its reports into `segnala`.
-std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella,
-                                                           Segnalazioni& segnala) {
+std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
+    Contesto& ctx, const TabellaIva& tabella, Segnalazioni& segnala,
+    const std::function<bool(const std::string&, const std::string&)>& salta = {}) {
     std::map<std::string, int> righe_nuove;  // folded code -> the row that holds it
     for (int n = NUMERO_SLOT - 1; n >= 0; --n) {
         const std::string p = codice_piegato(tabella[n].codice);
@@ -333,7 +334,8 @@ std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(Contesto& ctx, const 
     for (const VoceAzienda& a : aziende) {
         for (int numero = ANNO_MINIMO; numero <= ANNO_MASSIMO; ++numero) {
             const std::string anno = std::to_string(numero);
-            if (!ctx.store->esiste_database(Ambito::Anno, a.codice, anno)) continue;
+            if (!ctx.store->esiste_database(Ambito::Anno, a.codice, anno) || (salta && salta(a.codice, anno)))
+                continue;
             const std::string perche = "le registrazioni di " + senza_spazi(a.azienda.ragione_sociale) + " del " +
                                        anno + " non si possono leggere.";
             // A file left empty holds no year; one that cannot be looked at may hold the code.
@@ -386,9 +388,11 @@ int cambiati_altrove(Contesto& ctx, const TabellaIva& aperta, const TabellaIva& 
 
 }  // namespace
 
-std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
+std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(
+    Contesto& ctx, const TabellaIva& tabella,
+    const std::function<bool(const std::string&, const std::string&)>& salta) {
     Segnalazioni segnala;
-    auto cambiati = in_uso_cambiati(ctx, tabella, segnala);
+    auto cambiati = in_uso_cambiati(ctx, tabella, segnala, salta);
     segnala.mostra(ctx);
     return cambiati;
 }

@@ -3,6 +3,7 @@
 // caller makes (a slot, the used slots in order, a code through its index), the table as its form edits it,
 // and the two computations every register line needs (the rate text and the VAT of a row).
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,7 +138,10 @@ struct CodiceCambiato {
 // Codes compare as index 1 folds them. Reads only: the caller asks before it saves. Nothing when the company list,
 // a year or one of its files could not be read: that is reported, naming the company and year, and the caller
 // refuses the change, since the code may be in use there.
-std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
+// `salta` leaves out the years it answers true for (company code, year): a restore asks about those it leaves.
+std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(
+    core::Contesto& ctx, const TabellaIva& tabella,
+    const std::function<bool(const std::string& azienda, const std::string& anno)>& salta = {});
 // A code in use stays in the table with the rate and the non-deductible share its documents were registered with,
 // in every book and settlement of every year: a new one needs a new code. The first change of `cambiati` that
 // would remove or rename one, or give it another rate or share, or none.

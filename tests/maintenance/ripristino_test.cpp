@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "azienda_backup.h"
 #include "database_danneggiato.h"
+#include "core/contatori.h"
 #include "core/primo_avvio.h"
+#include "core/store/records/iva_vendite.h"
 #include "maintenance/in_uso.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
 #include "support/archivi_prova.h"
 #include "support/processi.h"
+#include "vat/codici_iva.h"
 
 namespace {
 
@@ -147,13 +152,18 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
 
     const std::pair<std::string, std::string> casi[] = {
         {crc, testo_archivio_danneggiato("2024AB.sqlite")},
-        {estranei, testo_ripristino_fallito("la copia di backup " + estranei + " non contiene archivi del programma")},
+        {estranei,
+         testo_ripristino_fallito("la copia di backup " + estranei + " non contiene archivi del programma")},
         {nonzip, testo_ripristino_fallito("il file " + nonzip + " non è una copia di backup leggibile")},
         {estraneo, testo_archivio_danneggiato("2024AB.sqlite")},
         {danneggiato, testo_archivio_danneggiato("AB.sqlite")},
         {recente, testo_ripristino_fallito("la copia di backup è stata fatta da " +
                                            core::testo_versione_piu_recente(core::FORMATO_ARCHIVI + 1))},
     };
+    // The refusal of a newer backup names both formats.
+    for (const std::string& formato : {"formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1),
+                                       "usa il formato " + std::to_string(core::FORMATO_ARCHIVI)})
+        EXPECT_NE(casi[5].second.find(formato), std::string::npos) << casi[5].second;
     for (const auto& [a, messaggio] : casi) {
         auto prima = f.database();
         f.amb.messaggi.azzera();
@@ -163,6 +173,125 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
         EXPECT_NE(f.log().find("Ripristino dati non effettuato " + a), std::string::npos) << a;
         EXPECT_TRUE(fs::is_empty(f.D + "Temp")) << a;
     }
+}
+
+// An archive of one member of `vere` zero bytes, deflated, whose headers declare `dichiarati` bytes: what a
+// hand can make of any archive by changing two fields.
+void scrivi_archivio_bugiardo(const std::string& percorso, const std::string& nome, std::size_t vere,
+                              uint32_t dichiarati) {
+    {
+        int e = 0;
+        zip_t* z = zip_open(percorso.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+        ASSERT_NE(z, nullptr);
+        zip_source_t* s = zip_source_buffer(z, calloc(vere, 1), vere, 1);
+        zip_int64_t i = zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    std::string b = test::byte_del_file(percorso);
+    auto metti = [&](std::size_t at) {
+        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((dichiarati >> (8 * k)) & 0xFF);
+    };
+    ASSERT_EQ(b.compare(0, 4, "PK\x03\x04"), 0);
+    metti(22);  // the local header's uncompressed size
+    const auto centrale = b.rfind("PK\x01\x02");
+    ASSERT_NE(centrale, std::string::npos);
+    metti(centrale + 24);  // the central directory's
+    std::ofstream(percorso, std::ios::binary | std::ios::trunc) << b;
+}
+
+// While it lives, no file of this process grows past `byte`: a write past it fails as on a full disk, so a
+// run that writes more than it should fails where it would have filled the disk.
+class LimiteFile {
+public:
+    explicit LimiteFile(rlim_t byte) {
+        getrlimit(RLIMIT_FSIZE, &prima_);
+        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = prima_;
+        l.rlim_cur = byte;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
+    }
+    ~LimiteFile() {
+        setrlimit(RLIMIT_FSIZE, &prima_);
+        std::signal(SIGXFSZ, segnale_);
+    }
+
+private:
+    rlimit prima_{};
+    void (*segnale_)(int) = nullptr;
+};
+
+// Every file under a folder, by its path there.
+std::set<std::string> file_sotto(const std::string& cartella) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(cartella))
+        out.insert(fs::relative(e.path(), cartella).string());
+    return out;
+}
+
+TEST_F(Restore, AMemberIsReadNoFurtherThanTheSizeItDeclaresAndOneLongerOrShorterIsRefused) {
+    const std::string p = f.prefisso();
+    constexpr std::size_t MEGA = 1u << 20;
+    struct Caso {
+        const char* file;
+        std::size_t vere;
+        uint32_t dichiarati;
+    };
+    const Caso casi[] = {
+        {"2024ABBK.DAT", 8 * MEGA, 100},   // restored whole before, and said done
+        {"2024AB.sqlite", 8 * MEGA, 100},  // written whole before the database check refused it
+        {"2024AB--.isx", 8 * MEGA, 0},
+        {"2024ABBK.DAT", 100, 4096},  // shorter than it says
+    };
+    for (const Caso& c : casi) {
+        const std::string a = f.out + "bugiardo.zip";
+        scrivi_archivio_bugiardo(a, p + c.file, c.vere, c.dichiarati);
+        const auto prima = f.database();
+        const auto file_prima = file_sotto(f.D);
+        const std::string log_prima = f.log();
+        f.amb.messaggi.azzera();
+        RisultatoRipristino esito;
+        {
+            // Far less than the member holds, far more than the run may write.
+            LimiteFile limite(2 * MEGA);
+            esito = esegui_ripristino(f.ctx, {a, false, {}, true}, {}, {});
+        }
+        EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato) << c.file;
+        EXPECT_EQ(f.amb.messaggi.tutto(), testo_archivio_danneggiato(c.file)) << c.file;
+        EXPECT_EQ(f.database(), prima) << c.file;
+        EXPECT_EQ(file_sotto(f.D), file_prima) << c.file;
+        EXPECT_EQ(f.log().substr(0, log_prima.size()), log_prima) << c.file;
+        EXPECT_NE(f.log().find("Ripristino dati non effettuato " + a, log_prima.size()), std::string::npos)
+            << c.file;
+    }
+}
+
+// The free space asked for is what the run writes: the members, and the copy of the shared tables kept to go
+// back.
+TEST_F(Restore, TheFreeSpaceCheckCountsEverythingTheRunWrites) {
+    uint64_t dichiarati = 0;
+    {
+        int e = 0;
+        zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &e);
+        ASSERT_NE(z, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+            dichiarati += st.size;
+        }
+        zip_discard(z);
+    }
+    const auto prima = f.database();
+    EventiZip eventi;
+    eventi.spazio_libero = [&](const std::string&) { return dichiarati + 1024; };
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito,
+              EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(
+        f.amb.messaggi.tutto(),
+        testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_TRUE(registrata("Nuova Srl"));
 }
 
 TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
@@ -296,6 +425,112 @@ TEST_F(Restore, AnotherCompanysWrongPasswordReplacesNothing) {
     EXPECT_EQ(esegui_ripristino(f.ctx, {seconda, false, {}, false}, {}, digita("segreta")).esito,
               EsitoRipristino::Effettuato)
         << f.amb.messaggi.tutto();
+}
+
+// The volumes of a split archive are joined on disk before anything is read: a disk that cannot hold the join
+// refuses the restore before it is written.
+TEST_F(Restore, ASplitArchiveIsNotJoinedOnADiskThatCannotHoldIt) {
+    auto b = f.richiesta("Volumi");
+    b.multivolume = true;
+    EventiZip volumi;
+    volumi.spazio_libero = [](const std::string&) -> uint64_t { return 4000; };
+    volumi.chiedi_disco = [](int) { return true; };
+    ASSERT_EQ(esegui_backup(f.ctx, b, volumi, {}).esito, EsitoBackup::Effettuato) << f.amb.messaggi.tutto();
+    uint64_t unione = 0;
+    for (const auto& e : fs::directory_iterator(f.out))
+        if (e.path().stem() == "Volumi") unione += e.file_size();
+    ASSERT_GT(unione, 8000u);
+    const auto prima = f.database();
+    f.amb.messaggi.azzera();
+    EventiZip eventi;
+    eventi.spazio_libero = [&](const std::string&) { return unione - 1; };
+    RisultatoRipristino esito;
+    {
+        LimiteFile limite(unione / 2);
+        esito = esegui_ripristino(f.ctx, {f.out + "Volumi.zip", false, {}, true}, eventi, {});
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
+}
+
+// The shared VAT table of a backup of one company and year: every code that a line the restore does not
+// replace uses stays as it stands, and the closing word names it; a code only the restored year used goes
+// with it.
+TEST_F(RestoreSwap, TheSharedVatTableKeepsTheCodesOfTheYearsItDoesNotRestore) {
+    vat::TabellaIva tabella = vat::carica_tabella(f.ctx);
+    auto libera = [&]() -> vat::RigaTabella& {
+        for (auto& r : tabella)
+            if (r.codice.empty()) return r;
+        throw std::runtime_error("no free row");
+    };
+    libera() = {"23", *core::Valuta::da_testo("23"), false, "Ventitre"};
+    libera() = {"7", *core::Valuta::da_testo("7"), false, "Sette"};
+    for (auto& r : tabella) {
+        if (r.codice == "10") r.descrizione = "Dieci";
+        if (r.codice == "22") r.descrizione = "Ventidue";  // no line uses it: the backup's comes back
+    }
+    ASSERT_EQ(vat::registra_tabella(f.ctx, tabella), vat::EsitoTabella::Registrata) << f.amb.messaggi.tutto();
+    // Sales of Seconda Srl's year with codes 23 and 10, one of the restored year with code 7, through the
+    // numbered insert of each year's register. The codes are named in the order of the table's slots.
+    auto vendita = [&](const std::string& azienda, const char* codice) {
+        core::File<core::RecIvaVendite> iv;
+        core::File<core::RecContatore> pr;
+        ASSERT_EQ(iv.apri(f.amb.store, core::NomeArchivio::di_anno("2024", azienda, "iv")), core::STATO_OK);
+        ASSERT_EQ(pr.apri(f.amb.store, core::NomeArchivio::di_anno("2024", azienda, "pr")), core::STATO_OK);
+        core::RecIvaVendite r;
+        r.mese = "03";
+        r.codice_iva = codice;
+        r.registro = "1";
+        int32_t n = 0;
+        ASSERT_EQ(core::inserisci_iva_vendite(f.ctx, pr, iv, r, n), core::STATO_OK);
+    };
+    vendita("AC", "23");
+    vendita("AC", "10");
+    vendita("AB", "7");
+    f.amb.messaggi.azzera();
+
+    auto esito = esegui_ripristino(f.ctx, {zip, false, {}, false}, {}, {});
+    ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              std::string(TESTO_RIPRISTINO_EFFETTUATO) + ". " +
+                  testo_codici_tenuti({"23 (Seconda Srl del 2024)", "10 (Seconda Srl del 2024)"}));
+    auto ventitre = vat::cerca_codice(f.ctx, "23");
+    ASSERT_TRUE(ventitre);
+    EXPECT_EQ(ventitre->aliquota, 23.0);
+    EXPECT_EQ(ventitre->descrizione, "Ventitre");
+    auto dieci = vat::cerca_codice(f.ctx, "10");
+    ASSERT_TRUE(dieci);
+    EXPECT_EQ(dieci->descrizione, "Dieci");
+    EXPECT_FALSE(vat::cerca_codice(f.ctx, "7"));
+    EXPECT_EQ(vat::cerca_codice(f.ctx, "22")->descrizione, "Aliquota 22%");
+    // Kept, it is still a code in use: it takes no other rate.
+    tabella = vat::carica_tabella(f.ctx);
+    for (auto& r : tabella)
+        if (r.codice == "23") r.aliquota = *core::Valuta::da_testo("24");
+    EXPECT_EQ(vat::registra_tabella(f.ctx, tabella), vat::EsitoTabella::InUso);
+}
+
+// A data folder whose company and year at work have no log yet: a restore, done or refused, leaves in it what
+// it restores and nothing else.
+TEST_F(RestoreSwap, NothingButWhatARestoreRestoresStaysInTheDataFolder) {
+    const std::string p = f.prefisso();
+    const std::string fatto = f.out + "fatto.zip", rifiutato = f.out + "rifiutato.zip";
+    test::scrivi_archivio(fatto, {{p + "2024ABBK.DAT", "20240110"}});
+    scrivi_archivio_bugiardo(rifiutato, p + "2024ABBK.DAT", 4096, 100);
+    chiudi_file_tenuti(f.ctx);
+    ASSERT_TRUE(fs::remove(f.D + "2024AB--.isx"));
+    riapri_file_tenuti(f.ctx);
+    for (const auto& [a, esito] : {std::pair{fatto, EsitoRipristino::Effettuato},
+                                   std::pair{rifiutato, EsitoRipristino::NonEffettuato}}) {
+        const auto prima = file_sotto(f.D);
+        EXPECT_EQ(esegui_ripristino(f.ctx, {a, false, {}, true}, {}, {}).esito, esito)
+            << f.amb.messaggi.tutto();
+        EXPECT_EQ(file_sotto(f.D), prima) << a;
+    }
+    EXPECT_EQ(test::byte_del_file(f.D + "2024ABBK.DAT"), "20240110");
 }
 
 }  // namespace

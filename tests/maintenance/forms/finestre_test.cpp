@@ -140,6 +140,11 @@ TEST_F(MaintenanceWindows, ABackupRestoresOnAnotherPcWhoseDataFolderIsElsewhere)
     std::string codice;
     EXPECT_NE(companies::codice_da_nome(nuovo.ctx.hnd_dataz, "Rossi Srl", codice), core::STATO_OK);
 
+    // The year at work on the new PC has no log yet, and the archive brings none.
+    const std::string log_nuovo = nuovo.dir.dir() + nuovo.ctx.anno_lavoro + "AB--.isx";
+    ASSERT_FALSE(fs::exists(log_nuovo));
+    ASSERT_FALSE(archiviati.count(nuovo.ctx.anno_lavoro + "AB--.isx"));
+
     nuovo.messaggi.azzera();
     test::quando_modale(&altro, [&](QWidget* m) {
         auto* b = qobject_cast<BACK2*>(m);
@@ -152,13 +157,11 @@ TEST_F(MaintenanceWindows, ABackupRestoresOnAnotherPcWhoseDataFolderIsElsewhere)
     altro.esegui_voce_menu("v17");
     EXPECT_EQ(nuovo.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO);
     for (const auto& [nome, byte] : archiviati) {
-        if (nome == "comuni.sqlite" || nome.ends_with("--.isx")) continue;  // shared tables merged; log goes on
+        if (nome == "comuni.sqlite") continue;  // shared tables merged
         EXPECT_EQ(test::byte_del_file(nuovo.dir.dir() + nome), byte) << nome;
     }
-    const std::string log_nuovo = test::byte_del_file(nuovo.dir.dir() + nuovo.ctx.anno_lavoro + "AB--.isx");
-    const std::string& log_archiviato = archiviati[ctx.anno_lavoro + "AB--.isx"];
-    EXPECT_EQ(log_nuovo.substr(0, log_archiviato.size()), log_archiviato);
-    EXPECT_NE(log_nuovo.find("Effettuato ripristino dati (con dataz) " + zip), std::string::npos);
+    // Nothing but what the restore restores stays: it starts no log of its own.
+    EXPECT_FALSE(fs::exists(log_nuovo));
     EXPECT_EQ(companies::codice_da_nome(nuovo.ctx.hnd_dataz, "Rossi Srl", codice), core::STATO_OK);
     EXPECT_EQ(codice, rossi.codice);
     EXPECT_TRUE(nuovo.ctx.hnd_pc.aperto());
