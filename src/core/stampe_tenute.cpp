@@ -317,18 +317,24 @@ std::string StampeTenute::nome(const Tenuta& t) const {
 std::string StampeTenute::rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute,
                                   const Registrato& dove) const {
     if (tenute.empty()) return {};
-    std::string dove_testo;
-    bool giornale = false;
-    for (const Tenuta& t : tenute) {
-        dove_testo += (dove_testo.empty() ? "" : " e nella ") + nome(t);
-        giornale = giornale || t.libro == LIBRO_GIORNALE;
-    }
+    return cosa + " è nella " + nomi(tenute) + ": non si può eliminare né modificare. Per correggerla registrare una " +
+           "rettifica" + rettifica(tenute, dove);
+}
+
+std::string StampeTenute::nomi(const std::vector<Tenuta>& tenute) const {
+    std::string testo;
+    for (const Tenuta& t : tenute) testo += (testo.empty() ? "" : " e nella ") + nome(t);
+    return testo;
+}
+
+std::string StampeTenute::rettifica(const std::vector<Tenuta>& tenute, const Registrato& dove) const {
+    const bool giornale =
+        std::any_of(tenute.begin(), tenute.end(), [](const Tenuta& t) { return t.libro == LIBRO_GIORNALE; });
     std::vector<PrimaData> date = prime_date(ctx_, ctx_.hnd_pr, dove);
     // A line of the journal's last day printed: the next print goes on from that day.
     const std::string ultima = giornale_ ? giornale_->ultima_data() : std::string{};
     if (date.empty() && giornale && !ultima.empty()) date.push_back({DATA_REGISTRAZIONE, ultima});
-    return cosa + " è nella " + dove_testo + ": non si può eliminare né modificare. Per correggerla registrare una " +
-           "rettifica" + testo_rettifica(ctx_, date);
+    return testo_rettifica(ctx_, date);
 }
 
 }  // namespace core

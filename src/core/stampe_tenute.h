@@ -134,6 +134,11 @@ public:
     // named, and what to do: a correction dated where every book of `dove`, where its lines fall, takes it
     // (`prime_date`). Empty when none holds it. A failed read of the books is reported.
     std::string rifiuto(const std::string& cosa, const std::vector<Tenuta>& tenute, const Registrato& dove) const;
+    // The prints of `tenute` in words, after "nella", joined by " e nella ".
+    std::string nomi(const std::vector<Tenuta>& tenute) const;
+    // When the correction of what `tenute` hold goes, after "registrare una rettifica" (`testo_rettifica`): where
+    // every book of `dove` takes it, or on from the journal's last day printed.
+    std::string rettifica(const std::vector<Tenuta>& tenute, const Registrato& dove) const;
 
 private:
     int voci(const std::string& libro, const VociStampate*& out);

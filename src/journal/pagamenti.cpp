@@ -5,11 +5,13 @@
 
 #include "core/controlli.h"
 #include "core/nomi.h"
+#include "core/stampe_tenute.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/valuta.h"
+#include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
 #include "journal/voci_rilasciate.h"
 
@@ -72,27 +74,38 @@ bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
 }
 
 // The posting as a bookkeeper finds it in the journal's revision list: what it is, its number, its date, and
-// the party it paid.
-std::string nome_registrazione(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
-    std::string nome;
+// the party it paid; after "da" ("dall'incasso n. 5 ...") and as a subject ("l'incasso n. 5 ...").
+struct NomeRegistrazione {
+    std::string da, soggetto;
+};
+NomeRegistrazione nome_registrazione(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
+    NomeRegistrazione nome;
     std::string numero = prima.numero_documento;
     if (prima.tipo_documento == CAUSALE_PAGAMENTO_FATTURA) {
-        nome = "dal pagamento";
+        nome = {"dal pagamento", "il pagamento"};
     } else if (prima.tipo_documento == CAUSALE_INCASSO_FATTURA) {
-        nome = "dall'incasso";
+        nome = {"dall'incasso", "l'incasso"};
         const long long v = valore_cifre(numero);
         numero = v == 0 ? std::string{} : std::to_string(v);
     } else {
         // A giro of a date given by hand carries the document's number: its own posting's tells each apart.
-        nome = "dal giroconto";
+        nome = {"dal giroconto", "il giroconto"};
         numero = std::to_string(valore_cifre(prima.numero_registrazione));
     }
-    if (!numero.empty()) nome += " n. " + numero;
-    nome += " del " + formatta_data(chiave_a_data(prima.data_registrazione));
+    std::string resto;
+    if (!numero.empty()) resto += " n. " + numero;
+    resto += " del " + formatta_data(chiave_a_data(prima.data_registrazione));
     RecPianoConti conto;
     if (ctx.hnd_pc.leggi_uguale(parte, conto) == STATO_OK && !conto.descrizione.empty())
-        nome += " (" + conto.descrizione + ")";
+        resto += " (" + conto.descrizione + ")";
+    nome.da += resto;
+    nome.soggetto += resto;
     return nome;
+}
+
+std::string maiuscola(std::string t) {
+    if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+    return t;
 }
 
 // The document's items, each with its key, in key order; of whichever party when `d` names none.
@@ -303,17 +316,35 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
             if (!altrui) trovate.emplace(std::pair{anno, numero}, d.parte);
         }
     }
+    // What holds each posting of the working year: one held cannot be annulled, and the refusal must not ask it.
+    StampeTenute stampe(ctx);
+    std::vector<Tenuta> tenute;
+    Registrato dove_tenute;
     for (const auto& [chiave, parte] : trovate) {
         const auto& [anno, numero] = chiave;
         (anno == 0 ? out.registrazioni : out.successive).push_back(numero);
+        std::optional<RecMovContabile> prima;
         auto righe = giornali[anno].scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
-        for (const RecMovContabile& prima : righe) {
-            if (!out.nomi.empty()) out.nomi += " e ";
-            out.nomi += nome_registrazione(ctx, prima, parte);
+        for (const RecMovContabile& r : righe) {
+            prima = r;
             break;
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
+        if (!prima) continue;
+        const NomeRegistrazione nome = nome_registrazione(ctx, *prima, parte);
+        if (!out.nomi.empty()) out.nomi += " e ";
+        out.nomi += nome.da;
+        if (anno != 0) continue;
+        std::vector<Tenuta> dove;
+        Registrato registrato;
+        if ((stato = tenute_della_registrazione(ctx, stampe, *prima, dove, registrato)) != STATO_OK) return {};
+        if (dove.empty()) continue;
+        out.tenute.push_back(nome.soggetto + " è nella " + stampe.nomi(dove));
+        for (const Tenuta& t : dove)
+            if (std::find(tenute.begin(), tenute.end(), t) == tenute.end()) tenute.push_back(t);
+        dove_tenute.unisci(registrato);
     }
+    if (!tenute.empty()) out.rettifica = stampe.rettifica(tenute, dove_tenute);
     return out;
 }
 
@@ -329,6 +360,20 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
     std::string testo = giro ? std::string("L'Iva sospesa di ") + cosa + " è stata girata "
                              : std::string("Le scadenze di ") + cosa + " sono state chiuse ";
     testo += p.nomi + ": ";
+    if (!p.tenute.empty()) {
+        // Annulling it would be refused in turn: what a print holds stays, and so does the document.
+        std::string tenute;
+        for (const std::string& t : p.tenute) tenute += (tenute.empty() ? "" : "; ") + t;
+        const std::string fermo = maiuscola(tenute) +
+                                  (p.tenute.size() == 1 ? ": non si può annullare." : ": non si possono annullare.");
+        const std::string rettifica = "registrare una rettifica" + p.rettifica;
+        if (conserva)
+            return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
+                   ". " + fermo + " Per cambiarli " + rettifica + ".";
+        return testo.substr(0, testo.size() - 2) + ". " + fermo + " Il documento resta com'è: per correggerlo " +
+               rettifica + "; la sua revisione resta possibile se ne lascia come sono numero e data del documento, " +
+               "parte, totale e importi.";
+    }
     if (conserva)
         return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
                "; per cambiarli " + annullare + ".";

@@ -49,6 +49,12 @@ struct Pagamenti {
     std::vector<bool> girata;
     std::vector<std::string> registrazioni, successive;
     std::string nomi;
+    // Those of the working year a print for good holds, which cannot be annulled: each as its print names it ("il
+    // pagamento n. 5 del 28/01/2024 (Rossi) è nella stampa in definitivo del giornale dal ... al ..."); and when a
+    // correction goes instead, after "registrare una rettifica" (" con una data di registrazione non anteriore al
+    // 01/04/2024").
+    std::vector<std::string> tenute;
+    std::string rettifica;
     bool pagato() const { return !registrazioni.empty() || !successive.empty(); }
     bool con_giro() const;
 };
@@ -59,7 +65,9 @@ Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, i
 
 // The refusal of a step that would delete, annul or reopen part of a paid document: `cosa` names it ("questo
 // documento"), `dopo` what to do once the postings are annulled ("rivederlo o eliminarlo"); a revision's names
-// instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Empty when not paid.
+// instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Where a print holds one
+// of them, no annulment is asked: the print is named, and what stays open (a correction, a revision that keeps the
+// document as it was). Empty when not paid.
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva = nullptr);
 
 // The one gate of every write of any part of a document (its posting's lines, register lines, due dates, deferred

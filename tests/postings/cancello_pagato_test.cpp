@@ -10,7 +10,9 @@
 #include "duedates/manuale.h"
 #include "duedates/registro.h"
 #include "duedates/trasferimento.h"
+#include "journal/altra_postazione.h"
 #include "journal/annullamenti.h"
+#include "journal/pagamenti.h"
 #include "journal/riferimenti.h"
 #include "postings/iva_differita_prova.h"
 #include "postings/note_credito.h"
@@ -344,6 +346,45 @@ TEST_F(PaidDocumentGate, TransferredOpenItemIsNoCollection) {
     EXPECT_EQ(o.incassi.rifiuto, "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del "
                                  "15/03/2024 (ROSSI SPA): " +
                                      std::string(ANNULLARE) + "; poi rivederla o eliminarla.");
+}
+
+// A collection the journal printed for good cannot be annulled: the refusals of the collected sale's deletion, of
+// its due date's change and of its register lines' annulment name that print and ask no annulment; following the
+// old words (annulling the collection) is refused in turn.
+TEST_F(PaidDocumentGate, ACollectionAPrintHoldsIsNotToldToBeAnnulled) {
+    const std::string fattura = vendita_incassata();
+    test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240101", "20240331");
+    amb.messaggi.azzera();
+    const std::string tenuto =
+        "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del 15/03/2024 (ROSSI SPA). L'incasso "
+        "n. 123 del 15/03/2024 (ROSSI SPA) è nella stampa in definitivo del giornale dal 01/01/2024 al 31/03/2024: "
+        "non si può annullare. Il documento resta com'è: per correggerlo registrare una rettifica con una data di "
+        "registrazione non anteriore al 31/03/2024; la sua revisione resta possibile se ne lascia come sono numero e "
+        "data del documento, parte, totale e importi.";
+    const std::string prima = archivi();
+
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, fattura, Variante::Revisione, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi.rifiuto, tenuto);
+    int stato = -1;
+    EXPECT_EQ(journal::rifiuto_eliminazione_pagata(ctx, per_chiave(core::MOV_CONTABILI).at(riga_di(fattura, rossi)), stato),
+              tenuto);
+    EXPECT_EQ(stato, core::STATO_OK);
+    const std::string scadenza = chiave_scadenza(core::SCADENZE_CLIENTI_RD, "100061");
+    EXPECT_EQ(duedates::varia_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, scadenza, euro("1"), "30/04/2024"),
+              duedates::EsitoModifica::Rifiutata);
+    detto(std::string(tenuto).replace(tenuto.find("questa fattura"), 14, "questo documento"));
+    EXPECT_FALSE(vat::annullabile(ctx, {vat::Registro::Vendite, "1", "61", "20/01/2024"}));
+    detto(tenuto);
+    EXPECT_EQ(archivi(), prima);
+
+    IncassoRegistrato i;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, i), core::STATO_OK);
+    EXPECT_NE(elimina_incasso(ctx, lato_revisione_incasso(), i), journal::EsitoMovimento::Fatto);
+    EXPECT_NE(amb.messaggi.tutto().find("è nella stampa in definitivo del giornale dal 01/01/2024 al 31/03/2024"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), prima);
 }
 
 }  // namespace
