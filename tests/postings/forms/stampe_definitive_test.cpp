@@ -107,7 +107,8 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
     marzo_per_sempre();
     const std::string anno = ctx.anno_lavoro;
     const std::string marzo =
-        "L'iva registrata rientra nella liquidazione di Marzo, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Marzo, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "20/03/" + anno),
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
@@ -219,7 +220,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
     const std::string V = registro("vendite");
     const std::string A = registro("acquisti");
     const std::string L =
-        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     const std::string febbraio = fare("data di registrazione non anteriore al 01/02/" + anno);
     // A register line registered by hand can only be annulled and registered again.
     const std::string a_mano = "\nAnnullarla (Iva > Annullamento registrazione) e registrarla di nuovo con una data di "
@@ -382,7 +384,8 @@ TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSav
     ASSERT_NE(f, nullptr);
     const QString a = QString::fromStdString(anno);
     const std::string gennaio =
-        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE +
         fare("data del documento non anteriore al 01/03/" + anno);
     metti(Modo::Tasti, f->Text1, "02/02/" + a);
     metti(Modo::Tasti, f->text2, "31");
@@ -1294,7 +1297,8 @@ TEST_F(OneDateForEveryBook, TheDateFieldOfADeferredPurchaseWithAnExemptRowNamesI
     for (const auto& m : amb.messaggi.chiamate)
         if (m.titolo == "ATTENZIONE") salvato = m.prompt;
     EXPECT_NE(numero_di("Tardiva"), "") << amb.messaggi.tutto();
-    EXPECT_NE(salvato.find("L'iva registrata rientra nella liquidazione di Febbraio"), std::string::npos) << salvato;
+    EXPECT_NE(salvato.find("L'iva registrata cade nel periodo della liquidazione di Febbraio"), std::string::npos)
+        << salvato;
     EXPECT_EQ(campo, salvato);
 }
 
@@ -1469,6 +1473,28 @@ TEST_F(OneDateForEveryBook, APrintedSaleIsRefusedBeforeAnyQuestionNamingEveryBoo
         test::chiudi_dalla_cornice(m);
     });
     EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "iv"}), prima);
+}
+
+// A purchase of 10/10 that October's settlement counted, the year settled to December, neither the journal
+// nor the register printed. Its revision's date left as it is names October's settlement as holding it: no
+// date to take, nothing to remove from the year and register again, which "Elimina" would refuse.
+TEST_F(OneDateForEveryBook, TheRevisionOfAPurchaseASettlementCountedNamesItAsCounted) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/10" + a, "Contata"), "");
+    for (int m = 1; m <= 12; ++m) ASSERT_EQ(liquida(m, true), "") << m;
+    amb.messaggi.azzera();
+    test::varia(w.get(), anno, numero_di("Contata"), [&](QWidget* m) {
+        auto* f = m->findChild<postings::forms::ModuloDocumentoIva*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "L'iva registrata è nella liquidazione di Ottobre, stampata in definitivo.");
+        amb.messaggi.azzera();
+        test::chiudi_dalla_cornice(m);
+    });
 }
 
 // Whether `righe` hold a line that holds every one of `parti`.
