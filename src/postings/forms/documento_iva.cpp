@@ -60,7 +60,9 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
             return core::controlla_data_esercizio(ctx_, data);
         }
         const core::LibriMovimento libri = libri_della_data();
-        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri, tenute_della_letta())) return false;
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri, tenute_della_letta(),
+                                        [this](const std::string& data) { return scritte_alla_data(data); }))
+            return false;
         sezione_detta_ = libri.sezione;
         data_registrazione_accettata();
         return true;

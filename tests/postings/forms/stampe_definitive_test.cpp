@@ -1497,6 +1497,69 @@ TEST_F(OneDateForEveryBook, TheRevisionOfAPurchaseASettlementCountedNamesItAsCou
     });
 }
 
+// A deferred purchase of 10/03 paid with the giro on 20/03, both found late: the journal printed to 31/05, the
+// settlements to June. Its revision's date, left as it is, names the date the journal takes and the payment's
+// date the settlement takes for its paid item, which the revision writes again: the first word names every date,
+// and the save, moved to the journal's day, names no new one.
+TEST_F(OneDateForEveryBook, TheDateOfAPaidPurchasesRevisionNamesItsItemsSettlementAsTheSaveDoes) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/05" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m = 1; m <= 6; ++m) ASSERT_EQ(liquida(m, true), "") << m;
+    postings::DocumentoAcquisto d;
+    d.tipo = postings::TipoAcquisto::Fattura;
+    d.data_registrazione = d.data_documento = "10/03" + a;
+    d.numero = "F-1";
+    d.descrizione = "Pagata";
+    d.fornitore = "Neri Forniture Srl";
+    d.protocollo = "1";
+    d.differita = true;
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    d.righe[0] = {"Merci c/acquisti", *core::Valuta::da_testo("100"), "22", *core::Valuta::da_testo("22"), {}, {}};
+    d.righe[0].testo_imponibile = d.righe[0].imponibile.formatta();
+    d.righe[0].testo_iva = d.righe[0].importoiva.formatta();
+    d.totale = postings::ricalcola_totale(d.righe);
+    ASSERT_EQ(postings::registra_acquisto(ctx, d).esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    std::string voce;
+    {
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(vat::apri_sospese(ctx, vat::sospese_acquisti(), h), core::STATO_OK);
+        for (const auto& r : h.scorri())
+            if (r.numero_documento == "F-1") voce = h.chiave_record();
+    }
+    ASSERT_FALSE(voce.empty());
+    postings::IncassoDifferito p;
+    p.data_registrazione = p.data_documento = "20/03" + a;
+    p.numero = "P1";
+    p.descrizione = "Pagamento tardivo";
+    p.cliente = d.fornitore;
+    p.contropartita = "Cassa";
+    p.voci = {voce};
+    ASSERT_EQ(postings::registra_incasso_differito(ctx, p, postings::differita_pagamento()).esito,
+              postings::EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    std::string campo;
+    test::varia(w.get(), anno, numero_di("Pagata"), [&](QWidget* m) {
+        auto* f = m->findChild<postings::forms::ModuloDocumentoIva*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        for (const auto& c : amb.messaggi.chiamate)
+            if (c.titolo == "ATTENZIONE") campo = c.prompt;
+        amb.messaggi.azzera();
+        test::chiudi_dalla_cornice(m);
+    });
+    EXPECT_EQ(date_nominate(campo), (std::set<std::string>{"31/05" + a, "01/07" + a})) << campo;
+    EXPECT_NE(campo.find("data del pagamento non anteriore al 01/07" + a), std::string::npos) << campo;
+    const std::string salvato = rivedi("Pagata", "31/05" + a);
+    EXPECT_EQ(date_nominate(salvato), date_nominate(campo)) << salvato;
+}
+
 // Whether `righe` hold a line that holds every one of `parti`.
 bool ha_riga(const std::vector<std::string>& righe, std::initializer_list<std::string> parti) {
     return std::any_of(righe.begin(), righe.end(), [&](const std::string& r) {
