@@ -4,10 +4,9 @@
 
 namespace core::forms {
 
-bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri,
-                       const std::vector<Tenuta>& tenute) {
+bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri) {
     if (presa_in_corso()) return false;
-    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri, tenute);
+    return avvisa_stampe_definitive(ctx, ctx.hnd_pr, data, libri);
 }
 
 bool avvisa_registrato(Contesto& ctx, const Registrato& registrato) {
