@@ -107,15 +107,7 @@ core::forms::CampoData* AMC::data_rifiutata() {
 }
 
 bool AMC::lascia_alla_data() {
-    core::forms::CampoData* rifiutata = data_rifiutata();
-    if (rifiutata == text2) return false;
-    if (rifiutata) {
-        // "Dalla data" was never left since it was typed in: it takes the focus, and "Alla data" lets it go.
-        core::forms::dopo_uscita(Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
-        return !core::forms::presa_in_corso();
-    }
-    riempi_elenco();
-    return true;
+    return journal::forms::lascia_alla_data(Text1, text2, data_rifiutata(), [this] { riempi_elenco(); });
 }
 
 bool AMC::elenca_registrazioni() {

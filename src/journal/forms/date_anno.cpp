@@ -68,4 +68,15 @@ bool controlla_campo(core::forms::CampoData* campo, core::forms::ControlloData c
     return campo->verifica(controllo);
 }
 
+bool lascia_alla_data(core::forms::CampoData* dalla, core::forms::CampoData* alla,
+                      core::forms::CampoData* rifiutata, const std::function<void()>& riempi) {
+    if (rifiutata == alla) return false;
+    if (rifiutata) {
+        core::forms::dopo_uscita(dalla, [dalla] { dalla->setFocus(Qt::OtherFocusReason); });
+        return !core::forms::presa_in_corso();
+    }
+    riempi();
+    return true;
+}
+
 }  // namespace journal::forms

@@ -23,4 +23,10 @@ std::string chiave_campo(const core::forms::CampoData* campo);
 // Checks the field's date by `controllo` (the field says why it refuses it).
 bool controlla_campo(core::forms::CampoData* campo, core::forms::ControlloData controllo);
 
+// "Alla data" of the range `dalla`..`alla` left, `rifiutata` the field of the two whose date is refused (none:
+// `riempi` fills the list). Refused itself, it keeps the focus; "Dalla data" refused takes it back, and "Alla data"
+// lets it go. False keeps the focus in "Alla data".
+bool lascia_alla_data(core::forms::CampoData* dalla, core::forms::CampoData* alla,
+                      core::forms::CampoData* rifiutata, const std::function<void()>& riempi);
+
 }  // namespace journal::forms

@@ -130,15 +130,7 @@ core::forms::CampoData* VMC::data_rifiutata() {
 }
 
 bool VMC::lascia_alla_data() {
-    core::forms::CampoData* rifiutata = data_rifiutata();
-    if (rifiutata == text2) return false;
-    if (rifiutata) {
-        // "Dalla data" is not checked as it is left: it takes the focus, and "Alla data" lets it go.
-        core::forms::dopo_uscita(Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
-        return !core::forms::presa_in_corso();
-    }
-    riempi_elenco();
-    return true;
+    return journal::forms::lascia_alla_data(Text1, text2, data_rifiutata(), [this] { riempi_elenco(); });
 }
 
 bool VMC::elenca_movimenti() {
