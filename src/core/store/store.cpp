@@ -746,7 +746,8 @@ int RecordStore::allunga(const NomeArchivio& nome, std::string_view tracciato,
         c.dimentica_schema(dove.schema);
         rc = c.esegui(sql);
         if (rc == SQLITE_OK) {
-            Istruzione m(c, "UPDATE " + virgolette(dove.schema) + "._archivi SET tracciato = ?1, campi = ?2 WHERE nome = ?3");
+            Istruzione m(c, "UPDATE " + virgolette(dove.schema) +
+                                "._archivi SET tracciato = ?1, campi = ?2 WHERE nome = ?3");
             if (!m) {
                 rc = m.rc();
             } else {
