@@ -10,7 +10,9 @@ namespace core {
 
 // The format of the data files this program writes. A release whose files an earlier one would read wrong
 // raises it; no program writes a data directory, or restores a backup, of a format newer than its own.
-inline constexpr int FORMATO_ARCHIVI = 1;
+// 2: a purchase register line carries its non-deductible share (vat::aggiorna_righe_registrate writes it on the
+// lines of format 1).
+inline constexpr int FORMATO_ARCHIVI = 2;
 
 // "una versione più recente del programma (formato archivi N; questa versione usa il formato M)", then what to
 // do: install the release the other PCs run. Ends every refusal of files of a newer format.

@@ -25,6 +25,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/in_uso.h"
 #include "vat/codici_iva.h"
+#include "vat/formato_righe.h"
 
 namespace maintenance {
 
@@ -708,6 +709,12 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     if (ctx.hnd_dataz.aperto() && !ctx.codice_azienda.empty())
         ctx.hnd_dataz.leggi_uguale(ctx.codice_azienda, ctx.rec_dataz_lettura);
     if (!ok) return fallito(out, testo_ripristino_fallito(motivo));
+    // A backup of format 1 holds purchase lines without their share: they take it now, as at a start-up.
+    if (!r.alternativa && formato < 2) {
+        std::string percorso;
+        if (const int s = vat::aggiorna_righe_registrate(*ctx.store, &percorso); s != STATO_OK)
+            ctx.messaggio(testo_file_illeggibile(percorso, s), MSG_ATTENZIONE, "Errore");
+    }
 
     out.esito = EsitoRipristino::Effettuato;
     ctx.beep();

@@ -203,8 +203,9 @@ std::vector<RecIvaAcquisti> righe_registro(const DocumentoAcquisto& d, const Pre
         r.data_documento = d.data_documento;
         r.codice_fornitore = p.fornitore_codice;
         r.imponibile = (p.nota ? -s.imponibile : s.imponibile).in_double();
-        r.codice_iva = s.testo;
+        r.codice_iva = vat::codice_piegato(s.testo);
         r.aliquota = vat::testo_aliquota(codice.aliquota);
+        r.percentuale_indetraibile = codice.percentuale_indetraibile;
         r.imposta = (p.nota ? -s.imposta : s.imposta).in_double();
         r.chiave_registro_protocollo = chiave_registro_protocollo(d.sezione, d.protocollo);
         r.registro = registro_riga(d.sezione, riga_differita(d.differita, codice, s.imposta), s.imposta);
@@ -360,6 +361,9 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
+    // A row that keeps its code keeps the rate and share its line was registered with, whatever the table says now.
+    if (originale)
+        for (auto& [codice, c] : p.codici) c = originale->codici_registrati.registrato(codice, c);
     // A revision of a document whose items a payment holds keeps the deductibility its rows were registered with:
     // the payment moved their VAT as it was then, and a code's share changed since counts from a later period.
     if (originale && originale->pagamenti.girate.pagato())

@@ -135,7 +135,7 @@ std::vector<RecIvaCorrispettivi> righe_registro(const Corrispettivo& c, const Pr
         r.numero_documento = numero5;
         r.data_documento = data_a_chiave(c.data_documento);
         r.imponibile = s.imponibile.in_double();
-        r.codice_iva = s.testo;
+        r.codice_iva = vat::codice_piegato(s.testo);
         r.aliquota = vat::testo_aliquota(p.codici.at(s.testo).aliquota);
         r.imposta = s.imposta.in_double();
         r.registro = c.sezione;
@@ -211,6 +211,9 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
     if ((esito.errore = controlla_corrispettivo(ctx, c, originale))) return esito;
     Preparato p;
     if ((esito.errore = prepara(ctx, c, p))) return esito;
+    // A row that keeps its code keeps the rate its line was registered with, whatever the table says now.
+    if (originale)
+        for (auto& [codice, r] : p.codici) r = originale->codici_registrati.registrato(codice, r);
     const std::string propria = originale ? originale->chiave : std::string{};
 
     File<RecIvaCorrispettivi> ic;
@@ -382,6 +385,12 @@ int carica_corrispettivo(Contesto& ctx, const std::string& numero, Corrispettivo
     c.sezione = prima.registro_iva;
     out.chiave = chiave_corrispettivo(c.sezione, c.numero);
     righe_da_documento(out.movimento.righe_documento, c.righe);
+    {
+        File<RecIvaCorrispettivi> ic;
+        int s = apri_iva_corrispettivi(ctx, ic);
+        if (s != STATO_OK) return s;
+        for (const auto& [chiave, r] : righe_corrispettivo(ic, out.chiave)) out.codici_registrati.aggiungi(r);
+    }
     // The cash line is the posting's only debit.
     if (prima.importo_dare != 0) {
         RecPianoConti cassa;

@@ -16,6 +16,7 @@
 #include "core/valuta.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/codici_registrati.h"
 
 namespace postings {
 
@@ -100,6 +101,7 @@ struct CorrispettivoRegistrato {
     journal::MovimentoRegistrato movimento;
     Corrispettivo corrispettivo;
     std::string chiave;  // section & five-digit number, index 10 of "ic"
+    vat::CodiciDelDocumento codici_registrati;  // the rate each code of its register lines carries
 };
 
 // The form's checks in their order, the document date completed first. Nothing shown, nothing written. A

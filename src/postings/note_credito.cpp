@@ -78,7 +78,9 @@ struct Preparata {
     RecIvaSospesa sospesa;
 };
 
-std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata& p) {
+// A revision's rows that keep their code keep the rate `registrati` says it was registered with.
+std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata& p,
+                                  const vat::CodiciDelDocumento* registrati = nullptr) {
     auto cliente = accounts::cerca_voce(ctx, n.cliente);
     if (!cliente) return nome_mancante(n.cliente, CampoNota::text5);
     if (cliente->voce.tipo_conto != "c") return solo_beep(CampoNota::text5);
@@ -126,6 +128,7 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
             return solo_beep(CampoNota::codiva, i);
         }
         if (s.imponibile.zero()) continue;
+        if (registrati) codice = registrati->registrato(s.testo, *codice);
         RecIvaVendite r = riga_iva_vendite(p.testata, s.testo, codice->aliquota, -s.imponibile, -s.imposta);
         r.data_registrazione = registrazione_e_anno;
         p.righe_iva.push_back(r);
@@ -143,6 +146,7 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
 // The records of a posted note in the files beside the journal, found by their keys.
 struct VociNota {
     std::vector<std::string> iv, is, sd, st;
+    vat::CodiciDelDocumento codici_registrati;
     std::vector<RecIvaSospesa> voci, voci_incassate;
     bool incassata = false;
     bool scadenze_incassate = false;
@@ -158,7 +162,11 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
     const std::string sezione = o.movimento.righe.front().rec.registro_iva;
     const std::string chiave = chiave_registro_numero(sezione, o.numero5);
     int s = raccogli_chiavi(iv, chiave, IndiceIvaVendite::ChiaveRegistroNumero, &RecIvaVendite::chiave_registro_numero,
-                            out.iv, [&](const RecIvaVendite& r) { return r.codice_cliente == o.codice_cliente; });
+                            out.iv, [&](const RecIvaVendite& r) {
+                                if (r.codice_cliente != o.codice_cliente) return false;
+                                out.codici_registrati.aggiungi(r);
+                                return true;
+                            });
     if (s != STATO_OK) return s;
     if (is) {
         // Another customer's document under the same number keeps its item.
@@ -442,6 +450,7 @@ int carica_nota_credito(Contesto& ctx, const std::string& numero, NotaRegistrata
     if (s != STATO_OK) return s;
     out.incassata = voci.incassata;
     out.scadenze_incassate = voci.scadenze_incassate;
+    out.codici_registrati = std::move(voci.codici_registrati);
     out.incassi = vat::voci_datate(ctx, pagabile(out), vat::NOTA_INCASSATA, s);
     out.incassata = out.incassata || out.incassi.girate.pagato();
     return s;
@@ -467,7 +476,7 @@ RisultatoNota registra_revisione_nota(Contesto& ctx, const NotaRegistrata& origi
     RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Revisione))) return esito;
     Preparata p;
-    if ((esito.errore = prepara(ctx, n, p))) return esito;
+    if ((esito.errore = prepara(ctx, n, p, &originale.codici_registrati))) return esito;
     return esegui(ctx, {&originale, &p, scadenze}, &n);
 }
 

@@ -15,6 +15,7 @@
 #include "postings/comuni.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/codici_registrati.h"
 #include "vat/voci_pagate.h"
 
 namespace postings {
@@ -79,6 +80,7 @@ struct NotaRegistrata {
     bool incassata = false;      // one of its due dates or its deferred-VAT item is already collected
     bool scadenze_incassate = false;  // a due date collected
     vat::VociDatate incassi;          // its collected item and the collection with the VAT giro that holds it
+    vat::CodiciDelDocumento codici_registrati;  // the rate each code of its register lines carries
 };
 
 // The question before the revision of a collected note: what it reopens, and what it must leave as it is for the

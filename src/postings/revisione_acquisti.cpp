@@ -34,6 +34,7 @@ struct Collegati {
     std::vector<std::string> chiavi_ia, chiavi_sf, chiavi_if;
     std::vector<RecIvaSospesa> voci, voci_pagate;
     std::set<std::string> codici_detratti, codici_non_detratti;
+    vat::CodiciDelDocumento codici_registrati;
     bool scadenze_pagate = false;
 };
 
@@ -51,6 +52,7 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
 
     s = raccogli_chiavi(c.ia, o.chiave_protocollo, IndiceIvaAcquisti::ChiaveRegistroProtocollo,
                         &RecIvaAcquisti::chiave_registro_protocollo, c.chiavi_ia, [&](const RecIvaAcquisti& r) {
+                            c.codici_registrati.aggiungi(r);
                             // A deferred document's deductible rows are marked as deferred in the register.
                             if (o.differita && !Valuta::da_double(r.imposta).zero())
                                 (r.registro.ends_with(SUFFISSO_IVA_DIFFERITA) ? c.codici_detratti
@@ -148,6 +150,7 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
     out.scadenze_pagate = c.scadenze_pagate;
     out.codici_detratti = c.codici_detratti;
     out.codici_non_detratti = c.codici_non_detratti;
+    out.codici_registrati = c.codici_registrati;
     // Register lines annulled alone leave the items to say it: holding all the rows' VAT, every code was deductible.
     if (out.differita && c.chiavi_ia.empty() && !c.voci.empty()) {
         Valuta sospesa, righe;

@@ -11,6 +11,7 @@
 #include "core/errori.h"
 #include "journal/movimenti.h"
 #include "postings/acquisti.h"
+#include "vat/codici_registrati.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/voci_pagate.h"
 
@@ -33,6 +34,9 @@ struct AcquistoRegistrato {
     // Of a deferred document, the VAT codes whose rows it registered as deductible, and those it did not: what
     // its revision keeps while a payment holds its items.
     std::set<std::string> codici_detratti, codici_non_detratti;
+    // The rate and share each code of its register lines carries: what its revision keeps for a row that keeps
+    // the code.
+    vat::CodiciDelDocumento codici_registrati;
 };
 
 // The question before the revision of a paid document: what it reopens, and what it must leave as it is for the

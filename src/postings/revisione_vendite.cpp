@@ -30,6 +30,7 @@ struct Collegati {
     std::vector<std::string> chiavi_iv, chiavi_is, chiavi_sd, chiavi_st;
     std::vector<RecIvaSospesa> voci, voci_incassate;
     bool scadenze_incassate = false;
+    vat::CodiciDelDocumento codici_registrati;
 };
 
 // Finds them: the register lines of section & number; the deferred-VAT items of that section, number and
@@ -45,7 +46,10 @@ int trova_collegati(Contesto& ctx, const FatturaRegistrata& f, Collegati& c) {
     if (s != STATO_OK) return s;
 
     s = raccogli_chiavi(c.iv, chiave_propria(f), IndiceIvaVendite::ChiaveRegistroNumero,
-                        &RecIvaVendite::chiave_registro_numero, c.chiavi_iv);
+                        &RecIvaVendite::chiave_registro_numero, c.chiavi_iv, [&](const RecIvaVendite& r) {
+                            c.codici_registrati.aggiungi(r);
+                            return true;
+                        });
     if (s != STATO_OK) return s;
 
     if (con_sospese) {
@@ -125,6 +129,7 @@ int carica_fattura(Contesto& ctx, const std::string& numero, Variante v, Fattura
     s = trova_collegati(ctx, out, c);
     if (s != STATO_OK) return s;
     out.scadenze_incassate = c.scadenze_incassate;
+    out.codici_registrati = std::move(c.codici_registrati);
     out.incassi = vat::voci_datate(ctx, pagabile(out), vat::FATTURA_INCASSATA, s);
     out.incassata = out.scadenze_incassate || !c.voci_incassate.empty() || out.incassi.girate.pagato();
     return s;

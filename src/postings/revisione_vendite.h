@@ -10,6 +10,7 @@
 #include "core/errori.h"
 #include "journal/movimenti.h"
 #include "postings/vendite.h"
+#include "vat/codici_registrati.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/voci_pagate.h"
 
@@ -33,6 +34,7 @@ struct FatturaRegistrata {
     bool incassata = false;       // a due date collected or a deferred-VAT item with its collection date
     bool scadenze_incassate = false;  // a due date collected
     vat::VociDatate incassi;          // its collected items and the collections with the VAT giro that hold them
+    vat::CodiciDelDocumento codici_registrati;  // the rate each code of its register lines carries
 };
 
 // The question before the revision of a collected invoice: what it reopens, and what it must leave as it is for

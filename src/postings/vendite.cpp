@@ -225,8 +225,10 @@ struct Preparata {
     std::string contropartita_0;  // code of row 0's account, for "nx"
 };
 
-// Everything the unit of work will write, resolved from the chart and the VAT table first.
-std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Preparata& p) {
+// Everything the unit of work will write, resolved from the chart and the VAT table first; a revision's rows that
+// keep their code keep the rate `registrati` says it was registered with.
+std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Preparata& p,
+                                     const vat::CodiciDelDocumento* registrati) {
     auto cliente = accounts::cerca_voce(ctx, f.cliente);
     if (!cliente) return solo_beep(Campo::text5);
     p.cliente_codice = cliente->codice;
@@ -269,6 +271,7 @@ std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Pre
             while (i < RIGHE_FATTURA && f.righe[i].codiva != s.testo) ++i;
             return solo_beep(Campo::codiva, i);
         }
+        if (registrati) codice = registrati->registrato(s.testo, *codice);
         p.righe_iva.push_back(riga_iva_vendite(p.testata, s.testo, codice->aliquota, s.imponibile, s.imposta));
     }
     if (!f.righe[0].controp.empty()) {
@@ -288,7 +291,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
     if (sempre_differita(v)) f.differita = true;
     if ((esito.errore = controlla_fattura(ctx, f, v, originale))) return esito;
     Preparata p;
-    if ((esito.errore = prepara(ctx, f, p))) return esito;
+    if ((esito.errore = prepara(ctx, f, p, originale ? &originale->codici_registrati : nullptr))) return esito;
 
     File<RecIvaVendite> iv;
     File<RecIvaSospesa> is;

@@ -15,6 +15,7 @@
 #include "core/primo_avvio.h"
 #include "core/giornali_orfani.h"
 #include "maintenance/ripristino.h"
+#include "vat/formato_righe.h"
 
 namespace shell {
 
@@ -57,9 +58,20 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     if (core::cartella_dati_nuova(store) && ctx.data_oggi.size() == 10)
         companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
     core::prepara_cartella_dati(ctx);
+    // Lines of format 1 take what they counted by before anything reads them; a year that could not be upgraded is
+    // named, and the folder stays unmarked so that the next start tries again.
+    bool aggiornata = true;
+    if (formato < 2) {
+        std::string percorso;
+        const int s = vat::aggiorna_righe_registrate(store, &percorso);
+        if (s != core::STATO_OK) {
+            aggiornata = false;
+            ctx.messaggio(core::testo_file_illeggibile(percorso, s), core::MSG_CRITICO, "Errore");
+        }
+    }
     // Marked once its shared files are there; a mark that could not be written only spares an older release
     // its refusal.
-    if (formato < core::FORMATO_ARCHIVI) core::segna_formato_cartella(store);
+    if (formato < core::FORMATO_ARCHIVI && aggiornata) core::segna_formato_cartella(store);
     return true;
 }
 

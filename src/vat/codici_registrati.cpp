@@ -7,15 +7,13 @@
 
 #include "core/stampe_tenute.h"
 #include "core/store/tracciato.h"
+#include "vat/codici_iva.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
 
 using namespace core;
 
-namespace {
-
-// The rate a line holds (" 22", "4.5"), none when it holds none; read whatever the locale.
 std::optional<double> aliquota_della_riga(const std::string& testo) {
     const auto da = testo.find_first_not_of(' ');
     if (da == std::string::npos) return std::nullopt;
@@ -26,33 +24,55 @@ std::optional<double> aliquota_della_riga(const std::string& testo) {
     return v;
 }
 
-}  // namespace
+void CodiciDelDocumento::aggiungi(const std::string& codice, const std::string& aliquota, int16_t indetraibile) {
+    const std::string piegato = codice_piegato(codice);
+    if (!piegato.empty()) codici_.emplace(piegato, Registrato{aliquota_della_riga(aliquota), indetraibile});
+}
+
+RecCodiceIva CodiciDelDocumento::registrato(const std::string& codice, RecCodiceIva tabella) const {
+    const auto it = codici_.find(codice_piegato(codice));
+    if (it == codici_.end()) return tabella;
+    if (it->second.aliquota) tabella.aliquota = *it->second.aliquota;
+    tabella.percentuale_indetraibile = it->second.indetraibile;
+    return tabella;
+}
 
 std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice) {
-    const std::string chiave = maiuscolo(codice);
-    for (std::size_t n = 0; n < t.size(); ++n) {
-        const std::string& c = t[n].codice.codice_iva;
-        if (!c.empty() && maiuscolo(c) == chiave) return n;
-    }
+    const std::string chiave = codice_piegato(codice);
+    if (chiave.empty()) return std::nullopt;
+    for (std::size_t n = 0; n < t.size(); ++n)
+        if (codice_piegato(t[n].codice.codice_iva) == chiave) return n;
     return std::nullopt;
 }
 
-CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella) : tabelle_{{tabella, false}} {}
+CodiciRegistrati::Tabella::Tabella(const TabellaRegistro& t, bool s) : codici(t), stampata(s) {
+    for (std::size_t n = 0; n < t.size(); ++n) piegati[n] = codice_piegato(t[n].codice.codice_iva);
+}
+
+std::optional<std::size_t> CodiciRegistrati::Tabella::slot(const std::string& piegato) const {
+    for (std::size_t n = 0; n < piegati.size(); ++n)
+        if (!piegati[n].empty() && piegati[n] == piegato) return n;
+    return std::nullopt;
+}
+
+CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella) { tabelle_.emplace_back(tabella, false); }
 
 CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella, const LiquidazioniStampate& stampate)
     : CodiciRegistrati(tabella) {
     for (const auto& [periodo, cifre] : stampate.cifre) {
         const auto [da, a] = mesi_del_periodo(periodo);
         if (da < 1 || a > 12) continue;
-        tabelle_.push_back({cifre.codici, true});
+        tabelle_.emplace_back(cifre.codici, true);
         for (int m = da; m <= a; ++m) mesi_[static_cast<std::size_t>(m)] = tabelle_.size() - 1;
     }
 }
 
 CodiciRegistrati CodiciRegistrati::del_periodo(const TabellaRegistro& tabella, const CifreLiquidazione* stampata) {
-    if (!stampata) return CodiciRegistrati(tabella);
-    CodiciRegistrati c(stampata->codici);
-    c.tabelle_[0].stampata = true;
+    CodiciRegistrati c(tabella);
+    if (!stampata) return c;
+    // Every line it takes, a late one of an earlier month included, by the codes its print kept.
+    c.tabelle_.emplace_back(stampata->codici, true);
+    c.mesi_.fill(1);
     return c;
 }
 
@@ -62,20 +82,46 @@ const CodiciRegistrati::Tabella& CodiciRegistrati::del_mese(const std::string& m
 }
 
 std::optional<CodiceRiga> CodiciRegistrati::riga(const std::string& mese, const std::string& codice,
-                                                 const std::string& aliquota) const {
+                                                 const std::string& aliquota, int16_t indetraibile) const {
+    const std::string piegato = codice_piegato(codice);
+    if (piegato.empty()) return std::nullopt;
     const Tabella& t = del_mese(mese);
-    const auto n = slot_codice(t.codici, codice);
-    if (!n) return std::nullopt;
-    CodiceRiga r{*n, t.codici[*n].codice};
-    // A print counted by the rates it kept; otherwise the rate the line was registered at stays its own.
-    if (!t.stampata)
-        if (const auto a = aliquota_della_riga(aliquota)) r.codice.aliquota = *a;
+    std::optional<std::size_t> n = t.slot(piegato);
+    // A print for good counted by the codes it kept.
+    if (t.stampata && n) {
+        CodiceRiga r{*n, t.codici[*n].codice};
+        r.codice.codice_iva = piegato;
+        return r;
+    }
+    // Otherwise the line counts by what it carries; the table only names it.
+    const TabellaRegistro* nomi = &t.codici;
+    if (!n) {
+        nomi = &tabelle_[0].codici;
+        n = tabelle_[0].slot(piegato);
+    }
+    CodiceRiga r;
+    r.slot = n ? *n : static_cast<std::size_t>(NUMERO_SLOT);
+    r.codice.codice_iva = piegato;
+    r.codice.descrizione = n ? (*nomi)[*n].codice.descrizione : piegato;
+    const auto a = aliquota_della_riga(aliquota);
+    r.codice.aliquota = a ? *a : n ? (*nomi)[*n].codice.aliquota : 0;
+    r.codice.percentuale_indetraibile = indetraibile;
     return r;
+}
+
+int16_t CodiciRegistrati::quota_contata(const std::string& mese, const std::string& codice) const {
+    const std::string piegato = codice_piegato(codice);
+    if (piegato.empty()) return 0;
+    const Tabella& t = del_mese(mese);
+    if (const auto n = t.slot(piegato)) return t.codici[*n].codice.percentuale_indetraibile;
+    if (const auto n = tabelle_[0].slot(piegato)) return tabelle_[0].codici[*n].codice.percentuale_indetraibile;
+    return 0;
 }
 
 void SommeCodici::aggiungi(const CodiceRiga& codice, Valuta imponibile, Valuta imposta) {
     const auto chiave = [](const CodiceRiga& c) {
-        return std::tuple(c.slot, c.codice.percentuale_indetraibile, Valuta::da_double(c.codice.aliquota));
+        return std::tuple<std::size_t, const std::string&, int16_t, Valuta>(
+            c.slot, c.codice.codice_iva, c.codice.percentuale_indetraibile, Valuta::da_double(c.codice.aliquota));
     };
     auto it = std::lower_bound(righe.begin(), righe.end(), chiave(codice),
                                [&](const SommaCodice& s, const auto& k) { return chiave(s.codice) < k; });
@@ -85,8 +131,8 @@ void SommeCodici::aggiungi(const CodiceRiga& codice, Valuta imponibile, Valuta i
 }
 
 bool SommeCodici::aggiungi(const CodiciRegistrati& codici, const std::string& mese, const std::string& codice,
-                           const std::string& aliquota, double imponibile, double imposta) {
-    const auto c = codici.riga(mese, codice, aliquota);
+                           const std::string& aliquota, double imponibile, double imposta, int16_t indetraibile) {
+    const auto c = codici.riga(mese, codice, aliquota, indetraibile);
     if (!c) return false;
     aggiungi(*c, Valuta::da_double(imponibile), Valuta::da_double(imposta));
     return true;
@@ -104,10 +150,10 @@ std::optional<CodiciRegistrati> codici_dell_anno(Contesto& ctx, const TabellaReg
 }
 
 std::string SommeRegistro::aggiungi(CodiciRighe& note, const std::string& mese, const std::string& codice_iva,
-                                    const std::string& aliquota, const std::string& registro, Valuta imponibile,
-                                    Valuta iva, const char* nota_differita) {
+                                    const std::string& aliquota, int16_t indetraibile, const std::string& registro,
+                                    Valuta imponibile, Valuta iva, const char* nota_differita) {
     std::string nota = note.nota(codice_iva);
-    if (const auto c = codici.riga(mese, codice_iva, aliquota)) somme.aggiungi(*c, imponibile, iva);
+    if (const auto c = codici.riga(mese, codice_iva, aliquota, indetraibile)) somme.aggiungi(*c, imponibile, iva);
     if (!sezione_differita(registro)) return nota;
     imponibile_differita += imponibile;
     iva_differita += iva;

@@ -1,26 +1,33 @@
 #pragma once
-// What a registered line counts by: the one answer every settlement, situation, yearly settlement and register print
-// asks. A code in use keeps the rate and share its documents were registered with (the table refuses to change
-// them), so a line counts by its code at the rate the line was registered at. A period that a settlement printed for
-// good with its codes kept counts by those, as it went out: a table an earlier version changed while the code was
-// in use stays read as it was then.
+// What a registered line counts by: the one answer every settlement, situation, yearly settlement, register print
+// and apportionment asks. A line carries it: its code in one folded form, its rate and its non-deductible share,
+// written when it was registered; the table only names it (its description, its place in a print's order), so a
+// code changed, emptied or entered again since moves no figure, and a code the table no longer has counts under its
+// own name. A period that a settlement printed for good with its codes kept counts by those, as it went out.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contesto.h"
 #include "core/store/records/codice_iva.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_vendite.h"
 #include "core/valuta.h"
+#include "vat/codici_iva.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/stampa_registri.h"
 
 namespace vat {
 
-// The first slot whose code equals `codice` whatever the case; a free slot never matches.
+// The first slot whose code folds as `codice` does (codice_piegato); a free slot never matches.
 std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::string& codice);
 
-// A register line as it counts: the slot of its code, and the code with the rate and share it counts by.
+// A register line as it counts: the slot of its code (NUMERO_SLOT for a code the table does not have), and the
+// code, folded, with the rate and share it counts by and the table's description (the code itself when the table
+// does not have it).
 struct CodiceRiga {
     std::size_t slot = 0;
     core::RecCodiceIva codice;
@@ -37,15 +44,31 @@ public:
     // The settlement of one period: by the codes its print kept (`stampata`), else by `tabella`.
     static CodiciRegistrati del_periodo(const TabellaRegistro& tabella, const CifreLiquidazione* stampata);
 
-    // What a line of month `mese` ("01".."12") with code `codice` (compared whatever the case) counts, registered at
-    // rate `aliquota` (the line's text, " 22"; empty when it holds none); none for a code the month's table lacks.
-    std::optional<CodiceRiga> riga(const std::string& mese, const std::string& codice,
-                                   const std::string& aliquota) const;
+    // What a line of month `mese` ("01".."12") with code `codice` counts: registered at rate `aliquota` (the line's
+    // text, " 22") with non-deductible share `indetraibile`, or as the print for good of its month kept the code.
+    // A line whose rate text holds no number takes the table's; none only for a line without a code.
+    std::optional<CodiceRiga> riga(const std::string& mese, const std::string& codice, const std::string& aliquota,
+                                   int16_t indetraibile) const;
+    // The same for a register line as stored (a sale or a receipt carries no share).
+    std::optional<CodiceRiga> riga(const core::RecIvaAcquisti& r) const {
+        return riga(r.mese, r.codice_iva, r.aliquota, r.percentuale_indetraibile);
+    }
+    std::optional<CodiceRiga> riga(const core::RecIvaVendite& r) const { return riga(r.mese, r.codice_iva, r.aliquota, 0); }
+    std::optional<CodiceRiga> riga(const core::RecIvaCorrispettivi& r) const {
+        return riga(r.mese, r.codice_iva, r.aliquota, 0);
+    }
+
+    // The share a line of month `mese` written before lines carried theirs counted by: the one the print for good
+    // of its month kept for `codice`, else today's table's; 0 for a code neither has.
+    int16_t quota_contata(const std::string& mese, const std::string& codice) const;
 
 private:
     struct Tabella {
+        Tabella(const TabellaRegistro& t, bool s);
         TabellaRegistro codici;
         bool stampata = false;  // kept by a print: its rates as printed
+        std::array<std::string, NUMERO_SLOT> piegati;  // each slot's code folded, asked once
+        std::optional<std::size_t> slot(const std::string& piegato) const;
     };
     const Tabella& del_mese(const std::string& mese) const;
     std::vector<Tabella> tabelle_;      // [0] the table as it is
@@ -58,12 +81,42 @@ struct SommaCodice {
     core::Valuta imponibile, imposta;
 };
 struct SommeCodici {
-    std::vector<SommaCodice> righe;  // by slot, then share, then rate
+    std::vector<SommaCodice> righe;  // by slot, then code, then share, then rate
     void aggiungi(const CodiceRiga& codice, core::Valuta imponibile, core::Valuta imposta);
-    // Asks `codici` what the line counts; false, adding nothing, for a code it lacks.
+    // Asks `codici` what a line counts; false, adding nothing, for a line without a code.
     bool aggiungi(const CodiciRegistrati& codici, const std::string& mese, const std::string& codice,
-                  const std::string& aliquota, double imponibile, double imposta);
+                  const std::string& aliquota, double imponibile, double imposta, int16_t indetraibile = 0);
+    // The same for the register line `r` as stored.
+    template <class R>
+    bool aggiungi(const CodiciRegistrati& codici, const R& r) {
+        const auto c = codici.riga(r);
+        if (c) aggiungi(*c, core::Valuta::da_double(r.imponibile), core::Valuta::da_double(r.imposta));
+        return c.has_value();
+    }
     bool con_importi() const;
+};
+
+// The rate a line's text holds (" 22", " 4.5"), whatever the locale; none when it holds no number.
+std::optional<double> aliquota_della_riga(const std::string& testo);
+
+// What the lines of a registered document carry, by folded code: the rate and the non-deductible share each code
+// was registered with. A revision registers a row that keeps its code by them, never by today's table.
+class CodiciDelDocumento {
+public:
+    void aggiungi(const std::string& codice, const std::string& aliquota, int16_t indetraibile);
+    void aggiungi(const core::RecIvaAcquisti& r) { aggiungi(r.codice_iva, r.aliquota, r.percentuale_indetraibile); }
+    void aggiungi(const core::RecIvaVendite& r) { aggiungi(r.codice_iva, r.aliquota, 0); }
+    void aggiungi(const core::RecIvaCorrispettivi& r) { aggiungi(r.codice_iva, r.aliquota, 0); }
+    // `tabella` (today's record of `codice`) with the rate and share the document registered `codice` with, when
+    // it did.
+    core::RecCodiceIva registrato(const std::string& codice, core::RecCodiceIva tabella) const;
+
+private:
+    struct Registrato {
+        std::optional<double> aliquota;
+        int16_t indetraibile = 0;
+    };
+    std::map<std::string, Registrato> codici_;
 };
 
 // Today's table `oggi` and the codes the year's settlements printed for good kept; nothing when their read failed,
@@ -75,10 +128,11 @@ struct SommeRegistro {
     CodiciRegistrati codici;
     SommeCodici somme;
     core::Valuta imponibile_differita, iva_differita;
-    // Adds one line of month `mese`; its note is the code's description, or `nota_differita` for a deferred line.
+    // Adds one line of month `mese` with its non-deductible share `indetraibile`; its note is the code's
+    // description, or `nota_differita` for a deferred line.
     std::string aggiungi(CodiciRighe& note, const std::string& mese, const std::string& codice_iva,
-                         const std::string& aliquota, const std::string& registro, core::Valuta imponibile,
-                         core::Valuta iva, const char* nota_differita);
+                         const std::string& aliquota, int16_t indetraibile, const std::string& registro,
+                         core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
 };
 
 }  // namespace vat

@@ -101,10 +101,10 @@ int somma_acquisti(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRe
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
                            selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
-                                              &R::imposta, &R::numero_protocollo),
+                                              &R::percentuale_indetraibile, &R::imposta, &R::numero_protocollo),
                            quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                                if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
-                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r);
                                if (ogni_riga) ogni_riga(r);
                            });
 }
@@ -118,7 +118,7 @@ int somma_vendite(Contesto& ctx, const CodiciRegistrati& codici, const FiltroReg
                                               &R::imposta, &R::numero_fattura),
                            quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
                                if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
-                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r);
                                if (ogni_riga) ogni_riga(r);
                            });
 }
@@ -134,7 +134,7 @@ int somma_corrispettivi(Contesto& ctx, const CodiciRegistrati& codici, const Fil
                            ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
                                if (r.codice_iva.empty() || !conta(f, r.mese, [&] { return chiave_liquidazione(r); }))
                                    return;
-                               s.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
+                               s.aggiungi(codici, r);
                            });
 }
 
@@ -360,30 +360,21 @@ Valuta stampa_corrispettivi(StampaLiquidazione& s, const SommeCodici& somme, boo
 // ---- Apportionment ----
 
 int somma_acquisti_ventilazione(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f,
-                                const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s) {
+                                const std::array<std::string, 5>& esclusi, int, SommeCodici& s) {
     using R = RecIvaAcquisti;
     RigheRegistro quali = righe(f);
     quali.con_differite = true;  // the deferred mark is not looked at
-    // A code the run's codes lack (one made after a print that kept them) is looked up once, a failed look-up
-    // reported.
-    std::map<std::string, std::optional<CodiceRiga>> cercati;
+    // Excluded codes compare as the lines carry theirs, folded: "r5" excludes what "R5" does.
+    std::array<std::string, 5> piegati;
+    for (std::size_t i = 0; i < esclusi.size(); ++i) piegati[i] = codice_piegato(esclusi[i]);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
                            selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
-                                              &R::imposta),
+                                              &R::percentuale_indetraibile, &R::imposta),
                            quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
-                               auto c = codici.riga(r.mese, r.codice_iva, r.aliquota);
-                               if (!c) {
-                                   auto [it, nuovo] = cercati.try_emplace(r.codice_iva);
-                                   if (nuovo) {
-                                       int stato = STATO_OK;
-                                       if (auto rec = cerca_codice(ctx, r.codice_iva, &stato))
-                                           it->second = CodiceRiga{static_cast<std::size_t>(NUMERO_SLOT), *rec};
-                                       errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione);
-                                   }
-                                   if (!(c = it->second)) return;
-                               }
-                               bool escluso = false;
-                               for (const std::string& e : esclusi) escluso = escluso || (!e.empty() && e == r.codice_iva);
+                               const auto c = codici.riga(r);
+                               if (!c) return;
+                               const bool escluso =
+                                   std::find(piegati.begin(), piegati.end(), c->codice.codice_iva) != piegati.end();
                                if (!c->indetraibile() && !c->esente() && !escluso)
                                    s.aggiungi(*c, Valuta::da_double(r.imponibile), Valuta::da_double(r.imposta));
                            });

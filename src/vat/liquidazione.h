@@ -180,8 +180,8 @@ struct VoceVentilazione {
     core::Valuta imposta;     // to the cent
 };
 // The purchases of the period's months taken into the apportionment: lines that count, as `codici` says,
-// deductible and rated, their code not one of `esclusi` (exact text). A code `codici` lacks is looked up in the
-// table, a failed look-up reported at `posizione`.
+// deductible and rated, their code not one of `esclusi` (compared folded, as the lines carry theirs). `posizione`
+// is no longer read: every line answers from what it carries.
 int somma_acquisti_ventilazione(core::Contesto& ctx, const CodiciRegistrati& codici, const FiltroRegistro& f,
                                 const std::array<std::string, 5>& esclusi, int posizione, SommeCodici& s);
 // One row per code with purchases: share = (taxable + VAT) × amount ÷ purchases total, less its VAT at the

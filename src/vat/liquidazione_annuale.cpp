@@ -202,7 +202,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     bool sconosciuto = false;
     if (somma_acquisti(ctx, *codici, anno, somme_acquisti, [&](const RecIvaAcquisti& r) {
             if (sezione_differita(r.registro) || Valuta::da_double(r.imposta).zero()) return;
-            const auto c = codici->riga(r.mese, r.codice_iva, r.aliquota);
+            const auto c = codici->riga(r);
             if (!c) {
                 if (!sconosciuto)
                     errore_archivio(ctx, STATO_NON_TROVATO, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA,

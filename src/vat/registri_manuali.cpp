@@ -272,8 +272,9 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.data_documento = r.data_documento;
             riga.codice_fornitore = codice_parte;
             riga.imponibile = r.imponibile.in_double();
-            riga.codice_iva = r.codice_iva;
+            riga.codice_iva = codice_piegato(r.codice_iva);
             riga.aliquota = aliquota;
+            riga.percentuale_indetraibile = codice->percentuale_indetraibile;
             riga.imposta = r.imposta.in_double();
             riga.registro = r.sezione;
             riga.chiave_registro_protocollo = r.sezione + protocollo5;
@@ -314,7 +315,7 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
             riga.numero_documento = numero5;
             riga.data_documento = data_a_chiave(r.data_documento);
             riga.imponibile = r.imponibile.in_double();
-            riga.codice_iva = r.codice_iva;
+            riga.codice_iva = codice_piegato(r.codice_iva);
             riga.aliquota = aliquota;
             riga.imposta = r.imposta.in_double();
             riga.registro = r.sezione;

@@ -47,7 +47,7 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
                                &R::imposta),
             quali, ARCHIVIO_IVA_CORRISPETTIVI, f.posizione_scansione, [&](const R& r) {
                 s.riga(riga_corrispettivo(r, codici.nota(r.codice_iva)));
-                somme.aggiungi(*registrati, r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
+                somme.aggiungi(*registrati, r);
                 ++s.indice;
                 s.nuova_pagina();
             });

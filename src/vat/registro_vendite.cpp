@@ -29,7 +29,7 @@ RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codic
     r.data_fattura = t.data_documento;
     r.codice_cliente = t.codice_cliente;
     r.imponibile = imponibile.in_double();
-    r.codice_iva = codice_iva;
+    r.codice_iva = codice_piegato(codice_iva);
     r.aliquota = testo_aliquota(aliquota);
     r.imposta = imposta.in_double();
     r.registro = registro_riga(t.sezione, t.differita, imposta);

@@ -33,6 +33,7 @@ struct TestataVendita {
     bool differita = false;          // every deferred line is marked (manual entries too)
 };
 
+// A sales register line: its code folded (codice_piegato) and its rate, as it carries them from now on.
 core::RecIvaVendite riga_iva_vendite(const TestataVendita& t, const std::string& codice_iva, double aliquota,
                                      core::Valuta imponibile, core::Valuta imposta);
 core::RecIvaSospesa voce_iva_sospesa(const TestataVendita& t, core::Valuta imponibile, core::Valuta imposta,

@@ -103,7 +103,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     const RigheRegistro periodo_righe{primo_mese_letto(periodo), periodo.mesi.back(), {}, false};
     auto acquisto = [&](const RecIvaAcquisti& r) {
         if (!conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) return;
-        const auto c = codici.riga(r.mese, r.codice_iva, r.aliquota);
+        const auto c = codici.riga(r);
         if (c && !c->indetraibile()) out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto sospesa_acquisto = [&](const RecIvaSospesa& r) {
@@ -135,7 +135,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     letta = letta &&
             scorri_righe<IA>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IA::Indice::Primaria,
                              selezione_registro(periodo_righe, &IA::mese, &IA::numero_protocollo, &IA::codice_iva,
-                                                &IA::aliquota, &IA::imposta),
+                                                &IA::aliquota, &IA::percentuale_indetraibile, &IA::imposta),
                              periodo_righe, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa_fornitori,
                                            accounts::chiudi_iva_sospesa_fornitori, IndiceIvaSospesa::Primaria, voci,

@@ -65,7 +65,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.registro, imponibile, iva,
+                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, 0, r.registro, imponibile, iva,
                                    NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
                 if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))

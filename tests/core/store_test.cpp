@@ -15,6 +15,7 @@
 
 #include "support/archivi_prova.h"
 #include "support/processi.h"
+#include "support/sql.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -657,6 +658,41 @@ TEST_F(StoreTest, CreatingNeverDropsAndReplacingGoesWithTheUnit) {
 
     EXPECT_EQ(store.sostituisci(nome, 8, TRACCIATO, NOMI), STATO_OK);
     EXPECT_EQ(h.leggi_uguale("1", rec), STATO_NON_TROVATO);
+}
+
+// A file written with fewer fields takes those a later layout adds at the end, empty in every record, inside the
+// unit of work it is given; fields that are not the layout's first ones, or an added index, are refused.
+TEST_F(StoreTest, AFileWrittenWithFewerFieldsTakesTheOnesAddedAtTheEnd) {
+    const NomeArchivio corto = NomeArchivio::di_anno("2025", "AB", "nx");
+    const std::vector<std::string> tre(NOMI.begin(), NOMI.begin() + 3);
+    ASSERT_EQ(store.crea(corto, 8, "x10$,x13$,#", tre), STATO_OK);
+    {
+        File<RecProva> p;
+        EXPECT_EQ(p.apri(store, corto), STATO_FILE_ESTRANEO);
+    }
+    test::esegui_sql(dir.dir() + "2025AB.sqlite", "INSERT INTO nx(chiave, nome, ix_nome, partita, importo) "
+                                                  "VALUES ('1', 'uno', 'UNO', '', 5)");
+    EXPECT_EQ(store.allunga(corto, "x10$,#,#,A3$", NOMI), STATO_FILE_ESTRANEO);
+    EXPECT_EQ(store.allunga(corto, "x10$,x13$,#,x3$", {"nome", "partita", "importo", "codice"}), STATO_NOME_NON_VALIDO);
+    {
+        UnitaDiLavoro u(store, corto);
+        ASSERT_EQ(u.stato(), STATO_OK);
+        ASSERT_EQ(store.allunga(corto, TRACCIATO, NOMI), STATO_OK);
+    }  // not confirmed: undone
+    File<RecProva> h;
+    EXPECT_EQ(h.apri(store, corto), STATO_FILE_ESTRANEO);
+    ASSERT_EQ(store.allunga(corto, TRACCIATO, NOMI), STATO_OK);
+    EXPECT_EQ(store.allunga(corto, TRACCIATO, NOMI), STATO_OK);  // nothing left to add
+    ASSERT_EQ(h.apri(store, corto), STATO_OK);
+    RecProva rec;
+    ASSERT_EQ(h.leggi_uguale("1", rec), STATO_OK);
+    EXPECT_EQ(rec.nome, "uno");
+    EXPECT_DOUBLE_EQ(rec.importo, 5);
+    EXPECT_EQ(rec.note, (std::array<std::string, 3>{}));
+    rec.note[0] = "nota";
+    ASSERT_EQ(scrivi_da_solo(h, "1", rec, AGGIORNA), STATO_OK);
+    ASSERT_EQ(h.leggi_uguale("1", rec), STATO_OK);
+    EXPECT_EQ(rec.note[0], "nota");
 }
 
 TEST_F(StoreTest, ANewYearMadeInOneUnitIsAllOrNothing) {

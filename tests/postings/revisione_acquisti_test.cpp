@@ -3,7 +3,9 @@
 // their own document only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "accounts/voci.h"
 #include "companies/nuovo_anno.h"
@@ -15,6 +17,7 @@
 #include "postings/incassi.h"
 #include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
+#include "vat/liquidazione.h"
 #include "vat/stampe_per_sempre.h"
 
 namespace {
@@ -436,6 +439,68 @@ TEST_F(PurchaseRevision, CreditNoteComesBackWithItsReferenceAndRepostsAsPosted) 
     EXPECT_TRUE(righe_di(numero).empty());
     EXPECT_EQ(tutti(core::IVA_ACQUISTI).size(), 1u);
     EXPECT_EQ(tutti(core::SCADENZE_FORNITORI).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Code "20" given 10 % and made non-deductible straight in its slot, as a version that let the table change a code
+// in use, or a restore of an older table, could leave it.
+void cambia_venti_come_prima(core::Contesto& ctx) {
+    core::RecCodiceIva venti;
+    venti.codice_iva = "20";
+    venti.aliquota = 10;
+    venti.percentuale_indetraibile = 100;
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "22", venti, core::SCRIVI), core::STATO_OK);
+}
+
+// Rows typed "4 " and "i2" are registered as the table folds them, each with its rate and share: March's situation
+// deducts the 4 % VAT and leaves the non-deductible 22 % out.
+TEST_F(PurchaseRevision, TypedCodesAreRegisteredFoldedWithTheirRateAndShare) {
+    DocumentoAcquisto d = fattura();
+    d.righe.assign(RIGHE_FATTURA_ACQUISTO, {});
+    d.righe[0] = riga("Merci c/acquisti", "100", "4 ", "4");
+    d.righe[1] = riga("Spese di trasporto", "100", "i2", "22");
+    d.totale = ricalcola_totale(d.righe);
+    posta(d);
+    std::vector<std::tuple<std::string, std::string, int16_t>> righe;
+    for (const auto& [k, r] : tutti(core::IVA_ACQUISTI))
+        righe.emplace_back(r.codice_iva, r.aliquota, r.percentuale_indetraibile);
+    std::sort(righe.begin(), righe.end());
+    EXPECT_EQ(righe, (std::vector<std::tuple<std::string, std::string, int16_t>>{{"4", " 4", 0}, {"I2", " 22", 100}}));
+    const auto marzo = vat::situazione_del_periodo(ctx, vat::TipoPeriodo::Mensile, 3);
+    ASSERT_TRUE(marzo) << amb.messaggi.tutto();
+    EXPECT_EQ(marzo->iva_acquisti, euro("4"));
+}
+
+// A deferred purchase registered at 20 %, deductible, revised for its description alone after its code was given
+// 10 % and made non-deductible: its line keeps " 20" and its share, its VAT stays deductible and deferred (on
+// "00026" and in its items), never moved to non-deductible by the table.
+TEST_F(PurchaseRevision, ARevisionKeepsTheRateAndShareEachLineWasRegisteredWith) {
+    const std::string numero = posta(differita());
+    cambia_venti_come_prima(ctx);
+    AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.descrizione = "Fattura acquisto rivista";
+    const RisultatoAcquisto r = rivedi(o, d);
+    ASSERT_EQ(r.esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+
+    const auto ia = tutti(core::IVA_ACQUISTI);
+    ASSERT_EQ(ia.size(), 1u);
+    EXPECT_EQ(std::tie(ia[0].second.codice_iva, ia[0].second.aliquota, ia[0].second.registro),
+              std::make_tuple("20", " 20", "1x"));
+    EXPECT_EQ(ia[0].second.percentuale_indetraibile, 0);
+    core::Valuta detraibile, indetraibile;
+    for (const core::RecMovContabile& m : righe_di(r.numero)) {
+        if (m.codice_conto == CONTO_IVA_DETRAIBILITA_DIFFERITA) detraibile += core::Valuta::da_double(m.importo_dare);
+        if (m.codice_conto == CONTO_IVA_INDETRAIBILE) indetraibile += core::Valuta::da_double(m.importo_dare);
+    }
+    EXPECT_EQ(detraibile, euro("50"));
+    EXPECT_EQ(indetraibile, core::Valuta());
+    core::Valuta sospesa;
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI)) sospesa += core::Valuta::da_double(v.imposta);
+    EXPECT_EQ(sospesa, euro("50"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "accounts/iva_sospesa.h"
 #include "core/contatori.h"
@@ -411,6 +412,26 @@ TEST_F(SalesRevision, DeferredRevisionRepostsAsTheDeferredForm) {
     ASSERT_EQ(rivedi(o2, o2.fattura, Variante::RevisioneDifferita).esito, EsitoVendita::Registrata);
     EXPECT_EQ(tutti(core::IVA_SOSPESA).size(), 1u);
     EXPECT_EQ(tutti(core::SCADENZE_CLIENTI_RD).size(), 3u);
+}
+
+// An invoice registered at 22 % and 10 %, revised for its description alone after code 22 was given 10 % straight
+// in its slot (a table an earlier version or a restore could leave): its lines keep the rates they carry.
+TEST_F(SalesRevision, ADescriptionOnlyRevisionKeepsTheRateEachLineCarries) {
+    const std::string numero = posta(esempio());
+    core::File<core::RecCodiceIva>& civa = ctx.hnd_civa;
+    core::RecCodiceIva ventidue;
+    ASSERT_EQ(civa.leggi_uguale("01", ventidue), core::STATO_OK);
+    ASSERT_EQ(ventidue.codice_iva, "22");
+    ventidue.aliquota = 10;
+    ASSERT_EQ(test::scrivi_da_solo(civa, "01", ventidue, core::SCRIVI), core::STATO_OK);
+
+    FatturaRegistrata o = carica(numero);
+    FatturaVendita f = o.fattura;
+    f.descrizione = "Fattura vendita rivista";
+    ASSERT_EQ(rivedi(o, f).esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    std::map<std::string, std::string> aliquote;
+    for (const auto& [k, r] : tutti(core::IVA_VENDITE)) aliquote[r.codice_iva] = r.aliquota;
+    EXPECT_EQ(aliquote, (std::map<std::string, std::string>{{"10", " 10"}, {"22", " 22"}}));
 }
 
 }  // namespace

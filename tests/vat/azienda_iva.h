@@ -65,7 +65,12 @@ struct Registri {
         r.registro = registro;
         acquisto(r);
     }
-    void acquisto(const core::RecIvaAcquisti& r) {
+    // A line without its rate or share takes the code's, as the postings register it.
+    void acquisto(core::RecIvaAcquisti r) {
+        if (const auto c = vat::cerca_codice(ctx, r.codice_iva)) {
+            if (r.aliquota.empty()) r.aliquota = vat::testo_aliquota(c->aliquota);
+            if (r.percentuale_indetraibile == 0) r.percentuale_indetraibile = c->percentuale_indetraibile;
+        }
         core::File<core::RecIvaAcquisti> h;
         ASSERT_EQ(core::apri_iva_acquisti(ctx, h), core::STATO_OK);
         int32_t n = 0;

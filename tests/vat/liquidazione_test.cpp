@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
+#include "core/primo_avvio.h"
 #include "core/store/records/saldi_iva.h"
 #include "support/archivi_prova.h"
 #include "support/processi.h"
@@ -98,6 +101,9 @@ TEST(VatSettlementApportionment, SharesKeepFourDecimalsAndEachRowsVatIsRoundedTo
     EXPECT_TRUE(ripartisci_corrispettivi(nulle, euro("100")).empty());
 }
 
+// A line counts once, under its code folded ("v1 " is "V1"), in the first slot that holds it; a free slot never
+// matches; a code the table no longer has counts after the table's codes, under its own name, by the rate and
+// share the line carries.
 TEST(VatSettlementSlots, AFreeSlotNeverMatchesAndALineCountsOnce) {
     TabellaRegistro t{};
     t[1].codice.codice_iva = "v1";
@@ -105,11 +111,17 @@ TEST(VatSettlementSlots, AFreeSlotNeverMatchesAndALineCountsOnce) {
     const CodiciRegistrati c(t);
     SommeCodici s;
     EXPECT_FALSE(s.aggiungi(c, "01", "", "", 50, 0));
-    EXPECT_TRUE(s.aggiungi(c, "01", "V1", "", 100, 22));
-    EXPECT_FALSE(s.aggiungi(c, "01", "V2", "", 100, 22));
-    ASSERT_EQ(s.righe.size(), 1u);
+    EXPECT_TRUE(s.aggiungi(c, "01", "V1", " 22", 100, 22));
+    EXPECT_TRUE(s.aggiungi(c, "01", "v1 ", " 22", 10, 2.2));
+    EXPECT_TRUE(s.aggiungi(c, "01", "V2", " 10", 100, 10, 100));
+    ASSERT_EQ(s.righe.size(), 2u);
     EXPECT_EQ(s.righe[0].codice.slot, 1u);
-    EXPECT_EQ(s.righe[0].imponibile, euro("100"));
+    EXPECT_EQ(s.righe[0].imponibile, euro("110"));
+    EXPECT_EQ(s.righe[1].codice.slot, static_cast<std::size_t>(NUMERO_SLOT));
+    EXPECT_EQ(std::tie(s.righe[1].codice.codice.codice_iva, s.righe[1].codice.codice.descrizione),
+              std::make_tuple("V2", "V2"));
+    EXPECT_EQ(s.righe[1].codice.codice.aliquota, 10);
+    EXPECT_TRUE(s.righe[1].codice.indetraibile());
 }
 
 TEST(VatSettlementDeferred, ItemsOfThePeriodNowOrLater) {
@@ -606,10 +618,11 @@ TEST_F(VatSettlementForGood, ACodeChangedAfterASettlementCountsFromTheFirstPerio
     EXPECT_EQ(aprile.saldo.saldo, euro("240"));
     EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 4)->risultato(), euro("240"));
 
+    // A print stored before its codes were kept is made again by what its lines carry.
     test::esegui_sql(az.amb.dir.dir() + "2024AB.sqlite", "UPDATE sp SET stato_prima = '' WHERE chiave LIKE '+%';");
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    EXPECT_TRUE(stampata("Iva a credito:                5,00")) << testing::PrintToString(righe());
+    EXPECT_TRUE(stampata(marzo)) << testing::PrintToString(righe());
 }
 
 // The receipts of March apportioned by its purchases, settled for good: code 22 made non-deductible since by an
@@ -984,7 +997,8 @@ TEST_F(VatSettlementRun, TheYearDeductsADeferredPurchaseWhereItsMonthsDo) {
     EXPECT_EQ(anno.saldo.acquisti, mesi);
 }
 
-TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysSoOnce) {
+// A code the table does not have counts all the same, under its own name, as its lines carry it.
+TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsACodeTheTableLacksUnderItsOwnName) {
     az.registri.acquisto("03", "22", 100, "1");
     az.registri.acquisto("03", "ZZ", 40, "1");
     az.registri.acquisto("04", "ZZ", 60, "2");
@@ -993,9 +1007,9 @@ TEST_F(VatSettlementRun, AnnualWithDeferredVatCountsAnUnknownCodeNowhereAndSaysS
     o.descrizioni = false;
     auto e = liquida_anno_differita(ctx, vsp, o);
     ASSERT_EQ(e.esito, EsitoLiquidazione::Stampata);
-    EXPECT_EQ(e.saldo.acquisti, euro("100"));
-    EXPECT_EQ(az.amb.messaggi.chiamate.size(), 1u) << az.amb.messaggi.tutto();
-    EXPECT_TRUE(stampata("imposta detraibile          0,00        100,00"));
+    EXPECT_EQ(e.saldo.acquisti, euro("200"));
+    EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(stampata("imposta detraibile          0,00        200,00")) << testing::PrintToString(righe());
 }
 
 TEST_F(VatSettlementRun, EverySettlementDropsItsDocumentWhenARegisterStopsHalfway) {
@@ -1023,6 +1037,105 @@ TEST_F(VatSettlementRun, EverySettlementDropsItsDocumentWhenARegisterStopsHalfwa
         EXPECT_FALSE(az.amb.messaggi.chiamate.empty());
         EXPECT_TRUE(vsp.documento().operazioni.empty());
     }
+}
+
+// Code 22 taken out of the table after March registered a purchase of 22,00 and a sale of 220,00 with it, then
+// entered again in a free row as non-deductible (what a stale table window on another PC or a restore could
+// leave): the settlement, the situation and the year still deduct 22,00 and owe 220,00.
+TEST_F(VatSettlementRun, ALineCountsByWhatItCarriesWhateverTheTableSaysSince) {
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.vendita("03", "22", 1000, 220, "1");
+    const char* cambi[] = {
+        "UPDATE civa SET codice_iva = '', ix_codice_iva = NULL WHERE chiave = '0'",
+        "UPDATE civa SET codice_iva = '22', ix_codice_iva = '22', aliquota = 22, percentuale_indetraibile = 100 "
+        "WHERE chiave = '10'",
+    };
+    for (const char* cambio : cambi) {
+        SCOPED_TRACE(cambio);
+        test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite", cambio);
+        vsp.azzera();
+        const RisultatoLiquidazione marzo = liquida(TipoPeriodo::Mensile, 3, false);
+        ASSERT_EQ(marzo.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
+        EXPECT_EQ(marzo.saldo.acquisti, euro("22"));
+        EXPECT_EQ(marzo.saldo.vendite, euro("220"));
+        const std::optional<SituazioneIva> situazione = situazione_del_periodo(ctx, TipoPeriodo::Mensile, 3);
+        ASSERT_TRUE(situazione);
+        EXPECT_EQ(situazione->iva_acquisti, euro("22"));
+        EXPECT_EQ(situazione->iva_vendite, euro("220"));
+        OpzioniLiquidazioneAnnuale annuale;
+        annuale.anteprima = true;
+        vsp.azzera();
+        const RisultatoLiquidazione anno = liquida_anno(ctx, vsp, annuale);
+        EXPECT_EQ(anno.saldo.acquisti, euro("22"));
+        EXPECT_EQ(anno.saldo.vendite, euro("220"));
+    }
+}
+
+// Receipts apportioned by March's purchases with code R5 excluded: typed "R5", "r5" or "r5 ", the exclusion is one
+// and the same, and only the 22 % purchases share out the receipts.
+TEST_F(VatSettlementRun, AnExcludedCodeIsComparedAsTheLinesCarryIt) {
+    TabellaIva t = test::tabella_esempio();
+    t[5] = test::riga("R5", "5", false, "Ridotta 5%");
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.acquisto("03", "R5", 200, 10, "1");
+    for (const char* escluso : {"R5", "r5", "r5 "}) {
+        SCOPED_TRACE(escluso);
+        vsp.azzera();
+        const RisultatoLiquidazione r = liquida(TipoPeriodo::Mensile, 3, false, [&](OpzioniLiquidazione& o) {
+            o.ventilazione = true;
+            o.importo_corrispettivi = euro("1220");
+            o.codici_esclusi = {escluso};
+        });
+        ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
+        EXPECT_EQ(r.saldo.corrispettivi, euro("220"));
+    }
+}
+
+// A folder of format 1 (purchase lines without their share): March settled for good with a non-deductible code IN,
+// April registered with it too, then IN made deductible by that version. The start-up gives each line the share it
+// counted by (March's from the print, April's from the table as it stands), marks the folder 2, and the
+// settlements give back what they counted.
+TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    az.registri.acquisto("03", "IN", 100, 22, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    ASSERT_TRUE(stampata("Iva a credito:               22,00")) << testing::PrintToString(righe());
+    az.registri.acquisto("04", "22", 50, 11, "1");
+    az.registri.acquisto("04", "IN", 50, 11, "1");
+
+    const std::string anno = az.amb.dir.dir() + "2024AB.sqlite";
+    test::esegui_sql(anno, "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
+                           "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 2), "
+                           "campi = replace(campi, ',percentuale_indetraibile', '') WHERE nome = 'ia';");
+    test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 1");
+    az.cambia_codice_come_prima(4, 22, false);
+    {
+        core::File<core::RecIvaAcquisti> ia;
+        ASSERT_EQ(ia.apri(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "ia")), core::STATO_FILE_ESTRANEO);
+    }
+
+    ASSERT_TRUE(shell::prepara_dati_avvio(az.amb.ctx)) << az.amb.messaggi.tutto();
+    EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
+    int formato = 0;
+    ASSERT_EQ(core::leggi_formato_cartella(az.amb.store, formato), core::STATO_OK);
+    EXPECT_EQ(formato, 2);
+    std::map<std::pair<std::string, std::string>, int16_t> quote;
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI))
+        quote[{r.mese, r.codice_iva}] = r.percentuale_indetraibile;
+    EXPECT_EQ(quote, (std::map<std::pair<std::string, std::string>, int16_t>{
+                         {{"03", "22"}, 0}, {{"03", "IN"}, 100}, {{"04", "22"}, 0}, {{"04", "IN"}, 0}}));
+
+    vsp.azzera();
+    EXPECT_EQ(liquida(TipoPeriodo::Mensile, 3, false).saldo.acquisti, euro("22"));
+    vsp.azzera();
+    EXPECT_EQ(liquida(TipoPeriodo::Mensile, 4, false).saldo.acquisti, euro("22"));
+    // A second start finds nothing to do.
+    ASSERT_TRUE(shell::prepara_dati_avvio(az.amb.ctx)) << az.amb.messaggi.tutto();
+    std::map<std::pair<std::string, std::string>, int16_t> ancora;
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI))
+        ancora[{r.mese, r.codice_iva}] = r.percentuale_indetraibile;
+    EXPECT_EQ(ancora, quote);
 }
 
 }  // namespace

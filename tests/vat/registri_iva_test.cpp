@@ -198,8 +198,9 @@ TEST_F(VatRegisters, SalesBadLinesPrintWholeWithoutStaleTextAndWarn) {
                          "03/03/2012      2 03/03/2012",
                          nome + "10000000,00  5.51000000,0011000000,00 ",  // a code civa lacks: no note
                      }));
-    EXPECT_EQ(p[18], "22                 9.000.010,00  1.980.002,20");  // the lost code reaches no slot
-    EXPECT_EQ(p[19], ripeti(MACRON, 50));
+    EXPECT_EQ(p[18], "22                 9.000.010,00  1.980.002,20");
+    EXPECT_EQ(p[19], "5.5               10.000.000,00  1.000.000,00");  // the lost code counts as its line carries it
+    EXPECT_EQ(p[20], ripeti(MACRON, 50));
     ASSERT_EQ(a.amb.messaggi.chiamate.size(), 3u) << a.amb.messaggi.tutto();
     EXPECT_NE(a.amb.messaggi.chiamate[0].prompt.find("Posizione:  802"), std::string::npos)
         << a.amb.messaggi.chiamate[0].prompt;

@@ -134,7 +134,7 @@ TEST_F(ReceiptsRegister, TotalsPageAboveFiftyYearNumberAndBlankLines) {
     EXPECT_EQ(vsp.documento().pagine().size(), 1u);
 }
 
-TEST_F(ReceiptsRegister, CodesMatchedByUpperCaseAndAMissingCodeIsSaidOnce) {
+TEST_F(ReceiptsRegister, CodesMatchedByUpperCaseAndAMissingCodeCountsAndIsSaidOnce) {
     riga("20120301", "03", 100, "e10", " 0", 0, "1");
     riga("20120302", "03", 10, "XX", " 5", 0.5, "1");
     riga("20120303", "03", 0, "22", " 22", 22, "1");  // VAT without taxable amount: no totals row of its own
@@ -147,7 +147,8 @@ TEST_F(ReceiptsRegister, CodesMatchedByUpperCaseAndAMissingCodeIsSaidOnce) {
     EXPECT_EQ(p[10], "03/03/2012               22          22,00      22,00 Iva 22%");
     EXPECT_EQ(p[11], macron(92));
     EXPECT_EQ(p[14], "Esente art.10            100,00          0,00        100,00");
-    EXPECT_EQ(p[15], macron(65));
+    EXPECT_EQ(p[15], "5                         10,00          0,50         10,50");  // counted as its line carries it
+    EXPECT_EQ(p[16], macron(65));
     ASSERT_EQ(a.amb.messaggi.chiamate.size(), 2u) << a.amb.messaggi.tutto();  // the read's report, then the warning
     EXPECT_EQ(a.amb.messaggi.chiamate[1].prompt, testo_codice_mancante("XX"));
 }

@@ -105,9 +105,9 @@ TEST_F(VatSituation, EmptyFilesGiveAZeroCreditAndLaterQuartersTakeTheirOwnBalanc
     EXPECT_EQ(importo(calcola(TipoPeriodo::Mensile, 4).saldo_precedente), "-9,00");
 }
 
-TEST_F(VatSituation, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroAfterItsReport) {
+TEST_F(VatSituation, ACodeTheTableLacksCountsAndAMissingBalanceRecordCountsZeroAfterItsReport) {
     a.registri.esempio_situazione();
-    a.registri.acquisto("03", "ZZ", 5, "1");  // no such code in the table
+    a.registri.acquisto("03", "ZZ", 5, "1");  // no such code in the table: deducted as its line carries it
     a.registri.sospesa_vendita("20240301", "20250110", 33);  // collected in a later year
     core::File<core::RecSaldiIva> si;
     ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
@@ -116,7 +116,7 @@ TEST_F(VatSituation, UnknownCodesCountNowhereAndAMissingBalanceRecordCountsZeroA
 
     SituazioneIva s = calcola(TipoPeriodo::Mensile, 3);
     EXPECT_EQ(importo(s.saldo_precedente), "0,00");
-    EXPECT_EQ(importo(s.iva_acquisti), "250,00");
+    EXPECT_EQ(importo(s.iva_acquisti), "255,00");
     EXPECT_EQ(importo(s.iva_vendite), "440,00");
     EXPECT_NE(a.amb.messaggi.tutto().find("Posizione:  447"), std::string::npos) << a.amb.messaggi.tutto();
 }

@@ -60,4 +60,10 @@ int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome) {
     return store.sostituisci(nome, v->lunghezza_chiave, v->tracciato, v->nomi_campi, v->coperture);
 }
 
+int allunga_archivio(RecordStore& store, const NomeArchivio& nome) {
+    const VoceCatalogo* v = voce_catalogo(nome.codice);
+    if (!v || v->ambito != nome.ambito) return STATO_NOME_NON_VALIDO;
+    return store.allunga(nome, v->tracciato, v->nomi_campi);
+}
+
 }  // namespace core

@@ -47,6 +47,8 @@ std::string nome_archivio(int archivio);
 // code that is not in the catalogue or a name of another scope.
 int crea_archivio(RecordStore& store, const NomeArchivio& nome);
 int sostituisci_archivio(RecordStore& store, const NomeArchivio& nome);
+// A catalogue file written by an earlier release with fewer fields given those its entry adds (RecordStore::allunga).
+int allunga_archivio(RecordStore& store, const NomeArchivio& nome);
 // The same for a declared file, in or out of the catalogue.
 template <class R>
 int crea_archivio(RecordStore& store, const Archivio<R>& a, const NomeArchivio& nome) {

@@ -703,6 +703,72 @@ int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, st
     return stato_da_sqlite(rc);
 }
 
+int RecordStore::allunga(const NomeArchivio& nome, std::string_view tracciato,
+                         const std::vector<std::string>& nomi_campi) {
+    auto nuovi = analizza_tracciato(tracciato);
+    if (!nuovi || nuovi->size() != nomi_campi.size()) return STATO_NOME_NON_VALIDO;
+    Collocazione dove;
+    int s = collega(nome, false, dove);
+    if (s != STATO_OK) return s;
+    Connessione& c = *dove.connessione;
+    int lunghezza = 0;
+    std::string salvato, elenco;
+    s = leggi_metadati(c, dove.schema, nome.codice, lunghezza, salvato, elenco);
+    auto vecchi = s == STATO_OK ? analizza_tracciato(salvato) : std::nullopt;
+    const std::vector<std::string> nomi = dividi(elenco);
+    if (s == STATO_OK && (!vecchi || vecchi->size() != nomi.size() || vecchi->size() > nuovi->size()))
+        s = STATO_FILE_ESTRANEO;
+    for (std::size_t i = 0; s == STATO_OK && i < nomi.size(); ++i) {
+        const CampoTracciato &a = (*vecchi)[i], &b = (*nuovi)[i];
+        if (nomi[i] != nomi_campi[i] || a.simbolo != b.simbolo || a.elementi != b.elementi ||
+            a.lunghezza_indice != b.lunghezza_indice)
+            s = STATO_FILE_ESTRANEO;
+    }
+    std::string sql;
+    const std::string t = virgolette(dove.schema) + "." + virgolette(nome.codice);
+    for (std::size_t i = nomi.size(); s == STATO_OK && i < nuovi->size(); ++i) {
+        const CampoTracciato& f = (*nuovi)[i];
+        if (f.lunghezza_indice > 0 || !identificatore_valido(nomi_campi[i]) || nomi_campi[i] == "chiave") {
+            s = STATO_NOME_NON_VALIDO;
+            break;
+        }
+        const char* tipo = f.elementi > 0 ? "TEXT" : f.simbolo == '#' ? "REAL" : f.simbolo == '$' ? "TEXT" : "INTEGER";
+        sql += "ALTER TABLE " + t + " ADD COLUMN " + virgolette(nomi_campi[i]) + " " + tipo + ";";
+    }
+    if (s != STATO_OK || sql.empty()) {
+        scollega(dove);
+        return s;
+    }
+    // The columns and the catalogue row change together or not at all.
+    const std::string sp = c.profondita == 0 ? "allunga" : "allunga_interna";
+    int rc = c.esegui("SAVEPOINT " + sp);
+    if (rc == SQLITE_OK) {
+        c.dimentica_schema(dove.schema);
+        rc = c.esegui(sql);
+        if (rc == SQLITE_OK) {
+            Istruzione m(c, "UPDATE " + virgolette(dove.schema) +
+                                "._archivi SET tracciato = ?1, campi = ?2 WHERE nome = ?3");
+            if (!m) {
+                rc = m.rc();
+            } else {
+                m.testo(1, std::string(tracciato));
+                m.testo(2, unisci(nomi_campi));
+                m.testo(3, nome.codice);
+                rc = m.passo();
+                if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = c.esegui("RELEASE " + sp);
+        } else {
+            c.annulla("ROLLBACK TO " + sp);
+            c.esegui("RELEASE " + sp);
+        }
+    }
+    scollega(dove);
+    return stato_da_sqlite(rc);
+}
+
 int RecordStore::elimina(const NomeArchivio& nome) {
     Collocazione dove;
     int s = collega(nome, false, dove);

@@ -99,6 +99,12 @@ public:
     // Creates the file empty, dropping one that exists (its table and catalogue row go together).
     [[nodiscard]] int sostituisci(const NomeArchivio& nome, int lunghezza_chiave, std::string_view tracciato,
                                   const std::vector<std::string>& nomi_campi, std::string_view coperture = {});
+    // Gives a file written with fewer fields the fields `tracciato` adds after them, each empty in every record
+    // (a later release's layout that only adds fields at the end). STATO_OK when done or nothing was missing;
+    // STATO_FILE_ESTRANEO when the stored fields are not the first ones of `tracciato`; STATO_NOME_NON_VALIDO for
+    // an added field with an index. Inside an open unit of work it is part of the unit.
+    [[nodiscard]] int allunga(const NomeArchivio& nome, std::string_view tracciato,
+                              const std::vector<std::string>& nomi_campi);
     // Removes the file (its table); the database file stays.
     int elimina(const NomeArchivio& nome);
     // STATO_OK: the file is there. STATO_ERRORE_DOS: it is not (no database file, an empty one, or a database

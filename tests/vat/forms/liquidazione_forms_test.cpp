@@ -462,7 +462,7 @@ TEST_F(VatSettlementForm, OptionsFollowEachOtherAndBadInputIsRefused) {
     EXPECT_TRUE(f->controllo().documento().operazioni.empty());
 }
 
-TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesExactly) {
+TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesWhateverTheirCase) {
     vat::TabellaIva t{};
     t[0] = test::riga("22", "22");
     t[1] = test::riga("10", "10");
@@ -481,7 +481,7 @@ TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesExactly) {
     f->check2->setChecked(true);
     f->text3->setFocus();
     QTest::keyClicks(f->text3, "3540");
-    // "10" leaves its purchases out; "v'" is not "V'", and "%" matches nothing.
+    // "10" leaves its purchases out, "v'" those of "V'" as the lines carry it, and "%" matches nothing.
     f->codici[0]->setText("10");
     f->codici[1]->setText("v'");
     f->codici[2]->setText("%");
@@ -491,19 +491,18 @@ TEST_F(VatSettlementForm, ApportionmentLeavesOutTheTypedCodesExactly) {
     ASSERT_NE(inizio, r.end());
     ASSERT_GE(r.end() - inizio, 8);
     EXPECT_EQ(std::find(r.begin(), r.end(), "                  CORRISPETTIVI"), r.end());
-    // 1220 + 104 of purchases share 3540: each share less its VAT at four decimals, the VAT to the cent.
+    // Only the 1220 of 22 % purchases share 3540: less its VAT at four decimals, the VAT to the cent.
     const std::vector<std::string> attese{
         "           VENTILAZIONE IVA CORRISPETTIVI",
         macron(50),
         "Aliquota             Imponibile       Imposta",
-        aliquota("22", "2.673,72", "588,22"),
-        aliquota("4", "267,37", "10,69"),
+        aliquota("22", "2.901,64", "638,36"),
         macron(50),
-        totale("2.941,09", "598,91"),
+        totale("2.901,64", "638,36"),
         " ",
     };
-    EXPECT_EQ(std::vector<std::string>(inizio, inizio + 8), attese);
-    EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          598,91"), r.end());
+    EXPECT_EQ(std::vector<std::string>(inizio, inizio + 7), attese);
+    EXPECT_NE(std::find(r.begin(), r.end(), "Iva corrispettivi:          638,36"), r.end());
 }
 
 // ---- The annual and single-section settlements

@@ -12,7 +12,8 @@ enum class IndiceIvaAcquisti : int {
 };
 
 // Purchase VAT register, year file "ia": key " " & counter "ia"; one line per document and
-// VAT code.
+// VAT code. The line carries what it counts by: its code folded, its rate and its non-deductible share, written when
+// it is registered (a table changed since cannot move it).
 struct RecIvaAcquisti {
     using Indice = IndiceIvaAcquisti;
     BRIXO_CAMPI(
@@ -28,7 +29,8 @@ struct RecIvaAcquisti {
         (std::string, registro),
         (std::string, chiave_registro_protocollo),
         (std::string, data_registrazione),
-        (std::string, campo_riservato))
+        (std::string, campo_riservato),
+        (int16_t, percentuale_indetraibile))
 };
 
 }  // namespace core
