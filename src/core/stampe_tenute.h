@@ -94,13 +94,6 @@ std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& pe
 // The months a settlement period covers: "M03" the third, "T1" the first three.
 std::pair<int, int> mesi_del_periodo(const std::string& periodo);
 
-// One print that holds a line: its book ("giornale", "regia1", "regiv2", "liquidazione") and its period as its
-// record names it.
-struct Tenuta {
-    std::string libro, periodo;
-    bool operator==(const Tenuta&) const = default;
-};
-
 // The question, with each book's prints read once (read again by a new object: one per unit of work).
 class StampeTenute {
 public:

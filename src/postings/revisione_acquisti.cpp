@@ -95,6 +95,15 @@ std::string data_a_schermo(const std::string& chiave) { return chiave.empty() ? 
 
 }  // namespace
 
+int voci_alla_data(Contesto& ctx, const AcquistoRegistrato& o, const std::string& registrazione, Registrato& r) {
+    if (!o.differita) return STATO_OK;
+    VociDellaRevisione voci;
+    const int s = voci.leggi(ctx, pagabile(o));
+    if (s != STATO_OK || !voci.tenute()) return s;
+    for (const RecIvaSospesa& v : voci.alla_data(registrazione)) registrata(r, v, true, ctx.anno_lavoro);
+    return STATO_OK;
+}
+
 int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo, AcquistoRegistrato& out) {
     out = AcquistoRegistrato{};
     {

@@ -50,6 +50,12 @@ int carica_acquisto(core::Contesto& ctx, const std::string& numero, TipoAcquisto
 // The document as the definitive prints find it.
 vat::DocumentoIva documento_iva(const AcquistoRegistrato& o);
 
+// Where the paid items of purchase `o` fall once its revision registers it on `registrazione` ("yyyymmdd"), as
+// its save writes them: added to `r`, so that the word on its date names every date the save's word names. A
+// failed read gives its status, unreported.
+int voci_alla_data(core::Contesto& ctx, const AcquistoRegistrato& o, const std::string& registrazione,
+                   core::Registrato& r);
+
 // Removes the document inside the caller's unit of work, through `prima_nota` (opened by the caller, which
 // keeps entry rows). Cambiato when its journal lines are no longer as read; failures go to `s`. A document whose
 // items a payment with the giro holds is refused (Fallito), unless a revision passes `conserva`: its items then

@@ -139,16 +139,25 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
     // the revision registers. A paid one then settles at the later of its payment and the new registration, as
     // every item does; one dated without a giro opens again.
     const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
+    const std::vector<RecIvaSospesa> scritte = alla_data(registrazione);
     for (std::size_t i = 0; i < voci.size(); ++i) {
-        RecIvaSospesa v = voci[i];
-        if (!pagamenti_.girata.at(i)) v.data_incasso.clear();
-        // A sale's items carry no registration of their own; an item a printed settlement counted keeps the one
-        // it was settled with.
-        if (!v.data_registrazione.empty() && !fermate_.at(i)) v.data_registrazione = registrazione;
+        const RecIvaSospesa& v = scritte[i];
         if (v.data_incasso != voci[i].data_incasso || v.data_registrazione != voci[i].data_registrazione)
             scritture.push_back({v.chiave_archivio, v});
     }
     return true;
+}
+
+std::vector<RecIvaSospesa> VociDellaRevisione::alla_data(const std::string& registrazione) const {
+    std::vector<RecIvaSospesa> out = pagamenti_.voci;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        RecIvaSospesa& v = out[i];
+        if (!pagamenti_.girata.at(i)) v.data_incasso.clear();
+        // A sale's items carry no registration of their own; an item a printed settlement counted keeps the one
+        // it was settled with.
+        if (!v.data_registrazione.empty() && !fermate_.at(i)) v.data_registrazione = registrazione;
+    }
+    return out;
 }
 
 int VociDellaRevisione::scrivi(Contesto& ctx, File<RecIvaSospesa>& h, const std::vector<Scrittura>& scritture,

@@ -97,6 +97,8 @@ public:
     // books make the document move. Else the refusal naming the postings goes to `s`.
     bool ammette(const std::vector<core::RecIvaSospesa>& nuove, bool stessi_dati, const std::string& registrazione,
                  const vat::OggettoVociPagate& oggetto, core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
+    // The items stored as such a revision writes them, registered on `registrazione`, changed or not.
+    std::vector<core::RecIvaSospesa> alla_data(const std::string& registrazione) const;
     // Where a save's items go: the counter that numbers a new one, and the report positions.
     struct Posizioni {
         const char* contatore;

@@ -1,8 +1,11 @@
 #include "vat/liquidazione_annuale.h"
 
+#include <algorithm>
+
 #include "core/errori.h"
 #include "core/print/colonne.h"
 #include "core/store/catalogo.h"
+#include "vat/liquidazione_voci.h"
 
 namespace vat {
 
@@ -32,6 +35,106 @@ FiltroRegistro tutto_l_anno() {
     return f;
 }
 
+// The settlements that make up the year, each as it counts: a period settled for good what its print holds,
+// a period after the last one settled its months and the late documents it takes. A period the chain went
+// past counts nothing: no settlement of it can be printed for good any more. Without any settlement for good,
+// the year is one period of twelve months.
+struct PeriodiAnno {
+    std::vector<PeriodoIva> periodi;
+    std::optional<TipoPeriodo> tipo;
+    int ultimo = 0;  // the last period settled for good
+};
+
+int periodi_dell_anno(Contesto& ctx, PeriodiAnno& out) {
+    out = {};
+    std::vector<RecStampaDefinitiva> stampate;
+    int s = leggi_stampate(ctx, LIBRO_LIQUIDAZIONE, stampate, POSIZIONE_LETTURA_STAMPATE);
+    if (s != STATO_OK) return s;
+    out.tipo = tipo_liquidato(stampate);
+    if (!out.tipo) {
+        PeriodoIva anno = periodo_iva(ctx.anno_lavoro, TipoPeriodo::Trimestrale, 1);
+        anno.mesi.clear();
+        for (int m = 1; m <= 12; ++m) anno.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
+        anno.fine = ctx.anno_lavoro + "1231";
+        out.periodi.push_back(std::move(anno));
+        return STATO_OK;
+    }
+    const int quanti = *out.tipo == TipoPeriodo::Mensile ? 12 : 4;
+    std::set<int> liquidati;
+    for (int n = 1; n <= quanti; ++n)
+        if (std::any_of(stampate.begin(), stampate.end(), [&](const RecStampaDefinitiva& r) {
+                return r.periodo == periodo_liquidazione(*out.tipo, n);
+            }))
+            liquidati.insert(n);
+    out.ultimo = liquidati.empty() ? 0 : *liquidati.rbegin();
+    bool presi = false;  // the late documents another book holds go to one period alone
+    for (int n = 1; n <= quanti; ++n) {
+        if (n < out.ultimo && !liquidati.count(n)) continue;
+        PeriodoIva p;
+        if ((s = periodo_da_liquidare(ctx, *out.tipo, n, p)) != STATO_OK) return s;
+        if (n > out.ultimo) {
+            if (presi) p.presi.clear();
+            presi = presi || !p.presi.empty();
+        }
+        out.periodi.push_back(std::move(p));
+    }
+    return STATO_OK;
+}
+
+// Whether a settlement of the year counts a register line of month `mese`, or an entry counted in it: as its scan
+// reads it, by months up to its last one.
+bool contata(const PeriodiAnno& a, const std::string& mese, const std::string& chiave) {
+    return std::any_of(a.periodi.begin(), a.periodi.end(), [&](const PeriodoIva& p) {
+        return mese >= primo_mese_letto(p) && mese <= p.mesi.back() && conta_nel_periodo(p, mese, chiave);
+    });
+}
+
+// Whether a settlement of the year counts a deferred item, as its scan classifies it.
+bool contata_sospesa(const PeriodiAnno& a, const std::string& riferimento, const std::string& incasso,
+                     const std::string& chiave) {
+    return std::any_of(a.periodi.begin(), a.periodi.end(), [&](const PeriodoIva& p) {
+        if (riferimento > p.fine) return false;
+        const ClasseSospesa c = classifica_sospesa(p, riferimento, incasso);
+        return c != ClasseSospesa::Successiva && conta_sospesa(p, c == ClasseSospesa::NelPeriodo, chiave);
+    });
+}
+
+// `somma` run on the filter of every settlement of the year; deferred lines too when `differite`.
+template <class Somma>
+int per_periodo(const PeriodiAnno& a, bool differite, Somma&& somma) {
+    for (const PeriodoIva& p : a.periodi) {
+        FiltroRegistro f = filtro_periodo(p);
+        f.differite = differite;
+        if (const int x = somma(f); x != STATO_OK) return x;
+    }
+    return STATO_OK;
+}
+
+// The documents of the periods settled for good that no settlement of the year counts, by name, as the print
+// closes with them. The status of a failed read.
+int non_contati(Contesto& ctx, const PeriodiAnno& a, std::vector<std::string>& nomi) {
+    nomi.clear();
+    if (!a.tipo || a.ultimo == 0) return STATO_OK;
+    std::vector<DocumentoAtteso> documenti;
+    // Its reads report their own failures.
+    const int s = documenti_non_liquidati(
+        ctx, *a.tipo, a.ultimo, documenti,
+        [&](const std::string& k, const std::string& m) { return !contata(a, m, k); });
+    if (s != STATO_OK) return s;
+    for (const DocumentoAtteso& d : documenti) nomi.push_back(d.nome.empty() ? d.chiave : d.nome);
+    return STATO_OK;
+}
+
+void stampa_non_contati(StampaLiquidazione& s, const std::vector<std::string>& nomi) {
+    if (nomi.empty()) return;
+    const bool uno = nomi.size() == 1;
+    s.riga(" ");
+    s.riga(uno ? "Non comprende il documento di un periodo già liquidato"
+               : "Non comprende i documenti di periodi già liquidati");
+    s.riga("che nessuna liquidazione in definitivo contiene:");
+    for (const std::string& n : nomi) s.riga("- " + n);
+}
+
 std::string importo(Valuta v, int colonne = COLONNA_IMPORTO) {
     return a_destra(v.formatta(), static_cast<std::size_t>(colonne));
 }
@@ -52,28 +155,42 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
     }
     const std::optional<CodiciRegistrati> codici = codici_della_liquidazione(ctx, TipoLiquidazione::Annuale);
     if (!codici) return out;
+    PeriodiAnno periodi;
+    std::vector<std::string> fuori;
+    if (periodi_dell_anno(ctx, periodi) != STATO_OK || non_contati(ctx, periodi, fuori) != STATO_OK)
+        return out;
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::Annuale),
                          opzioni_stampa(ctx, o.intestazione, o.anteprima),
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DESCRIZIONI : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
     s.intestazione();
-    const FiltroRegistro anno = tutto_l_anno();
+    // Every line of the year that a settlement of it counts, whatever its section or mark.
     DatiSaldo d;
     SommeCodici acquisti;
-    if (somma_acquisti(ctx, *codici, anno, acquisti) != STATO_OK) return out;
+    if (per_periodo(periodi, true, [&](const FiltroRegistro& f) {
+            return somma_acquisti(ctx, *codici, f, acquisti);
+        }) != STATO_OK)
+        return out;
     d.acquisti = stampa_acquisti(s, acquisti, {}, ESENTI_ANNUALE);
     SommeCodici vendite;
-    if (somma_vendite(ctx, *codici, anno, vendite) != STATO_OK) return out;
+    if (per_periodo(periodi, true, [&](const FiltroRegistro& f) {
+            return somma_vendite(ctx, *codici, f, vendite);
+        }) != STATO_OK)
+        return out;
     d.vendite = stampa_vendite(s, vendite, {}, ESENTI_ANNUALE);
     if (o.ventilazione) {
+        // The apportionment's base: the purchases of the whole year, as the periods take it.
         SommeCodici base;
-        if (somma_acquisti_ventilazione(ctx, *codici, anno, o.codici_esclusi, POSIZIONE_VENTILAZIONE_ANNUALE, base) !=
-            STATO_OK)
+        if (somma_acquisti_ventilazione(ctx, *codici, tutto_l_anno(), o.codici_esclusi,
+                                        POSIZIONE_VENTILAZIONE_ANNUALE, base) != STATO_OK)
             return out;
         const auto voci = ripartisci_corrispettivi(base, o.importo_corrispettivi);
         d.corrispettivi = stampa_ventilazione(s, voci, voci.empty(), 2);
     } else {
         SommeCodici corrispettivi;
-        if (somma_corrispettivi(ctx, *codici, anno, corrispettivi) != STATO_OK) return out;
+        if (per_periodo(periodi, false, [&](const FiltroRegistro& f) {
+                return somma_corrispettivi(ctx, *codici, f, corrispettivi);
+            }) != STATO_OK)
+            return out;
         d.corrispettivi = stampa_corrispettivi(s, corrispettivi, o.descrizioni);
     }
     // The previous year's credit, read just before the balance; a failed read drops the document.
@@ -84,6 +201,7 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
     if (o.pro_rata) d.pro_rata = o.percentuale_pro_rata;
     out.saldo = calcola_saldo(d);
     stampa_saldo(s, out.saldo);
+    stampa_non_contati(s, fuori);
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
     return out;
@@ -101,7 +219,8 @@ GruppoSospesa classifica_sospesa_anno(const std::string& inizio, const std::stri
     const bool fatta_nell_anno = riferimento >= inizio && riferimento <= fine;
     if (fatta_nell_anno && incassata_nell_anno) return GruppoSospesa::Anno;
     if (riferimento < inizio && incassata_nell_anno) return GruppoSospesa::AnniPrecedenti;
-    if (fatta_nell_anno && incasso.empty()) return GruppoSospesa::AnniSuccessivi;
+    // Still open, or collected or paid after the year: a later year settles it.
+    if (fatta_nell_anno) return GruppoSospesa::AnniSuccessivi;
     return GruppoSospesa::Nessuno;
 }
 
@@ -112,15 +231,21 @@ void aggiungi(TotaliSezione& t, double imponibile, double imposta) {
     t.imposta += Valuta::da_double(imposta);
 }
 
-// The items of one side into the three deferred groups, by the date the periods refer them to.
+// The items of one side into the three deferred groups, by the date the periods refer them to; one the year
+// settles counts when a settlement of the year counts it.
 int gruppi_sospese(Contesto& ctx, LatoSospese lato, const std::string& inizio, const std::string& fine,
-                   GruppiAnno& g) {
+                   const PeriodiAnno& periodi, GruppiAnno& g) {
     const auto data = data_riferimento(lato);
     Selezione<RecIvaSospesa> sel;
-    sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta);
+    sel.campi(data, &RecIvaSospesa::data_incasso, &RecIvaSospesa::imponibile, &RecIvaSospesa::imposta,
+              &RecIvaSospesa::registro, &RecIvaSospesa::chiave_documento, &RecIvaSospesa::codice_conto);
     sel.dove(data, Confronto::AlPiu, fine);
     return scorri_sospese(ctx, lato, sel, [&](const RecIvaSospesa& r) {
-        switch (classifica_sospesa_anno(inizio, fine, r.*data, r.data_incasso)) {
+        GruppoSospesa gruppo = classifica_sospesa_anno(inizio, fine, r.*data, r.data_incasso);
+        if ((gruppo == GruppoSospesa::Anno || gruppo == GruppoSospesa::AnniPrecedenti) &&
+            !contata_sospesa(periodi, r.*data, r.data_incasso, chiave_liquidazione(lato == LatoSospese::Acquisti, r)))
+            gruppo = GruppoSospesa::Nessuno;
+        switch (gruppo) {
         case GruppoSospesa::Anno:
             aggiungi(g.anno, r.imponibile, r.imposta);
             break;
@@ -190,18 +315,23 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     if (!codici) return out;
     const std::string inizio = ctx.anno_lavoro + "0101";
     const std::string fine = ctx.anno_lavoro + "1231";
+    PeriodiAnno periodi;
+    std::vector<std::string> fuori;
+    if (periodi_dell_anno(ctx, periodi) != STATO_OK || non_contati(ctx, periodi, fuori) != STATO_OK) return out;
     StampaLiquidazione s(ctx, vsp, formato_liquidazione(TipoLiquidazione::AnnualeDifferita),
                          opzioni_stampa(ctx, o.intestazione, o.anteprima),
                          o.descrizioni ? LARGHEZZA_RIGA_SEZIONE_DIFFERITA : LARGHEZZA_RIGA_SEZIONE, o.descrizioni);
     s.intestazione();
     const FiltroRegistro anno = tutto_l_anno();
 
-    // Purchases: the non-deferred group as each line counts; an unknown code counts nowhere, reported once.
+    // Purchases: the register summary of every line; the non-deferred group as each line counts, when a
+    // settlement of the year counts it; an unknown code counts nowhere, reported once.
     GruppiAnno acquisti;
     SommeCodici somme_acquisti;
     bool sconosciuto = false;
     if (somma_acquisti(ctx, *codici, anno, somme_acquisti, [&](const RecIvaAcquisti& r) {
             if (sezione_differita(r.registro) || Valuta::da_double(r.imposta).zero()) return;
+            if (!contata(periodi, r.mese, chiave_liquidazione(r))) return;
             const auto c = codici->riga(r);
             if (!c) {
                 if (!sconosciuto)
@@ -212,7 +342,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
             }
             if (!c->indetraibile()) aggiungi(acquisti.non_differite, r.imponibile, r.imposta);
         }) != STATO_OK ||
-        gruppi_sospese(ctx, LatoSospese::Acquisti, inizio, fine, acquisti) != STATO_OK)
+        gruppi_sospese(ctx, LatoSospese::Acquisti, inizio, fine, periodi, acquisti) != STATO_OK)
         return out;
 
     testata_sezione(s, "                   IVA ACQUISTI", "IVA NORMALE  (riepilogo generale registrazioni) ");
@@ -226,17 +356,21 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     stampa_esenti(s, somme_acquisti, ESENTI_DIFFERITA);
     blocchi_gruppi(s, acquisti, true);
 
-    // Sales: every line without the mark counts, whatever its code.
+    // Sales: every line without the mark that a settlement of the year counts, whatever its code.
     GruppiAnno vendite;
     SommeCodici somme_vendite;
     if (somma_vendite(ctx, *codici, anno, somme_vendite, [&](const RecIvaVendite& r) {
-            if (!sezione_differita(r.registro) && !Valuta::da_double(r.imposta).zero())
+            if (!sezione_differita(r.registro) && !Valuta::da_double(r.imposta).zero() &&
+                contata(periodi, r.mese, chiave_liquidazione(r)))
                 aggiungi(vendite.non_differite, r.imponibile, r.imposta);
         }) != STATO_OK ||
-        gruppi_sospese(ctx, LatoSospese::Vendite, inizio, fine, vendite) != STATO_OK)
+        gruppi_sospese(ctx, LatoSospese::Vendite, inizio, fine, periodi, vendite) != STATO_OK)
         return out;
     SommeCodici corrispettivi;
-    if (somma_corrispettivi(ctx, *codici, anno, corrispettivi) != STATO_OK) return out;
+    if (per_periodo(periodi, false, [&](const FiltroRegistro& f) {
+            return somma_corrispettivi(ctx, *codici, f, corrispettivi);
+        }) != STATO_OK)
+        return out;
 
     s.nuova_pagina();
     testata_sezione(s, "                   IVA VENDITE ", "IVA NORMALE (riepilogo generale registrazioni)");
@@ -259,6 +393,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     stampa_saldo(s, out.saldo);
     blocco_anni_successivi(s, acquisti.successivi, "con imposta detraibile   ");
     blocco_anni_successivi(s, vendite.successivi, "con imposta esigibile    ");
+    stampa_non_contati(s, fuori);
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
     return out;

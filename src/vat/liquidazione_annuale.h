@@ -2,7 +2,9 @@
 // The settlements of the whole working year: without deferred VAT (LIQIVA1: every register line of the year, the
 // receipts or their apportionment, the previous year's credit) and with deferred VAT (LIQIVA2: three pages,
 // purchases and sales each split into the non-deferred operations and the deferred ones by the year they were
-// made and the year their VAT falls in). Both read only.
+// made and the year their VAT falls in). Both read only. The year counts what its settlements count: a period
+// settled for good what its print holds, a later one its months and the late documents it takes; the documents
+// of the periods settled for good that none of them counts are named at the end of the print.
 #include <array>
 #include <string>
 
@@ -42,7 +44,7 @@ enum class GruppoSospesa {
     Nessuno,
     Anno,             // made and collected or paid in the year (or before it: settled with its document)
     AnniPrecedenti,   // made before the year, collected or paid in it
-    AnniSuccessivi,   // made in the year, still open
+    AnniSuccessivi,   // made in the year, still open or collected or paid after it
 };
 // `riferimento` as every settlement refers the item to (`data_riferimento`).
 GruppoSospesa classifica_sospesa_anno(const std::string& inizio, const std::string& fine,

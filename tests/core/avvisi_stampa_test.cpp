@@ -114,7 +114,8 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
     const std::string vendite = "Il registro iva vendite è stampato in definitivo fino al mese di Febbraio: la riga "
                                 "di Febbraio" + ATTENDE_REGISTRO;
     const std::string febbraio =
-        "L'iva registrata rientra nella liquidazione di Febbraio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Febbraio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     const LibriMovimento tutti_acquisti{true, RegistroIva::Acquisti, "2", true};
     const LibriMovimento tutti_vendite{true, RegistroIva::Vendite, "1", true};
     struct {
@@ -137,7 +138,8 @@ TEST_F(PrintNoticesTest, EveryBookPrintedForGoodIsNamedInOneMessage) {
         {"sales in March: the register stops at February", tutti_vendite, "01/03/2013",
          giornale("01/03/2013") + fare("data di registrazione non anteriore al 31/03/2013")},
         {"quarter settled", tutti_vendite, "15/08/2013",
-         "L'iva registrata rientra nella liquidazione del 3° trimestre, stampata in definitivo" +
+         "L'iva registrata cade nel periodo della liquidazione del 3° trimestre, stampata in definitivo senza di "
+         "essa" +
              ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/10/2013")},
         {"the settlement alone", {.liquidazione = true}, "15/02/2013",
          febbraio + fare("data di registrazione non anteriore al 01/03/2013")},
@@ -172,27 +174,27 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
         {"January before February",
          {"M02"},
          "15/01/2013",
-         "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
-         "perché quella di Febbraio lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/03/2013")},
+         "L'iva registrata cade nel periodo della liquidazione di Gennaio, che non si può più stampare in "
+         "definitivo perché quella di Febbraio lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/03/2013")},
         {"the last one settled sets the day",
          {"M04", "M03"},
          "15/01/2013",
-         "L'iva registrata rientra nella liquidazione di Gennaio, che non si può più stampare in definitivo "
-         "perché quella di Aprile lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/05/2013")},
+         "L'iva registrata cade nel periodo della liquidazione di Gennaio, che non si può più stampare in "
+         "definitivo perché quella di Aprile lo è già" + ATTENDE_LIQUIDAZIONE + fare("data di registrazione non anteriore al 01/05/2013")},
         {"a month after the last settled", {"M02"}, "01/03/2013", ""},
         {"the first quarter before the second",
          {"T2"},
          "31/03/2013",
-         "L'iva registrata rientra nella liquidazione del 1° trimestre, che non si può più stampare in "
+         "L'iva registrata cade nel periodo della liquidazione del 1° trimestre, che non si può più stampare in "
          "definitivo perché quella del 2° trimestre lo è già" + ATTENDE_LIQUIDAZIONE +
              fare("data di registrazione non anteriore al 01/07/2013")},
         {"a year settled by months: a later quarter does not count", {"M02", "T3"}, "15/03/2013", ""},
         {"December settled: the next year", {"M12"}, "15/12/2013",
-         "L'iva registrata rientra nella liquidazione di Dicembre, stampata in definitivo: non è in nessuna "
-         "liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
+         "L'iva registrata cade nel periodo della liquidazione di Dicembre, stampata in definitivo senza di essa: "
+         "non è in nessuna liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
         {"the fourth quarter settled: the next year", {"T4"}, "01/10/2013",
-         "L'iva registrata rientra nella liquidazione del 4° trimestre, stampata in definitivo: non è in nessuna "
-         "liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
+         "L'iva registrata cade nel periodo della liquidazione del 4° trimestre, stampata in definitivo senza di "
+         "essa: non è in nessuna liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" + NEL_2014},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -205,12 +207,53 @@ TEST_F(PrintNoticesTest, APeriodPassedOverBeforeALaterSettlementIsNamedAsSettled
     }
 }
 
+// A revision's date left on a document prints for good hold: each book that holds it names it as in its print
+// and asks no date, so nothing tells to move or register again what a settlement counted; a book that does
+// not hold it still waits for it.
+TEST_F(PrintNoticesTest, ADocumentAPrintHoldsIsNamedAsInItAndAsksNoDate) {
+    for (const char* p : {"M10", "M11", "M12"}) liquidazione(p, STAMPA_FATTA);
+    const LibriMovimento acquisto{.registro = RegistroIva::Acquisti, .sezione = "2", .liquidazione = true};
+    // A register line may be one registered by hand: its removal names that way too.
+    std::string nel_2014 = NEL_2014;
+    nel_2014.replace(nel_2014.find("Elimina)"), 8,
+                     "Elimina, o, per una riga registrata a mano, Iva > Annullamento registrazione)");
+    const std::string ottobre = "L'iva registrata è nella liquidazione di Ottobre, stampata in definitivo.";
+    const std::string gennaio =
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, che non si può più stampare in "
+        "definitivo perché quella di Dicembre lo è già: non è in nessuna liquidazione, e nessuna liquidazione "
+        "del 2013 la può più prendere.\n" +
+        nel_2014;
+    struct {
+        const char* nome;
+        const char* data;
+        std::vector<Tenuta> tenute;
+        std::string atteso;
+    } casi[] = {
+        {"counted by October's settlement", "15/10/2013", {{LIBRO_LIQUIDAZIONE, "M10"}}, ottobre},
+        {"the same date, held by nothing", "15/10/2013", {},
+         "L'iva registrata cade nel periodo della liquidazione di Ottobre, stampata in definitivo senza di essa: "
+         "non è in nessuna liquidazione, e nessuna liquidazione del 2013 la può più prendere.\n" +
+             nel_2014},
+        {"its register's month held, its settlement's not", "31/01/2013", {{"regia2", "01"}},
+         "La riga di Gennaio è nella stampa in definitivo del registro iva acquisti sezione 2.\n" + gennaio},
+        {"other months than those held", "31/01/2013", {{"regia2", "02"}, {LIBRO_LIQUIDAZIONE, "M10"}},
+         "Il registro iva acquisti sezione 2 è stampato in definitivo fino al mese di Marzo: la riga di Gennaio" +
+             ATTENDE_REGISTRO + "\n" + gennaio},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(avvisa_stampe_definitive(amb.ctx, pr, c.data, acquisto, c.tenute), !c.atteso.empty());
+        EXPECT_EQ(avviso(), c.atteso);
+    }
+}
+
 // A save's report places each line by its own date: a day's receipts registered in April for January's takings
 // are in April's journal and in January's settlement, whose date is the document's; each date is named on its own.
 TEST_F(PrintNoticesTest, EachLineOfTheReportFallsByItsOwnDate) {
     liquidazione("M01", STAMPA_FATTA);
     const std::string gennaio =
-        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     Registrato corrispettivi;
     corrispettivi.giornale("20130402");
     corrispettivi.registro(RegistroIva::Corrispettivi, "1", "01", true, DATA_DOCUMENTO);

@@ -966,11 +966,11 @@ TEST(VatSettlementYear, DeferredItemsByTheYearTheyWereMadeAndTheYearTheirVatFall
         {"20240101", "20240315", GruppoSospesa::Anno},
         {"20231231", "20240110", GruppoSospesa::AnniPrecedenti},
         {"20240601", "", GruppoSospesa::AnniSuccessivi},
-        {"20240701", "20250105", GruppoSospesa::Nessuno},  // paid next year, date already entered
-        {"20231115", "", GruppoSospesa::Nessuno},          // earlier and still open
-        {"20231115", "20231201", GruppoSospesa::Nessuno},  // paid before the year
-        {"", "20240301", GruppoSospesa::AnniPrecedenti},   // no date compares below the year
-        {"20240110", "20231220", GruppoSospesa::Anno},     // collected before its document: settled with it
+        {"20240701", "20250105", GruppoSospesa::AnniSuccessivi},  // paid next year: settled by it
+        {"20231115", "", GruppoSospesa::Nessuno},                 // earlier and still open
+        {"20231115", "20231201", GruppoSospesa::Nessuno},         // paid before the year
+        {"", "20240301", GruppoSospesa::AnniPrecedenti},          // no date compares below the year
+        {"20240110", "20231220", GruppoSospesa::Anno},  // collected before its document: settled with it
         {"20250110", "20241220", GruppoSospesa::Nessuno},
     };
     for (const Caso& c : casi)
@@ -995,6 +995,76 @@ TEST_F(VatSettlementRun, TheYearDeductsADeferredPurchaseWhereItsMonthsDo) {
     const RisultatoLiquidazione anno = liquida_anno_differita(ctx, vsp, o);
     ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
     EXPECT_EQ(anno.saldo.acquisti, mesi);
+}
+
+// Every deferred item made in the year is in one group: one collected or paid in the next year falls in later
+// years as an open one does, so that the year adds up to its registers.
+TEST_F(VatSettlementRun, TheYearPutsItemsSettledNextYearAmongLaterYears) {
+    az.registri.sospesa_vendita("20240310", "", 66, 300);
+    az.registri.sospesa_vendita("20240520", "20250115", 220, 1000);
+    az.registri.sospesa_acquisto("20240615", "20250210", 176, 800);
+    az.registri.sospesa_vendita("20240405", "20240610", 22, 100);  // this year's
+    OpzioniLiquidazioneDifferita o;
+    o.anteprima = true;
+    const RisultatoLiquidazione anno = liquida_anno_differita(ctx, vsp, o);
+    ASSERT_EQ(anno.esito, EsitoLiquidazione::Stampata);
+    EXPECT_EQ(anno.saldo.vendite, euro("22"));
+    EXPECT_EQ(anno.saldo.acquisti, euro("0"));
+    const auto r = righe();
+    std::vector<std::string> successivi;
+    for (const std::string& l : r)
+        if (l.starts_with("in anni successivi")) successivi.push_back(l);
+    EXPECT_EQ(successivi, (std::vector<std::string>{"in anni successivi           800,00        176,00",
+                                                    "in anni successivi         1.300,00        286,00"}));
+}
+
+// A sale dated in a quarter settled for good, kept after the warning: no quarter counts it, nor does the
+// year, which names it.
+TEST_F(VatSettlementRun, TheYearCountsWhatItsSettlementsCountAndNamesTheRest) {
+    auto vendita = [&](const char* numero, const char* data, double imponibile, double imposta) {
+        core::RecIvaVendite r;
+        r.mese = std::string(data).substr(4, 2);
+        r.numero_fattura = numero;
+        r.data_fattura = r.data_registrazione = data;
+        r.codice_iva = "22";
+        r.aliquota = " 22";
+        r.imponibile = imponibile;
+        r.imposta = imposta;
+        r.registro = "1";
+        az.registri.vendita(r);
+    };
+    vendita("00001", "20240215", 500, 110);
+    for (int q = 1; q <= 4; ++q)
+        ASSERT_EQ(per_sempre(TipoPeriodo::Trimestrale, q), core::EsitoDefinitiva::Valida)
+            << q << az.amb.messaggi.tutto();
+    vendita("00002", "20240510", 152.27, 33.50);
+    az.amb.messaggi.azzera();
+    Valuta trimestri;
+    for (int q = 1; q <= 4; ++q) trimestri += liquida(TipoPeriodo::Trimestrale, q, false).saldo.vendite;
+    EXPECT_EQ(trimestri, euro("110"));
+
+    OpzioniLiquidazioneDifferita differita;
+    differita.anteprima = true;
+    OpzioniLiquidazioneAnnuale annuale;
+    annuale.anteprima = true;
+    const std::vector<std::pair<const char*, std::function<RisultatoLiquidazione()>>> corse{
+        {"annual", [&] { return liquida_anno(ctx, vsp, annuale); }},
+        {"annual with deferred VAT", [&] { return liquida_anno_differita(ctx, vsp, differita); }},
+    };
+    for (const auto& [nome, corsa] : corse) {
+        SCOPED_TRACE(nome);
+        const RisultatoLiquidazione r = corsa();
+        ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
+        EXPECT_EQ(r.saldo.vendite, trimestri);
+        const auto l = righe();
+        const auto detto =
+            std::find(l.begin(), l.end(), "Non comprende il documento di un periodo già liquidato");
+        ASSERT_NE(detto, l.end());
+        EXPECT_EQ(std::vector<std::string>(detto + 1, l.end()),
+                  (std::vector<std::string>{"che nessuna liquidazione in definitivo contiene:",
+                                            "- la fattura n. 2 (sezione 1) del 10/05/2024, registrata il 10/05/2024"}));
+    }
+    EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
 }
 
 // A code the table does not have counts all the same, under its own name, as its lines carry it.

@@ -8,9 +8,11 @@
 
 namespace core::forms {
 
-// As a field is left: the books of `libri` printed for good that `data` falls in. Nothing while the field is
-// taken for a press, whose save says it. True when it warned.
-bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri);
+// As a field is left: the books of `libri` printed for good that `data` falls in; those of `tenute` (the prints that
+// hold a revised document) named as holding it. Nothing while the field is taken for a press, whose save says it.
+// True when it warned.
+bool avvisa_all_uscita(Contesto& ctx, const std::string& data, const LibriMovimento& libri,
+                       const std::vector<Tenuta>& tenute = {});
 
 // After a save stored the lines of `registrato`: one message naming every book printed for good that one of them
 // falls in, and what to do. Called once the unit of work is over. True when it warned.

@@ -7,6 +7,7 @@
 #include "core/controlli.h"
 #include "core/definitiva.h"
 #include "core/errori.h"
+#include "core/nomi.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
@@ -72,8 +73,16 @@ Detto giornale(Contesto& ctx, File<RecContatore>& pr, const Registrato& r, bool 
             DATA_REGISTRAZIONE, stampato};
 }
 
+// Whether one of `tenute` is the print of register `libro` of month `mese` ("01".."12").
+bool registro_tenuto(const std::vector<Tenuta>& tenute, const std::string& libro, const std::string& mese) {
+    return std::any_of(tenute.begin(), tenute.end(), [&](const Tenuta& t) {
+        return t.libro == libro && std::atoi(t.periodo.c_str()) == numero_mese(mese);
+    });
+}
+
 // Every register of `r` (kind and section) printed for good up to the month of one of its lines.
-std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
+std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                            const std::vector<Tenuta>& tenute) {
     std::vector<Detto> detti;
     std::vector<std::pair<RegistroIva, std::string>> visti;
     for (const RigaRegistrata& l : r.righe) {
@@ -97,6 +106,12 @@ std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registr
         if (!fino) continue;
         const std::string nome = std::string("registro iva ") + (acquisti ? "acquisti" : "vendite") +
                                  (l.sezione == "1" ? "" : " sezione " + l.sezione);
+        const std::string di_mese = ctx.nomi_mesi[static_cast<std::size_t>(numero_mese(prima->mese))];
+        // Its print holds it: it stands where it is printed.
+        if (registro_tenuto(tenute, libro_registro(acquisti, l.sezione), prima->mese)) {
+            detti.push_back({"La riga di " + di_mese + " è nella stampa in definitivo del " + nome + "."});
+            continue;
+        }
         detti.push_back({"Il " + nome + " è stampato in definitivo fino al mese di " +
                              ctx.nomi_mesi[static_cast<std::size_t>(fino)] + ": la riga di " +
                              ctx.nomi_mesi[static_cast<std::size_t>(numero_mese(prima->mese))] +
@@ -108,12 +123,43 @@ std::vector<Detto> registri(Contesto& ctx, File<RecContatore>& pr, const Registr
     return detti;
 }
 
-Detto liquidazione(Contesto& ctx, const Registrato& r) {
+// "M03", "T1": the periods of the settlement that take month `mese` (1..12).
+std::string mese_liquidazione(int mese) { return "M" + due_cifre(mese); }
+std::string trimestre_liquidazione(int mese) { return "T" + std::to_string((mese - 1) / 3 + 1); }
+
+// The settlement among `tenute` that holds a line of month `mese` ("01".."12"); empty for none.
+std::string liquidazione_tenuta(const std::vector<Tenuta>& tenute, const std::string& mese) {
+    const int m = numero_mese(mese);
+    for (const Tenuta& t : tenute)
+        if (t.libro == LIBRO_LIQUIDAZIONE &&
+            (t.periodo == mese_liquidazione(m) || t.periodo == trimestre_liquidazione(m)))
+            return t.periodo;
+    return {};
+}
+
+// "di Marzo", "del 2° trimestre"
+std::string del_periodo(const Contesto& ctx, const std::string& periodo) {
+    const int n = std::atoi(periodo.c_str() + 1);
+    return periodo.front() == 'T' ? "del " + std::to_string(n) + "° trimestre"
+                                  : "di " + ctx.nomi_mesi[static_cast<std::size_t>(n)];
+}
+
+Detto liquidazione(Contesto& ctx, const Registrato& r, const std::vector<Tenuta>& tenute) {
     const RigaRegistrata* prima = nullptr;
-    for (const RigaRegistrata& l : r.righe)
-        if (numero_mese(l.mese_liquidazione) && (!prima || l.mese_liquidazione < prima->mese_liquidazione))
-            prima = &l;
-    if (!prima) return {};
+    std::string tenuta;  // the settlement that holds a line already
+    for (const RigaRegistrata& l : r.righe) {
+        if (!numero_mese(l.mese_liquidazione)) continue;
+        if (const std::string t = liquidazione_tenuta(tenute, l.mese_liquidazione); !t.empty()) {
+            if (tenuta.empty()) tenuta = t;
+            continue;
+        }
+        if (!prima || l.mese_liquidazione < prima->mese_liquidazione) prima = &l;
+    }
+    if (!prima) {
+        if (tenuta.empty()) return {};
+        return {"L'iva registrata è nella liquidazione " + del_periodo(ctx, tenuta) +
+                ", stampata in definitivo."};
+    }
     const int mese = numero_mese(prima->mese_liquidazione);
     File<RecStampaDefinitiva> h;
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
@@ -123,14 +169,9 @@ Detto liquidazione(Contesto& ctx, const Registrato& r) {
     if (errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_LIQUIDAZIONI) !=
         STATO_OK)
         return {};
-    const std::string del_mese = "M" + due_cifre(mese);
-    const std::string del_trimestre = "T" + std::to_string((mese - 1) / 3 + 1);
-    // "di Marzo", "del 2° trimestre"
-    auto del = [&](const std::string& periodo) {
-        const int n = std::atoi(periodo.c_str() + 1);
-        return periodo.front() == 'T' ? "del " + std::to_string(n) + "° trimestre"
-                                      : "di " + ctx.nomi_mesi[static_cast<std::size_t>(n)];
-    };
+    const std::string del_mese = mese_liquidazione(mese);
+    const std::string del_trimestre = trimestre_liquidazione(mese);
+    auto del = [&](const std::string& periodo) { return del_periodo(ctx, periodo); };
     char tipo = 0;         // the kind the year is settled by: that of its first settlement for good
     std::string proprio;   // the line's own period, settled for good
     std::string ultimo;    // the last period of that kind settled for good
@@ -148,9 +189,11 @@ Detto liquidazione(Contesto& ctx, const Registrato& r) {
     if (ultimo.empty()) return {};
     const int n = std::atoi(ultimo.c_str() + 1);
     const std::string dopo = primo_giorno_dopo(ctx, ultimo.front() == 'T' ? n * 3 : n);
-    std::string testo = "L'iva registrata rientra nella liquidazione " + del(proprio.empty() ? stesso : proprio);
+    // Its period's settlement went out without it.
+    std::string testo =
+        "L'iva registrata cade nel periodo della liquidazione " + del(proprio.empty() ? stesso : proprio);
     if (!proprio.empty())
-        testo += ", stampata in definitivo";
+        testo += ", stampata in definitivo senza di essa";
     else  // passed over with nothing to settle: no definitive settlement can take it any more
         testo += ", che non si può più stampare in definitivo perché quella " + del(ultimo) + " lo è già";
     const bool chiuso = dopo.substr(0, 4) != ctx.anno_lavoro;  // the year's last period is settled
@@ -182,9 +225,10 @@ Registrato registrato_il(const Contesto& ctx, const std::string& data, const Lib
 
 namespace {
 
-std::vector<Detto> detti(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
-    std::vector<Detto> iva = registri(ctx, pr, r);
-    if (Detto l = liquidazione(ctx, r); !l.testo.empty()) iva.push_back(std::move(l));
+std::vector<Detto> detti(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                         const std::vector<Tenuta>& tenute = {}) {
+    std::vector<Detto> iva = registri(ctx, pr, r, tenute);
+    if (Detto l = liquidazione(ctx, r, tenute); !l.testo.empty()) iva.push_back(std::move(l));
     const bool attesa = std::any_of(iva.begin(), iva.end(), [](const Detto& x) { return !x.dal.empty(); });
     std::vector<Detto> d;
     if (Detto g = giornale(ctx, pr, r, attesa); !g.testo.empty()) d.push_back(std::move(g));
@@ -315,8 +359,9 @@ std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& d
     return testo;
 }
 
-std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
-    const std::vector<Detto> d = detti(ctx, pr, r);
+std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                                    const std::vector<Tenuta>& tenute) {
+    const std::vector<Detto> d = detti(ctx, pr, r, tenute);
     std::string testo;
     for (const Detto& x : d) testo += (testo.empty() ? "" : "\n") + x.testo;
     const std::string fare = testo_prime_date(ctx, da_dare(d, r), r, come_ridatare(r));
@@ -324,8 +369,9 @@ std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const
     return testo;
 }
 
-bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
-    const std::string testo = testo_stampe_definitive(ctx, pr, r);
+bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                              const std::vector<Tenuta>& tenute) {
+    const std::string testo = testo_stampe_definitive(ctx, pr, r, tenute);
     if (testo.empty()) return false;
     ctx.beep();
     ctx.messaggio(testo, MSG_ATTENZIONE, "ATTENZIONE");

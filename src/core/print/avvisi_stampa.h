@@ -63,6 +63,13 @@ struct Registrato {
     bool vuoto() const { return righe.empty(); }
 };
 
+// One print that holds a line: its book ("giornale", "regia1", "regiv2", "liquidazione") and its period as its
+// record names it.
+struct Tenuta {
+    std::string libro, periodo;
+    bool operator==(const Tenuta&) const = default;
+};
+
 // The books a posting goes into, as a window knows them before the save: what a field may say early.
 struct LibriMovimento {
     bool giornale = false;
@@ -117,15 +124,19 @@ std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& d
 // quarter printed for good, or of a later period of the same kind (the month was passed over and can be settled
 // no more). Then what to do, once: the dates of `prime_date`. A book none falls in gives
 // nothing; a failed read is reported and never compared. Empty when nothing is to be said.
-std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+// `tenute`: the prints for good that hold the document already (its revision's): a line of a register month or a
+// settlement period one of them holds is named as in that print, and asks no date.
+std::string testo_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                                    const std::vector<Tenuta>& tenute = {});
 
 // Shows that message (with a beep, "ATTENZIONE"). True when it warned.
-bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
+bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const Registrato& r,
+                              const std::vector<Tenuta>& tenute = {});
 
 // The same for a date about to be stored in `libri`.
 inline bool avvisa_stampe_definitive(Contesto& ctx, File<RecContatore>& pr, const std::string& data,
-                                     const LibriMovimento& libri) {
-    return avvisa_stampe_definitive(ctx, pr, registrato_il(ctx, data, libri));
+                                     const LibriMovimento& libri, const std::vector<Tenuta>& tenute = {}) {
+    return avvisa_stampe_definitive(ctx, pr, registrato_il(ctx, data, libri), tenute);
 }
 
 // The journal alone.

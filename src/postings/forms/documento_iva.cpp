@@ -6,6 +6,8 @@
 
 #include "accounts/forms/campi.h"
 #include "core/controlli.h"
+#include "core/errori.h"
+#include "core/stampe_tenute.h"
 
 namespace postings::forms {
 
@@ -58,7 +60,9 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
             return core::controlla_data_esercizio(ctx_, data);
         }
         const core::LibriMovimento libri = libri_della_data();
-        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri)) return false;
+        if (!accetta_data_registrazione(ctx_, Text1, oggi, libri, tenute_della_letta(),
+                                        [this](const std::string& data) { return scritte_alla_data(data); }))
+            return false;
         sezione_detta_ = libri.sezione;
         data_registrazione_accettata();
         return true;
@@ -78,6 +82,20 @@ ModuloDocumentoIva::ModuloDocumentoIva(core::Contesto& ctx, const OpzioniTestata
         return true;
     });
     core::forms::controlla_all_uscita(text5, [this] { return controlla_intestatario(); });
+}
+
+std::vector<core::Tenuta> ModuloDocumentoIva::tenute_della_letta() {
+    std::vector<core::Tenuta> tenute;
+    if (!letta_ || letta_->righe.empty() || core::forms::presa_in_corso()) return tenute;
+    core::StampeTenute stampe(ctx_);
+    core::Registrato dove;
+    const int s = journal::tenute_della_registrazione(ctx_, stampe, letta_->righe.front().rec, tenute, dove);
+    if (s != core::STATO_OK) {
+        core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_STAMPE_DEFINITIVE,
+                              journal::POSIZIONE_RIFIUTO_ELIMINAZIONE);
+        tenute.clear();
+    }
+    return tenute;
 }
 
 core::LibriMovimento ModuloDocumentoIva::libri_della_data() const {

@@ -87,6 +87,11 @@ protected:
     // The books the lines of the document as the form shows it go into on the registration date: those the save
     // reports (its register of the section shown, the settlement of the month for every row not deferred).
     core::LibriMovimento libri_della_data() const;
+    // A revision: the prints for good that hold the posting as loaded (a failed read reported: none).
+    std::vector<core::Tenuta> tenute_della_letta();
+    // A revision: where what its save writes besides the posting's lines falls on registration date `data`
+    // ("dd/mm/yyyy"), as the save's word names it.
+    virtual core::Registrato scritte_alla_data(const std::string&) { return {}; }
     // Once the section was changed after the registration date was left: the same word for the section now shown.
     void avvisa_altra_sezione();
     // After another party (or cash account) than the last one was accepted on leaving text5: leaving it

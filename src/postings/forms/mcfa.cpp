@@ -184,6 +184,16 @@ void ModuloAcquisto::prepara_revisione(QCheckBox* scadenze) {
     carica_revisione();
 }
 
+core::Registrato ModuloAcquisto::scritte_alla_data(const std::string& data) {
+    core::Registrato r;
+    if (!revisione_ || !caricata_) return r;
+    const int s = voci_alla_data(ctx_, originale_, core::data_a_chiave(data), r);
+    if (s == core::STATO_OK) return r;
+    core::errore_archivio(ctx_, s, core::OP_LETTURA_DATI, core::ARCHIVIO_IVA_SOSPESA_FORNITORI,
+                          tipo_ == TipoAcquisto::Fattura ? 566 : 484);
+    return {};
+}
+
 // Opening a revision reads the posting and changes nothing; a posting that has gone, or a paid document the user
 // leaves alone, closes the form.
 void ModuloAcquisto::carica_revisione() {

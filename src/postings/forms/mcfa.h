@@ -79,6 +79,9 @@ private:
     int32_t contatore_appoggio_ = 0;
     QCheckBox* scadenze_ = nullptr;
     AcquistoRegistrato originale_;
+
+    // Its paid items, registered on the date as the save registers them.
+    core::Registrato scritte_alla_data(const std::string& data) override;
 };
 
 class MCFA : public ModuloAcquisto {

@@ -59,14 +59,19 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 }
 
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
-                                core::LibriMovimento libri) {
+                                core::LibriMovimento libri, const std::vector<core::Tenuta>& tenute,
+                                const std::function<core::Registrato(const std::string&)>& anche) {
     if (campo->intatta() || (maschera_vale_oggi && campo->testo() == QString::fromStdString(ctx.maschera_data_anno)))
         campo->imposta_testo(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx)));
     const std::string data = campo->testo().toStdString();
     std::string copia = data;
     if (!core::controlla_data_esercizio(ctx, copia)) return false;
     libri.giornale = true;
-    core::forms::avvisa_all_uscita(ctx, data, libri);
+    if (!core::forms::presa_in_corso()) {
+        core::Registrato r = core::registrato_il(ctx, data, libri);
+        if (anche) r.unisci(anche(data));
+        core::avvisa_stampe_definitive(ctx, ctx.hnd_pr, r, tenute);
+    }
     return true;
 }
 

@@ -142,9 +142,11 @@ QGridLayout* testata_documento(QWidget* modulo, QWidget* data, QWidget* registro
 // The registration date on leaving: untouched (or, with `maschera_vale_oggi`, still the year's mask) it takes today;
 // it must fall in the working year, and a date one of the books of `libri` (the journal always) printed for good
 // already covers is warned about, as the save will say it (not when the field is taken for a press: the save says
-// it).
+// it). `tenute`: the prints that hold the revised document, named as holding it; `anche`, when given, what else
+// the save writes on the date accepted.
 bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* campo, bool maschera_vale_oggi,
-                                core::LibriMovimento libri);
+                                core::LibriMovimento libri, const std::vector<core::Tenuta>& tenute = {},
+                                const std::function<core::Registrato(const std::string&)>& anche = {});
 
 // A save's refusal on a document form: its beep, its message, then the focus on the field it names, which
 // `campo(e.campo, e.riga)` finds (none: the focus stays).

@@ -107,7 +107,8 @@ TEST_F(LatePostingForms, TheDateOfAVatDocumentInASettledPeriodNamesTheSettlement
     marzo_per_sempre();
     const std::string anno = ctx.anno_lavoro;
     const std::string marzo =
-        "L'iva registrata rientra nella liquidazione di Marzo, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Marzo, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     EXPECT_EQ(data_lasciata<postings::forms::MCFA>("sb3", "20/03/" + anno),
               marzo + fare("data di registrazione non anteriore al 01/04/" + anno));
     EXPECT_EQ(data_lasciata<postings::forms::mcfv>("sb2", "31/03/" + anno),
@@ -219,7 +220,8 @@ TEST_F(LatePostingsAtTheSave, EverySaveNamesEveryBookPrintedForGoodItFallsIn) {
     const std::string V = registro("vendite");
     const std::string A = registro("acquisti");
     const std::string L =
-        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE;
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE;
     const std::string febbraio = fare("data di registrazione non anteriore al 01/02/" + anno);
     // A register line registered by hand can only be annulled and registered again.
     const std::string a_mano = "\nAnnullarla (Iva > Annullamento registrazione) e registrarla di nuovo con una data di "
@@ -382,7 +384,8 @@ TEST_F(LatePostingsAtTheSave, TheTakingsOfASettledDayNameTheirSettlementAtTheSav
     ASSERT_NE(f, nullptr);
     const QString a = QString::fromStdString(anno);
     const std::string gennaio =
-        "L'iva registrata rientra nella liquidazione di Gennaio, stampata in definitivo" + ATTENDE_LIQUIDAZIONE +
+        "L'iva registrata cade nel periodo della liquidazione di Gennaio, stampata in definitivo senza di essa" +
+        ATTENDE_LIQUIDAZIONE +
         fare("data del documento non anteriore al 01/03/" + anno);
     metti(Modo::Tasti, f->Text1, "02/02/" + a);
     metti(Modo::Tasti, f->text2, "31");
@@ -1294,7 +1297,8 @@ TEST_F(OneDateForEveryBook, TheDateFieldOfADeferredPurchaseWithAnExemptRowNamesI
     for (const auto& m : amb.messaggi.chiamate)
         if (m.titolo == "ATTENZIONE") salvato = m.prompt;
     EXPECT_NE(numero_di("Tardiva"), "") << amb.messaggi.tutto();
-    EXPECT_NE(salvato.find("L'iva registrata rientra nella liquidazione di Febbraio"), std::string::npos) << salvato;
+    EXPECT_NE(salvato.find("L'iva registrata cade nel periodo della liquidazione di Febbraio"), std::string::npos)
+        << salvato;
     EXPECT_EQ(campo, salvato);
 }
 
@@ -1469,6 +1473,91 @@ TEST_F(OneDateForEveryBook, APrintedSaleIsRefusedBeforeAnyQuestionNamingEveryBoo
         test::chiudi_dalla_cornice(m);
     });
     EXPECT_EQ(test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "iv"}), prima);
+}
+
+// A purchase of 10/10 that October's settlement counted, the year settled to December, neither the journal
+// nor the register printed. Its revision's date left as it is names October's settlement as holding it: no
+// date to take, nothing to remove from the year and register again, which "Elimina" would refuse.
+TEST_F(OneDateForEveryBook, TheRevisionOfAPurchaseASettlementCountedNamesItAsCounted) {
+    const std::string a = "/" + anno;
+    ASSERT_EQ(registra({"sb3", "e4", 1}, "10/10" + a, "Contata"), "");
+    for (int m = 1; m <= 12; ++m) ASSERT_EQ(liquida(m, true), "") << m;
+    amb.messaggi.azzera();
+    test::varia(w.get(), anno, numero_di("Contata"), [&](QWidget* m) {
+        auto* f = m->findChild<postings::forms::ModuloDocumentoIva*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "L'iva registrata è nella liquidazione di Ottobre, stampata in definitivo.");
+        amb.messaggi.azzera();
+        test::chiudi_dalla_cornice(m);
+    });
+}
+
+// A deferred purchase of 10/03 paid with the giro on 20/03, both found late: the journal printed to 31/05, the
+// settlements to June. Its revision's date, left as it is, names the date the journal takes and the payment's
+// date the settlement takes for its paid item, which the revision writes again: the first word names every date,
+// and the save, moved to the journal's day, names no new one.
+TEST_F(OneDateForEveryBook, TheDateOfAPaidPurchasesRevisionNamesItsItemsSettlementAsTheSaveDoes) {
+    const std::string a = "/" + anno;
+    std::string detto;
+    giornale("01/01" + a, "31/05" + a, true, detto);
+    ASSERT_EQ(detto, "");
+    for (int m = 1; m <= 6; ++m) ASSERT_EQ(liquida(m, true), "") << m;
+    postings::DocumentoAcquisto d;
+    d.tipo = postings::TipoAcquisto::Fattura;
+    d.data_registrazione = d.data_documento = "10/03" + a;
+    d.numero = "F-1";
+    d.descrizione = "Pagata";
+    d.fornitore = "Neri Forniture Srl";
+    d.protocollo = "1";
+    d.differita = true;
+    d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
+    d.righe[0] = {"Merci c/acquisti", *core::Valuta::da_testo("100"), "22", *core::Valuta::da_testo("22"), {}, {}};
+    d.righe[0].testo_imponibile = d.righe[0].imponibile.formatta();
+    d.righe[0].testo_iva = d.righe[0].importoiva.formatta();
+    d.totale = postings::ricalcola_totale(d.righe);
+    ASSERT_EQ(postings::registra_acquisto(ctx, d).esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    std::string voce;
+    {
+        core::File<core::RecIvaSospesa> h;
+        ASSERT_EQ(vat::apri_sospese(ctx, vat::sospese_acquisti(), h), core::STATO_OK);
+        for (const auto& r : h.scorri())
+            if (r.numero_documento == "F-1") voce = h.chiave_record();
+    }
+    ASSERT_FALSE(voce.empty());
+    postings::IncassoDifferito p;
+    p.data_registrazione = p.data_documento = "20/03" + a;
+    p.numero = "P1";
+    p.descrizione = "Pagamento tardivo";
+    p.cliente = d.fornitore;
+    p.contropartita = "Cassa";
+    p.voci = {voce};
+    ASSERT_EQ(postings::registra_incasso_differito(ctx, p, postings::differita_pagamento()).esito,
+              postings::EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    std::string campo;
+    test::varia(w.get(), anno, numero_di("Pagata"), [&](QWidget* m) {
+        auto* f = m->findChild<postings::forms::ModuloDocumentoIva*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        for (const auto& c : amb.messaggi.chiamate)
+            if (c.titolo == "ATTENZIONE") campo = c.prompt;
+        amb.messaggi.azzera();
+        test::chiudi_dalla_cornice(m);
+    });
+    EXPECT_EQ(date_nominate(campo), (std::set<std::string>{"31/05" + a, "01/07" + a})) << campo;
+    EXPECT_NE(campo.find("data del pagamento non anteriore al 01/07" + a), std::string::npos) << campo;
+    const std::string salvato = rivedi("Pagata", "31/05" + a);
+    EXPECT_EQ(date_nominate(salvato), date_nominate(campo)) << salvato;
 }
 
 // Whether `righe` hold a line that holds every one of `parti`.

@@ -568,7 +568,8 @@ TEST_F(VatSettlementForm, AnnualWithDeferredVatOnThreePages) {
              "Iva vendite:              1.430,00", "Iva corrispettivi:            0,00", macron(50),
              "Iva a debito:               578,00", macron(50), " ", "Operazioni effettuate ", "nell'anno corrente ma ",
              "con imposta detraibile   " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
-             "in anni successivi    " + destra("300,00", 13) + destra("66,00", 14), macron(50), " ",
+             // the item of July paid in January of the next year with the one still open
+             "in anni successivi    " + destra("450,00", 13) + destra("99,00", 14), macron(50), " ",
              "Operazioni effettuate ", "nell'anno corrente ma ",
              "con imposta esigibile    " + std::string(6, ' ') + "Imp." + std::string(7, ' ') + "Imposta",
              "in anni successivi    " + destra("2.000,00", 13) + destra("440,00", 14), macron(50), " "})
