@@ -7,6 +7,7 @@
 #include "core/controlli.h"
 #include "core/errori.h"
 #include "core/store/file_dati.h"
+#include "journal/pagamenti.h"
 
 namespace duedates {
 
@@ -71,11 +72,53 @@ RisultatoManuale registra_scadenza_manuale(Contesto& ctx, const ScadenzaManuale&
 
     const std::string numero_documento =
         s.fornitori ? s.numero_fornitore : numero_documento_cliente(s.sezione, numero);
+    const std::string data_documento = data_a_chiave(s.data_documento);
+    // The document the instalment is one of, whichever register takes it.
+    std::vector<journal::DocumentoPagabile> documenti;
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
-    int stato = registra_rata(ctx, ctx.hnd_pr, registro_manuale(s.fornitori, s.ricevute), voce->codice,
-                              numero_documento, data_a_chiave(s.data_documento),
-                              {s.importo, data_a_chiave(s.data_scadenza)}, s.ricevute ? "rb" : "rd", segnala);
+    bool pagato = false;
+    int stato = STATO_OK;
+    {
+        UnitaDiLavoro unita(ctx.hnd_pr);
+        stato = unita.stato();
+        if (stato == STATO_OK) {
+            if (s.fornitori) {
+                RecScadenzaFornitore r;
+                r.numero_documento = numero_documento;
+                r.data_documento = data_documento;
+                r.codice_fornitore = voce->codice;
+                stato = journal::documenti_della_scadenza(ctx, r, documenti);
+            } else {
+                RecScadenzaClienteRd r;
+                r.numero_documento = numero_documento;
+                r.data_documento = data_documento;
+                r.codice_cliente = voce->codice;
+                stato = journal::documenti_della_scadenza(ctx, r, documenti);
+            }
+        }
+        // A paid document takes no further instalment: it would be open to a second payment.
+        std::string rifiuto;
+        if (stato == STATO_OK)
+            rifiuto = journal::cancello_documenti(ctx, documenti, "questo documento", "aggiungerne scadenze", stato);
+        if (stato != STATO_OK) segnala.errore_archivio(stato, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1815);
+        if (stato == STATO_OK && !rifiuto.empty()) {
+            segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+            pagato = true;
+            stato = STATO_SILENZIOSO;
+        }
+        if (stato == STATO_OK)
+            stato = registra_rata(ctx, ctx.hnd_pr, registro_manuale(s.fornitori, s.ricevute), voce->codice,
+                                  numero_documento, data_documento, {s.importo, data_a_chiave(s.data_scadenza)},
+                                  s.ricevute ? "rb" : "rd", segnala);
+        if (stato == STATO_OK) {
+            stato = unita.conferma();
+            if (stato != STATO_OK) segnala.errore_archivio(stato, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, 1815);
+        }
+    }
     segnala.mostra(ctx);
+    if (pagato) return {EsitoManuale::Rifiutata, CampoManuale::text3};
     if (stato != STATO_OK) return {EsitoManuale::Fallita, CampoManuale::Nessuno};
     return {EsitoManuale::Registrata, CampoManuale::Nessuno};
 }

@@ -9,6 +9,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/tracciato.h"
 #include "core/testo.h"
+#include "journal/pagamenti.h"
 
 namespace duedates {
 
@@ -200,6 +201,28 @@ RecScadenzaFornitore variata(const RecScadenzaFornitore& letto, double importo, 
     return r;  // still the registration's that generated it (`riservato_9`)
 }
 
+// What the gate says of the document entry `r` is an instalment of, read inside the unit that writes it: the
+// refusal while a payment of it stands goes to `segnala`, and STATO_SILENZIOSO ends the unit; a failed read is
+// noted at `posizione`.
+template <class R>
+int cancello(Contesto& ctx, const R& r, const char* cosa, const char* dopo, int archivio, int posizione,
+             Segnalazioni& segnala) {
+    std::vector<journal::DocumentoPagabile> documenti;
+    int s = journal::documenti_della_scadenza(ctx, r, documenti);
+    const std::string rifiuto =
+        s == STATO_OK ? journal::cancello_documenti(ctx, documenti, cosa, dopo, s) : std::string{};
+    if (s != STATO_OK) {
+        segnala.errore_archivio(s, OP_LETTURA_DATI, archivio, posizione);
+        return s;
+    }
+    if (rifiuto.empty()) return STATO_OK;
+    segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+    return STATO_SILENZIOSO;
+}
+
+constexpr const char* COSA_SCADENZE = "questo documento";
+constexpr const char* DOPO_SCADENZE = "variarne o eliminarne le scadenze";
+
 // The pages of the register print: header, line counter, page break.
 class Pagine {
 public:
@@ -352,15 +375,26 @@ template <class R>
 bool elimina_note(Contesto& ctx, const Archivio<R>& a, const std::set<std::string>& chiavi) {
     File<R> h;
     if (apri_registro(ctx, h, a) != STATO_OK) return false;
+    // The next year's collections are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
+    Segnalazioni segnala;
     int s = in_unita(h, [&]() -> int {
         for (const std::string& k : chiavi) {
-            int t = h.cancella(k);
-            if (t != STATO_OK && t != STATO_NON_TROVATO) return t;  // one gone meanwhile is passed over
+            R r;
+            int t = h.leggi_uguale(k, r);
+            if (t == STATO_NON_TROVATO) continue;  // one gone meanwhile is passed over
+            if (t == STATO_OK)
+                t = cancello(ctx, r, "questa nota di credito", "eliminarne le scadenze", a.numero,
+                             POSIZIONE_ELIMINA_NOTE, segnala);
+            if (t == STATO_OK) t = h.cancella(k);
+            if (t != STATO_OK) return t;
         }
         return STATO_OK;
     });
     chiudi_file(ctx, h, POSIZIONE_ELIMINA_NOTE);
-    errore_archivio(ctx, s, OP_CANCELLAZIONE_DATI, a.numero, POSIZIONE_ELIMINA_NOTE);
+    if (s != STATO_SILENZIOSO && segnala.vuota())
+        segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, a.numero, POSIZIONE_ELIMINA_NOTE);
+    segnala.mostra(ctx);
     return s == STATO_OK;
 }
 
@@ -396,6 +430,8 @@ EsitoModifica varia_scadenza(Contesto& ctx, RegistroScadenze registro, const std
         using R = typename std::decay_t<decltype(a)>::Record;
         File<R> h;
         if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
+        // The next year's payments are asked inside the unit of work.
+        const journal::GiornaleSuccessivo successivo(ctx);
         Segnalazioni segnala;
         EsitoModifica esito = EsitoModifica::Fatta;
         int s = in_unita(h, [&] {
@@ -404,6 +440,12 @@ EsitoModifica varia_scadenza(Contesto& ctx, RegistroScadenze registro, const std
             if (t != STATO_OK) {
                 segnala.errore_archivio(t, OP_LETTURA_DATI, a.numero, posizione_lettura);
                 esito = EsitoModifica::Scomparsa;
+                return t;
+            }
+            // As it stands now: a list read before a payment still shows the instalment it closed.
+            t = cancello(ctx, letto, COSA_SCADENZE, DOPO_SCADENZE, a.numero, posizione_lettura, segnala);
+            if (t != STATO_OK) {
+                esito = t == STATO_SILENZIOSO ? EsitoModifica::Rifiutata : EsitoModifica::Fallita;
                 return t;
             }
             return h.scrivi(chiave, variata(letto, valore.in_double(), scadenza), AGGIORNA);
@@ -419,14 +461,28 @@ EsitoModifica varia_scadenza(Contesto& ctx, RegistroScadenze registro, const std
 }
 
 EsitoModifica elimina_scadenza(Contesto& ctx, RegistroScadenze registro, const std::string& chiave) {
-    return con_registro(registro, [&](const auto& a, int, int posizione) {
+    return con_registro(registro, [&](const auto& a, int posizione_lettura, int posizione) {
         using R = typename std::decay_t<decltype(a)>::Record;
         File<R> h;
         if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
-        ctx.stato_archivio = in_unita(h, [&] { return h.cancella(chiave); });
+        // The next year's payments are asked inside the unit of work.
+        const journal::GiornaleSuccessivo successivo(ctx);
+        Segnalazioni segnala;
+        ctx.stato_archivio = in_unita(h, [&] {
+            R letto;
+            int t = h.leggi_uguale(chiave, letto);
+            // As it stands now: a list read before a payment still shows the instalment it closed.
+            if (t == STATO_OK)
+                t = cancello(ctx, letto, COSA_SCADENZE, DOPO_SCADENZE, a.numero, posizione_lettura, segnala);
+            return t == STATO_OK ? h.cancella(chiave) : t;
+        });
         const int s = ctx.stato_archivio;
         chiudi_file(ctx, h, posizione);
         if (s == STATO_OK) return EsitoModifica::Fatta;
+        if (!segnala.vuota()) {
+            segnala.mostra(ctx);
+            return s == STATO_SILENZIOSO ? EsitoModifica::Rifiutata : EsitoModifica::Fallita;
+        }
         rifiuta(ctx, MSG_OPERAZIONE_NON_EFFETTUATA);
         return s == STATO_NON_TROVATO ? EsitoModifica::Scomparsa : EsitoModifica::Fallita;
     });

@@ -55,17 +55,18 @@ inline constexpr const char* MSG_OPERAZIONE_NON_EFFETTUATA = "L'operazione non �
 
 enum class EsitoModifica {
     Fatta,
-    Rifiutata,  // an input error: its message was shown, nothing written
+    Rifiutata,  // an input error, or an instalment of a paid document: its message was shown, nothing written
     Scomparsa,  // the entry is no longer there (reported); nothing written
     Fallita,    // a store failure, reported; nothing written
 };
 
 // "&Varia": rewrites the amount and the due date ("dd/mm/yyyy" as shown) of entry `chiave`, with the party-and-date
-// key of "sd" and "sf"; every other field is kept as read. Read and rewrite are one unit of work.
+// key of "sd" and "sf"; every other field is kept as read. Read and rewrite are one unit of work, which refuses an
+// instalment of a document while a collection or payment of it stands (journal::cancello_documento), naming it.
 EsitoModifica varia_scadenza(core::Contesto& ctx, RegistroScadenze registro, const std::string& chiave,
                              core::Valuta importo, const std::string& data_scadenza);
-// "&Elimina": deletes entry `chiave` in one unit of work; one already gone gives "L'operazione non è stata
-// effettuata".
+// "&Elimina": deletes entry `chiave` in one unit of work, refused as "&Varia" is for a paid document; one already
+// gone gives "L'operazione non è stata effettuata".
 EsitoModifica elimina_scadenza(core::Contesto& ctx, RegistroScadenze registro, const std::string& chiave);
 
 // ---- Print ----
@@ -96,7 +97,8 @@ inline constexpr const char* INTESTAZIONE_NOTE_FORNITORE = "  N.doc.            
 // key; none when the register could not be read (reported). `fornitore`: "sf" rather than "sd".
 std::vector<std::string> elenca_note_credito(core::Contesto& ctx, bool fornitore, const std::string& codice_parte);
 // Deletes the entries in one unit of work; one already gone is passed over, any other failure undoes them all
-// and is reported. True when the unit was committed.
+// and is reported, and so does a note a collection or payment of it stands for (refused, naming it). True when
+// the unit was committed.
 bool elimina_note_credito(core::Contesto& ctx, bool fornitore, const std::set<std::string>& chiavi);
 
 }  // namespace duedates

@@ -45,9 +45,7 @@ std::string tenuta(core::Contesto& ctx, core::File<core::RecMovContabile>& mc, c
     if (stato != core::STATO_OK || !rifiuto.empty()) return rifiuto;
     const std::optional<DocumentoPagabile> documento = documento_della_registrazione(ctx, r, stato);
     if (!documento) return {};
-    const Pagamenti pagamenti = pagamenti_documento(ctx, *documento, stato);
-    return stato == core::STATO_OK ? rifiuto_pagato(pagamenti, "questo documento", "annullarne la riga")
-                                   : std::string{};
+    return cancello_documento(ctx, *documento, "questo documento", "annullarne la riga", stato);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/controlli.h"
 #include "core/nomi.h"
 #include "core/store/file_dati.h"
+#include "core/store/records/iva_acquisti.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/valuta.h"
@@ -281,11 +282,15 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     // The collections and payments that name the document on its party's account, with the giro or without.
     const std::string rif = riferimento(d);
     for (int anno = 0; anno < (con_successivo ? 2 : 1); ++anno) {
+        const std::string& del_giornale = anno == 0 ? ctx.anno_lavoro : successivo;
         std::vector<std::pair<std::string, std::string>> nominate;  // number and day
         auto righe = giornali[anno].scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
         for (const RecMovContabile& r : righe) {
             if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
             if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
+            // A line dated before its journal's year was carried over with the open items: a copy of an earlier
+            // year's line, which no one can annul there, not a payment of its own.
+            if (r.data_registrazione.compare(0, 4, del_giornale) < 0) continue;
             if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
                 nominate.emplace_back(r.numero_registrazione, r.data_registrazione);
         }
@@ -330,15 +335,133 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
     return testo + annullare + "; poi " + dopo + ".";
 }
 
+std::string cancello_documento(Contesto& ctx, const DocumentoPagabile& d, const char* cosa, const char* dopo,
+                               int& stato) {
+    const Pagamenti p = pagamenti_documento(ctx, d, stato);
+    return stato == STATO_OK ? rifiuto_pagato(p, cosa, dopo) : std::string{};
+}
+
+std::string cancello_documenti(Contesto& ctx, const std::vector<DocumentoPagabile>& documenti, const char* cosa,
+                               const char* dopo, int& stato) {
+    stato = STATO_OK;
+    for (auto d = documenti.begin(); d != documenti.end(); ++d) {
+        if (std::find(documenti.begin(), d, *d) != d) continue;  // asked already
+        std::string rifiuto = cancello_documento(ctx, *d, cosa, dopo, stato);
+        if (stato != STATO_OK || !rifiuto.empty()) return rifiuto;
+    }
+    return {};
+}
+
+namespace {
+
+// A sale's due date names its document by section and five-digit number ("100061"); one of another shape, by
+// its number alone.
+DocumentoPagabile documento_di_vendita(const std::string& numero, const std::string& data, const std::string& parte) {
+    const bool con_sezione = numero.size() == CIFRE_NUMERO_REGISTRO + 1 && valore_cifre(numero) > 0 &&
+                             numero.find_first_not_of("0123456789") == std::string::npos;
+    if (con_sezione) return {false, numero.substr(0, 1), numero.substr(1), data, parte, {}};
+    return {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}};
+}
+
+void aggiungi_documento(std::vector<DocumentoPagabile>& out, DocumentoPagabile d) {
+    if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(std::move(d));
+}
+
+}  // namespace
+
+int documenti_della_scadenza(Contesto&, const RecScadenzaClienteRd& r, std::vector<DocumentoPagabile>& out) {
+    aggiungi_documento(out, documento_di_vendita(r.numero_documento, r.data_documento, r.codice_cliente));
+    return STATO_OK;
+}
+
+int documenti_della_scadenza(Contesto&, const RecScadenzaClienteRb& r, std::vector<DocumentoPagabile>& out) {
+    aggiungi_documento(out, documento_di_vendita(r.numero_documento, r.data_documento, r.codice_cliente));
+    return STATO_OK;
+}
+
+int documenti_della_scadenza(Contesto& ctx, const RecScadenzaFornitore& r, std::vector<DocumentoPagabile>& out) {
+    // Section and the protocol's five digits.
+    const std::string& registrazione = r.riservato_9;
+    if (registrazione.size() > CIFRE_NUMERO_REGISTRO) {
+        const std::size_t n = registrazione.size() - CIFRE_NUMERO_REGISTRO;
+        aggiungi_documento(out, {true, registrazione.substr(0, n), r.numero_documento, r.data_documento,
+                                 r.codice_fornitore, registrazione.substr(n)});
+        return STATO_OK;
+    }
+    return documenti_acquisto(ctx, r.codice_fornitore, r.numero_documento, r.data_documento, out);
+}
+
+int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
+                       std::vector<DocumentoPagabile>& out) {
+    bool registrato = false;
+    File<RecIvaAcquisti> ia;
+    int s = ia.apri(*ctx.store, nome_file(ctx, IVA_ACQUISTI));
+    if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
+    if (s == STATO_OK) {
+        auto righe = ia.scorri_da(parte, IndiceIvaAcquisti::CodiceFornitore);
+        for (const RecIvaAcquisti& r : righe) {
+            if (r.codice_fornitore != parte) break;
+            if (r.numero_documento != numero || data_a_chiave(r.data_documento) != data) continue;
+            aggiungi_documento(out, {true, sezione_di(r.registro), numero, data, parte, r.numero_protocollo});
+            registrato = true;
+        }
+        if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
+    }
+    if (!registrato) aggiungi_documento(out, {true, {}, numero, data, parte, {}});
+    return STATO_OK;
+}
+
+int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vector<DocumentoPagabile>& out) {
+    const std::string& rif = r.riferimento_partita;
+    const std::string& parte = r.codice_conto;
+    if (rif.size() <= parte.size() + 8 || rif.compare(0, parte.size(), parte) != 0) return STATO_OK;
+    RecPianoConti conto;
+    int s = ctx.hnd_pc.leggi_uguale(parte, conto);
+    if (s == STATO_NON_TROVATO) return STATO_OK;
+    if (s != STATO_OK) return s;
+    const std::string& tipo = conto.tipo_conto;
+    if (tipo != "c" && tipo != "f" && tipo != "ag") return STATO_OK;
+    const bool fornitori = tipo != "c";
+    const std::string data = rif.substr(parte.size(), 8);
+    const std::string numero = rif.substr(parte.size() + 8);
+    const std::size_t prima = out.size();
+    // The document's own posting, under the item it opened.
+    File<RecMovContabile> mc;
+    if ((s = mc.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI))) != STATO_OK) return s;
+    std::vector<RecMovContabile> documenti;
+    auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+    for (const RecMovContabile& x : righe) {
+        if (x.riferimento_partita != rif) break;
+        const bool del_documento = fornitori ? x.tipo_documento == CAUSALE_FATTURA_ACQUISTO
+                                             : x.tipo_documento == CAUSALE_FATTURA_VENDITA ||
+                                                   x.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
+        const bool stesso_numero = fornitori ? x.numero_documento == numero
+                                             : valore_cifre(x.numero_documento) == valore_cifre(numero);
+        if (del_documento && x.codice_conto == parte && x.data_documento == data && stesso_numero)
+            documenti.push_back(x);
+    }
+    if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
+    (void)mc.chiudi();
+    for (const RecMovContabile& x : documenti) {
+        std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, x, s);
+        if (s != STATO_OK) return s;
+        if (d) aggiungi_documento(out, std::move(*d));
+    }
+    if (out.size() > prima) return STATO_OK;
+    if (fornitori) return documenti_acquisto(ctx, parte, numero, data, out);
+    // A sale's reference holds its number alone, in six digits.
+    aggiungi_documento(out, {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}});
+    return STATO_OK;
+}
+
 std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
     const std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, prima, stato);
     if (!d) return {};
-    const Pagamenti p = pagamenti_documento(ctx, *d, stato);
-    if (stato != STATO_OK) return {};
-    if (d->fornitori) return rifiuto_pagato(p, "questo documento", "rivederlo o eliminarlo");
+    if (d->fornitori) return cancello_documento(ctx, *d, "questo documento", "rivederlo o eliminarlo", stato);
     const bool nota = prima.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
-    return rifiuto_pagato(p, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla");
+    return cancello_documento(ctx, *d, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla",
+                              stato);
 }
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {

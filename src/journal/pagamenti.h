@@ -1,8 +1,9 @@
 #pragma once
-// Whether a document is paid or collected, and by which postings: the one answer every path that deletes, annuls or
-// reopens any part of a document (the document, an instalment, its VAT line alone, its due dates, its items) asks
-// before anything is asked or written. A payment may lie in the working year's journal or in the next year's: the
-// items file is the company's, and the next year pays what this one left open.
+// Whether a document is paid or collected, and by which postings: the one answer every path that writes any part of
+// a document (the document, an instalment, its VAT line alone, its register lines, its due dates, its items, its
+// item references) asks through one gate, `cancello_documento`, before anything is asked and again where it writes.
+// A payment may lie in the working year's journal or in the next year's: the items file is the company's, and the
+// next year pays what this one left open. Lines the transfer of open items carried into a journal are no payments.
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
+#include "core/store/records/scadenza_cliente_rb.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
 #include "core/store/store.h"
 
 namespace journal {
@@ -22,6 +26,7 @@ struct DocumentoPagabile {
     std::string data;        // document date "yyyymmdd"
     std::string parte;       // customer's or supplier's code
     std::string protocollo;  // a purchase's protocol as its lines store it; empty for a sale
+    bool operator==(const DocumentoPagabile&) const = default;
 };
 
 // The document of item `r` (of a purchase: `fornitori`).
@@ -56,6 +61,35 @@ Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, i
 // documento"), `dopo` what to do once the postings are annulled ("rivederlo o eliminarlo"); a revision's names
 // instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Empty when not paid.
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva = nullptr);
+
+// The one gate of every write of any part of a document (its posting's lines, register lines, due dates, deferred
+// items, item references): while a payment of `d` stands, the refusal naming each payment once and what to do
+// (`cosa`, `dopo` as `rifiuto_pagato` takes them); empty when none does. Asked before any question and again inside
+// the unit of work that writes (with a `GiornaleSuccessivo` made before the unit), so that a payment registered
+// meanwhile on another PC is met there. A failed read gives its status in `stato` and no refusal, unreported.
+std::string cancello_documento(core::Contesto& ctx, const DocumentoPagabile& d, const char* cosa, const char* dopo,
+                               int& stato);
+// The same of several documents: the first refusal.
+std::string cancello_documenti(core::Contesto& ctx, const std::vector<DocumentoPagabile>& documenti, const char* cosa,
+                               const char* dopo, int& stato);
+
+// The documents whose parts these are, for the gate; a failed read in the status returned.
+// A due date's: a sale's by the section and number it stores, a purchase's by the registration it names; one
+// that names none (entered by hand, or by an earlier version) is of each registration of its number and date.
+int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaClienteRd& r,
+                             std::vector<DocumentoPagabile>& out);
+int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaClienteRb& r,
+                             std::vector<DocumentoPagabile>& out);
+int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaFornitore& r,
+                             std::vector<DocumentoPagabile>& out);
+// Each registration of purchase `numero` of `data` ("yyyymmdd") from supplier `parte` in the purchase register;
+// one without a registration when the register holds none.
+int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std::string& numero,
+                       const std::string& data, std::vector<DocumentoPagabile>& out);
+// The document journal line `r`'s item reference names (a customer's, supplier's or agent's line): the VAT
+// document posted under that reference, or as the reference spells it; none for a line outside any item.
+int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& r,
+                              std::vector<DocumentoPagabile>& out);
 
 // The refusal of deleting the VAT document posting of line `prima` while a payment of it stands, in the words of its
 // kind; empty for another kind of posting or a document not paid. A failed read in `stato`.

@@ -7,6 +7,7 @@
 #include "core/store/file_dati.h"
 #include "journal/colonne.h"
 #include "journal/movimento_generico.h"
+#include "journal/pagamenti.h"
 
 namespace journal {
 
@@ -52,14 +53,42 @@ std::vector<RigaPartita> elenca_partite(core::Contesto& ctx, const std::string& 
 
 namespace {
 
-// Rewrites the reference of each line in one unit of work: the first line's own when regrouping, else empty.
-EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& chiavi, bool raggruppa) {
+std::vector<std::string> con_riga(const std::vector<std::string>& chiavi) {
     std::vector<std::string> righe;
     for (const auto& k : chiavi)
         if (!k.empty()) righe.push_back(k);
+    return righe;
+}
+
+// The gate of the lines of `righe` whose reference would change to `gruppo`: a line of an item whose document a
+// collection or payment paid (the document's own, or the payment's) holds that payment to the document. A line
+// gone is passed over; a failed read in `stato`.
+std::string rifiuto_righe(core::Contesto& ctx, core::File<core::RecMovContabile>& mc,
+                          const std::vector<std::string>& righe, const std::string& gruppo, int& stato) {
+    std::vector<DocumentoPagabile> documenti;
+    stato = core::STATO_OK;
+    for (const std::string& k : righe) {
+        core::RecMovContabile r;
+        stato = mc.leggi_uguale(k, r);
+        if (stato == core::STATO_NON_TROVATO) continue;
+        if (stato == core::STATO_OK && r.riferimento_partita != gruppo)
+            stato = documenti_del_riferimento(ctx, r, documenti);
+        if (stato != core::STATO_OK && stato != core::STATO_NON_TROVATO) return {};
+    }
+    stato = core::STATO_OK;
+    return cancello_documenti(ctx, documenti, "questo documento", "cambiarne il riferimento partita", stato);
+}
+
+constexpr int POSIZIONE_PAGAMENTI = 298;
+
+// Rewrites the reference of each line in one unit of work: the first line's own when regrouping, else empty.
+EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& chiavi, bool raggruppa) {
+    const std::vector<std::string> righe = con_riga(chiavi);
     if (righe.empty()) return EsitoRiferimento::Nessuna;
     core::File<core::RecMovContabile> mc;
     if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return EsitoRiferimento::Fallito;
+    // The next year's payments are asked inside the unit of work.
+    const GiornaleSuccessivo successivo(ctx);
     core::Segnalazioni s;
     EsitoRiferimento esito = EsitoRiferimento::Fatto;
     {
@@ -72,6 +101,14 @@ EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& c
             // A reference that was not read from the first line is never written.
             if (mc.leggi_uguale(righe.front(), r) != core::STATO_OK) esito = EsitoRiferimento::PrimaAssente;
             gruppo = r.riferimento_partita;
+        }
+        if (stato == core::STATO_OK && esito == EsitoRiferimento::Fatto) {
+            const std::string rifiuto = rifiuto_righe(ctx, mc, righe, gruppo, stato);
+            s.errore_archivio(stato, core::OP_LETTURA_DATI, 8, POSIZIONE_PAGAMENTI);
+            if (stato == core::STATO_OK && !rifiuto.empty()) {
+                s.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+                esito = EsitoRiferimento::Rifiutato;
+            }
         }
         for (std::size_t i = 0; stato == core::STATO_OK && esito == EsitoRiferimento::Fatto && i < righe.size(); ++i) {
             if (mc.leggi_uguale(righe[i], r) != core::STATO_OK) continue;  // gone meanwhile: left alone
@@ -95,6 +132,24 @@ EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& c
 }
 
 }  // namespace
+
+std::string rifiuto_riferimenti(core::Contesto& ctx, const std::vector<std::string>& chiavi, bool raggruppa,
+                                int& stato) {
+    stato = core::STATO_OK;
+    const std::vector<std::string> righe = con_riga(chiavi);
+    if (righe.empty()) return {};
+    core::File<core::RecMovContabile> mc;
+    if ((stato = core::apri_mov_contabili(ctx, mc)) != core::STATO_OK) return {};
+    std::string gruppo;
+    if (raggruppa) {
+        core::RecMovContabile r;
+        if (mc.leggi_uguale(righe.front(), r) == core::STATO_OK) gruppo = r.riferimento_partita;
+    }
+    std::string rifiuto = rifiuto_righe(ctx, mc, righe, gruppo, stato);
+    core::chiudi_mov_contabili(ctx, mc);
+    if (stato != core::STATO_OK) core::errore_archivio(ctx, stato, core::OP_LETTURA_DATI, 8, POSIZIONE_PAGAMENTI);
+    return rifiuto;
+}
 
 EsitoRiferimento raggruppa(core::Contesto& ctx, const std::vector<std::string>& chiavi) {
     return riscrivi(ctx, chiavi, true);

@@ -36,10 +36,19 @@ enum class EsitoRiferimento {
     Fatto,
     Nessuna,       // no selected row carries a line
     PrimaAssente,  // the first selected line is gone: nothing changed, the user told
+    Rifiutato,     // a line of a paid document's item: the refusal shown, nothing changed
     Fallito,       // a write failed, reported: nothing changed
 };
 
-// Gives every line of `chiavi` (in list order; empty keys skipped) the reference of the first one.
+// Why the references of `chiavi` cannot change (`raggruppa`: to the first one's, else emptied): a line whose item
+// names a document while a collection or payment of it stands (journal::cancello_documento), the payment's own
+// lines included, would take the payment away from the document. The refusal, empty when none; asked before the
+// question, and again by the change in its unit of work. A failed read is reported and returned in `stato`.
+std::string rifiuto_riferimenti(core::Contesto& ctx, const std::vector<std::string>& chiavi, bool raggruppa,
+                                int& stato);
+
+// Gives every line of `chiavi` (in list order; empty keys skipped) the reference of the first one; both refused, with
+// nothing changed, as `rifiuto_riferimenti` says.
 EsitoRiferimento raggruppa(core::Contesto& ctx, const std::vector<std::string>& chiavi);
 // Empties the reference of every line of `chiavi`.
 EsitoRiferimento elimina_riferimenti(core::Contesto& ctx, const std::vector<std::string>& chiavi);

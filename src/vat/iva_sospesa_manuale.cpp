@@ -47,6 +47,26 @@ bool parte_del_lato(const LatoSospesa& lato, const std::string& tipo) {
     return tipo == lato.tipo_parte || (lato.fornitori && tipo == "ag");
 }
 
+constexpr int POS_LETTURA_PAGAMENTI = 23461;
+
+// The gate of a manual item: one added to a paid document would be open VAT of it that no payment moves. The
+// refusal, empty when none; a failed read in `stato`. A purchase item names no registration: it is one of each.
+std::string rifiuto_voce_pagata(Contesto& ctx, const VoceManuale& v, const LatoSospesa& lato,
+                                const std::string& parte, int& stato) {
+    std::vector<journal::DocumentoPagabile> documenti;
+    const std::string data = data_a_chiave(v.data_documento);
+    if (lato.fornitori) {
+        stato = journal::documenti_acquisto(ctx, parte, v.numero, data, documenti);
+    } else {
+        stato = STATO_OK;
+        documenti.push_back({false, v.sezione, numero_zeri(std::to_string(valore_cifre(v.numero)), CIFRE_NUMERO_VOCE),
+                             data, parte, {}});
+    }
+    return stato == STATO_OK
+               ? journal::cancello_documenti(ctx, documenti, "questo documento", "registrarne l'Iva sospesa", stato)
+               : std::string{};
+}
+
 }  // namespace
 
 // ---- Sides ----
@@ -96,6 +116,13 @@ std::optional<ErroreVoce> controlla_voce_manuale(Contesto& ctx, const VoceManual
     if (troppo_grande(v.imponibile)) return ErroreVoce{{}, CampoVoce::text6};
     if (troppo_grande(v.imposta) || troppo_grande(v.imponibile + v.imposta)) return ErroreVoce{{}, CampoVoce::text8};
     if (!cerca_codice(ctx, v.codice_iva)) return ErroreVoce{{}, CampoVoce::text7};
+    int stato = STATO_OK;
+    std::string rifiuto = rifiuto_voce_pagata(ctx, v, lato, accounts::cerca_voce(ctx, v.cliente)->codice, stato);
+    if (stato != STATO_OK) {
+        errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POS_LETTURA_PAGAMENTI);
+        return ErroreVoce{{}, CampoVoce::text2, true};
+    }
+    if (!rifiuto.empty()) return ErroreVoce{std::move(rifiuto), CampoVoce::text2};
     return std::nullopt;
 }
 
@@ -128,12 +155,24 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
 
     File<RecIvaSospesa> is;
     if (apri_sospese(ctx, lato, is) != STATO_OK) return esito;
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int s = STATO_OK;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
         int32_t n = 0;
+        // Asked again on the store as it stands: a payment may have been registered since the checks.
+        if (s == STATO_OK) {
+            std::string rifiuto = rifiuto_voce_pagata(ctx, v, lato, cliente, s);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POS_LETTURA_PAGAMENTI);
+            if (s == STATO_OK && !rifiuto.empty()) {
+                esito.esito = EsitoVoce::Rifiutata;
+                esito.errore = ErroreVoce{std::move(rifiuto), CampoVoce::text2};
+                s = STATO_SILENZIOSO;
+            }
+        }
         if (s == STATO_OK) {
             s = inserisci_numerato(ctx, ctx.hnd_pr, is, lato.contatore, FormatoChiave::Zeri8, rec,
                                    POS_CONTATORE_LETTURA, POS_CONTATORE_SCRITTURA, n);
@@ -142,7 +181,8 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
         if (s == STATO_OK) s = unita.conferma();
         if (s == STATO_OK) esito.chiave = chiave_con_zeri(n);
         if (s == STATO_OK) registrata(esito.registrato, rec, lato.fornitori, ctx.anno_lavoro);
-        if (s != STATO_OK && segnala.vuota()) segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio, POS_VOCE);
+        if (s != STATO_OK && s != STATO_SILENZIOSO && segnala.vuota())
+            segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio, POS_VOCE);
     }
     segnala.mostra(ctx);
     if (s != STATO_OK) {

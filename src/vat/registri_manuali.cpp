@@ -37,6 +37,8 @@ constexpr int POS_CONTATORE_PROTOCOLLO = 1910;
 // ... and of the annulment: reads, then deletes, of "ia", "iv", "ic", "is".
 constexpr int POS_LETTURA_ANNULLA = 1911;
 constexpr int POS_CANCELLA_ANNULLA = 1915;
+// ... and of the payments the gate reads.
+constexpr int POS_LETTURA_PAGAMENTI = 1919;
 
 ErroreRegistro messaggio(const char* testo, CampoRegistro campo) { return {testo, TITOLO_ERRORE, campo}; }
 ErroreRegistro solo_beep(CampoRegistro campo) { return {{}, {}, campo}; }
@@ -69,6 +71,62 @@ std::string numero_registro(const std::string& numero) {
     if (!v || *v == 0) return {};
     return numero_zeri(std::to_string(*v), CIFRE_NUMERO_REGISTRO);
 }
+
+namespace {
+
+constexpr const char* COSA_RIGA = "questo documento";
+constexpr const char* DOPO_RIGA = "registrarne altre righe";
+
+// The documents a manual line would be a line of: the one typed, and those whose lines already stand under its
+// section and number (a sale's of that invoice date) or its section and protocol. A failed read in the status.
+int documenti_della_riga(Contesto& ctx, const RigaManuale& r, const std::string& codice_parte,
+                         std::vector<journal::DocumentoPagabile>& out) {
+    const std::string data = data_a_chiave(r.data_documento);
+    if (r.registro == Registro::Vendite) {
+        const std::string numero = numero_registro(r.numero);
+        out.push_back({false, r.sezione, numero, data, codice_parte, {}});
+        File<RecIvaVendite> iv;
+        int s = apri_iva_vendite(ctx, iv);
+        if (s != STATO_OK) return s;
+        const std::string chiave = r.sezione + numero;
+        auto righe = iv.scorri_da(chiave, IndiceIvaVendite::ChiaveRegistroNumero);
+        for (const RecIvaVendite& x : righe) {
+            if (x.chiave_registro_numero != chiave) break;
+            if (data_a_chiave(x.data_fattura) == data && x.codice_cliente != codice_parte)
+                out.push_back({false, r.sezione, numero, data, x.codice_cliente, {}});
+        }
+        return righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+    }
+    if (r.registro != Registro::Acquisti) return STATO_OK;
+    const std::string protocollo = numero_registro(r.protocollo);
+    out.push_back({true, r.sezione, r.documento_fornitore, data, codice_parte, protocollo});
+    File<RecIvaAcquisti> ia;
+    int s = apri_iva_acquisti(ctx, ia);
+    if (s != STATO_OK) return s;
+    const std::string chiave = r.sezione + protocollo;
+    auto righe = ia.scorri_da(chiave, IndiceIvaAcquisti::ChiaveRegistroProtocollo);
+    for (const RecIvaAcquisti& x : righe) {
+        if (x.chiave_registro_protocollo != chiave) break;
+        out.push_back({true, r.sezione, x.numero_documento, data_a_chiave(x.data_documento), x.codice_fornitore,
+                       protocollo});
+    }
+    return righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+}
+
+// The gate of a manual line: a line added to a paid document, or a purchase line taking a paid purchase's
+// protocol, would be a part of it no payment counted. The refusal, empty when none; a failed read in `stato`.
+std::string rifiuto_riga_pagata(Contesto& ctx, const RigaManuale& r, const std::string& codice_parte, int& stato) {
+    std::vector<journal::DocumentoPagabile> documenti;
+    stato = documenti_della_riga(ctx, r, codice_parte, documenti);
+    return stato == STATO_OK ? journal::cancello_documenti(ctx, documenti, COSA_RIGA, DOPO_RIGA, stato)
+                             : std::string{};
+}
+
+CampoRegistro campo_del_documento(Registro r) {
+    return r == Registro::Acquisti ? CampoRegistro::text4 : CampoRegistro::text2;
+}
+
+}  // namespace
 
 // ---- Protocol counters ----
 
@@ -119,6 +177,16 @@ std::optional<ErroreRegistro> controlla_riga_manuale(Contesto& ctx, const RigaMa
     }
     if (r.codice_iva.empty()) return messaggio(MSG_NO_CODICE_IVA, CampoRegistro::text7);
     if (!cerca_codice(ctx, r.codice_iva)) return solo_beep(CampoRegistro::text7);
+    if (con_intestatario) {
+        int stato = STATO_OK;
+        std::string rifiuto = rifiuto_riga_pagata(ctx, r, accounts::cerca_voce(ctx, r.intestatario)->codice, stato);
+        if (stato != STATO_OK) {
+            errore_archivio(ctx, stato, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POS_LETTURA_PAGAMENTI);
+            return solo_beep(campo_del_documento(r.registro));
+        }
+        if (!rifiuto.empty())
+            return ErroreRegistro{std::move(rifiuto), TITOLO_ATTENZIONE, campo_del_documento(r.registro)};
+    }
     return std::nullopt;
 }
 
@@ -181,9 +249,20 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
         esito.errore = ErroreRegistro{std::move(testo), TITOLO_ATTENZIONE, CampoRegistro::Text9};
         return STATO_SILENZIOSO;
     };
+    // The next year's payments are asked inside the unit of work.
+    const journal::GiornaleSuccessivo successivo(ctx);
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        // Asked again on the store as it stands: a payment may have been registered since the checks.
+        if (s == STATO_OK && r.registro != Registro::Corrispettivi) {
+            std::string rifiuto = rifiuto_riga_pagata(ctx, r, codice_parte, s);
+            segnala.errore_archivio(s, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POS_LETTURA_PAGAMENTI);
+            if (s == STATO_OK && !rifiuto.empty()) {
+                esito.errore = ErroreRegistro{std::move(rifiuto), TITOLO_ATTENZIONE, campo_del_documento(r.registro)};
+                s = STATO_SILENZIOSO;
+            }
+        }
         if (s == STATO_OK && r.registro == Registro::Acquisti) {
             RecIvaAcquisti riga;
             const std::string protocollo5 = numero_registro(r.protocollo);
@@ -328,10 +407,13 @@ constexpr int POS_CANCELLA_SOSPESA = POS_CANCELLA_ANNULLA + 3;
 // answered with its status.
 template <class R>
 int righe_del_documento(File<R>& h, const Archivio<R>& archivio, const DocumentoRegistro& d,
-                        std::vector<std::string>& chiavi, Segnalazioni& segnala) {
+                        std::vector<std::string>& chiavi, Segnalazioni& segnala, std::vector<R>* record = nullptr) {
     auto righe = h.scorri();
     for (const R& r : righe)
-        if (appartiene(r, d)) chiavi.push_back(h.chiave_record());
+        if (appartiene(r, d)) {
+            chiavi.push_back(h.chiave_record());
+            if (record) record->push_back(r);
+        }
     segnala.errore_archivio(righe.stato(), OP_LETTURA_DATI, archivio.numero, posizione_lettura(d.registro));
     return righe.stato();
 }
@@ -349,6 +431,21 @@ int voci_del_documento(File<RecIvaSospesa>& is, const DocumentoRegistro& d, std:
     segnala.errore_archivio(voci.stato(), OP_LETTURA_DATI, IVA_SOSPESA.numero, POS_LETTURA_SOSPESA);
     return voci.stato();
 }
+
+// The documents the lines are of, as collections and payments name them.
+void documenti_delle_righe(const DocumentoRegistro& d, const std::vector<RecIvaAcquisti>& righe,
+                           std::vector<journal::DocumentoPagabile>& out) {
+    for (const RecIvaAcquisti& r : righe)
+        out.push_back({true, d.sezione, r.numero_documento, data_a_chiave(r.data_documento), r.codice_fornitore,
+                       r.numero_protocollo});
+}
+void documenti_delle_righe(const DocumentoRegistro& d, const std::vector<RecIvaVendite>& righe,
+                           std::vector<journal::DocumentoPagabile>& out) {
+    for (const RecIvaVendite& r : righe)
+        out.push_back({false, d.sezione, r.numero_fattura, data_a_chiave(r.data_fattura), r.codice_cliente, {}});
+}
+void documenti_delle_righe(const DocumentoRegistro&, const std::vector<RecIvaCorrispettivi>&,
+                           std::vector<journal::DocumentoPagabile>&) {}
 
 // Runs `f` with the document's register file open.
 template <class F>
@@ -414,18 +511,24 @@ int annulla(Contesto& ctx, const DocumentoRegistro& d, bool prova, int* cancella
         // A document a definitive print holds stays as printed.
         StampatiDelDocumento stampati(ctx, documento_iva(d));
         if (st == STATO_OK) st = stampati.leggi(segnala);
-        if (st == STATO_OK) st = righe_del_documento(h, archivio, d, chiavi, segnala);
-        // Only a document with lines takes its items along; not while a collection that moved their VAT stands.
-        std::vector<RecIvaSospesa> incassate;
-        if (st == STATO_OK && !chiavi.empty() && is.aperto())
-            st = voci_del_documento(is, d, voci, segnala, &incassate);
-        if (st == STATO_OK && !incassate.empty()) {
-            const std::string rifiuto = rifiuto_voci_pagate(ctx, false, incassate, REGISTRAZIONE_INCASSATA, st);
+        using R = typename std::decay_t<decltype(archivio)>::Record;
+        std::vector<R> lette;
+        if (st == STATO_OK) st = righe_del_documento(h, archivio, d, chiavi, segnala, &lette);
+        // Not while a collection or payment of the document stands: the lines and items it paid would go.
+        std::vector<journal::DocumentoPagabile> documenti;
+        documenti_delle_righe(d, lette, documenti);
+        if (st == STATO_OK && !documenti.empty()) {
+            const OggettoVociPagate& oggetto =
+                d.registro == Registro::Vendite ? REGISTRAZIONE_INCASSATA : REGISTRAZIONE_PAGATA;
+            const std::string rifiuto = journal::cancello_documenti(ctx, documenti, oggetto.cosa, oggetto.dopo, st);
+            segnala.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POS_LETTURA_PAGAMENTI);
             if (st == STATO_OK && !rifiuto.empty()) {
                 segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
                 st = STATO_SILENZIOSO;
             }
         }
+        // Only a document with lines takes its items along.
+        if (st == STATO_OK && !chiavi.empty() && is.aperto()) st = voci_del_documento(is, d, voci, segnala);
         for (const std::string& k : chiavi) {
             if (st != STATO_OK) break;
             st = h.cancella(k);

@@ -30,6 +30,7 @@ inline constexpr OggettoVociPagate NOTA_INCASSATA_RIVISTA{"questa nota di credit
 inline constexpr OggettoVociPagate DOCUMENTO_PAGATO_RIVISTO{
     "questo documento", nullptr, "sezione, protocollo, numero e data del documento, fornitore, totale e importi"};
 inline constexpr OggettoVociPagate REGISTRAZIONE_INCASSATA{"questa fattura", "annullarne le righe di registro"};
+inline constexpr OggettoVociPagate REGISTRAZIONE_PAGATA{"questo documento", "annullarne le righe di registro"};
 
 // What pays a document and by which postings: the one answer, `journal::pagamenti_documento`.
 using VociGirate = journal::Pagamenti;

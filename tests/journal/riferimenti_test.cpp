@@ -16,8 +16,9 @@ struct ItemReferences : ::testing::Test, test::GiornaleProva {
     ItemReferences() {
         cliente = parte(true, "Verdi Spa");
         posta("20250310", {{cliente, "1500"}, {fitti, "0", "1500"}}, CAUSALE_FATTURA_VENDITA, "000045");
-        posta("20250405", {{banca, "1500"}, {cliente, "0", "1500", "Incasso fattura 45"}}, CAUSALE_INCASSO_FATTURA,
-              "000046");
+        // A collection posted by hand, as the item's change is there for: no collection of a document.
+    posta("20250405", {{banca, "1500"}, {cliente, "0", "1500", "Incasso fattura 45"}}, CAUSALE_MOVIMENTO_GENERICO,
+          "46");
         for (const auto& r : giornale()) {
             if (r.rec.codice_conto != cliente) continue;
             (r.rec.tipo_documento == "fv" ? fattura : incasso) = r.chiave;
@@ -90,10 +91,10 @@ TEST_F(ItemReferences, AGoneFirstLineOrAFailedWriteChangesNothing) {
     EXPECT_EQ(amb.messaggi.tutto(), MSG_REGISTRAZIONE_ASSENTE);
 
     // The second write fails: the first is rolled back with it.
-    posta("20250406", {{banca, "1"}, {cliente, "0", "1"}}, CAUSALE_INCASSO_FATTURA, "000047");
+    posta("20250406", {{banca, "1"}, {cliente, "0", "1"}}, CAUSALE_MOVIMENTO_GENERICO, "47");
     std::string terza;
     for (const auto& r : giornale())
-        if (r.rec.codice_conto == cliente && r.rec.numero_documento == "000047") terza = r.chiave;
+        if (r.rec.codice_conto == cliente && r.rec.numero_documento == "47") terza = r.chiave;
     sql("CREATE TRIGGER blocca BEFORE UPDATE ON mc WHEN NEW.chiave = '" + terza +
         "' BEGIN SELECT RAISE(ABORT, 'no'); END;");
     amb.messaggi.azzera();

@@ -15,6 +15,7 @@
 #include "core/forms/campi.h"
 #include "core/forms/campi_conto.h"
 #include "core/forms/pulsanti.h"
+#include "core/store/store.h"
 #include "journal/riferimenti.h"
 
 namespace journal::forms {
@@ -113,8 +114,17 @@ void VARRIFP::raggruppa() {
 
 void VARRIFP::elimina() {
     if (List1->currentRow() < 0) return;
+    const std::vector<std::string> chiavi = chiavi_selezionate();
+    // A paid document's item is refused before the question.
+    int stato = core::STATO_OK;
+    const std::string rifiuto = rifiuto_riferimenti(ctx_, chiavi, false, stato);
+    if (stato != core::STATO_OK) return;
+    if (!rifiuto.empty()) {
+        ctx_.messaggio(rifiuto, core::MSG_ATTENZIONE, "Attenzione");
+        return;
+    }
     if (ctx_.messaggio(DOMANDA_ELIMINA_PARTITE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI) return;
-    elimina_riferimenti(ctx_, chiavi_selezionate());
+    elimina_riferimenti(ctx_, chiavi);
     elenca();
 }
 

@@ -11,12 +11,14 @@
 
 #include "support/detto.h"
 #include "accounts/parti.h"
+#include "accounts/voci.h"
 #include "core/store/file_dati.h"
 #include "duedates/forms/elenco_scadenze.h"
 #include "duedates/forms/scadnc.h"
 #include "duedates/forms/stscad.h"
 #include "duedates/manuale.h"
 #include "duedates/registro.h"
+#include "postings/incassi.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
 #include "support/testo_pdf.h"
@@ -158,6 +160,64 @@ TEST_F(RegisterWindows, ChangeTakesTheChosenLineAndRewritesIt) {
     ASSERT_EQ(f->List1->count(), 1);
     EXPECT_TRUE(f->List1->item(0)->text().contains("ROSSI MARIO SRL"));
     ASSERT_EQ(sd().size(), 1u);
+}
+
+// A list read before a collection still shows the instalment the collection closed: "&Elimina" and "&Varia",
+// pressed from the keyboard, are refused naming the collection, and nothing is written.
+TEST_F(RegisterWindows, ChangeRefusesAnInstalmentItsCollectionClosedMeanwhile) {
+    auto* f = apri<VARSCA>("f2");
+    ASSERT_NE(f, nullptr);
+    dalla_scadenza(f, "01012024");
+    ASSERT_EQ(f->List1->count(), 2);
+    ASSERT_TRUE(f->List1->item(0)->text().contains("ROSSI MARIO SRL"));
+
+    // Meanwhile invoice 7 is collected.
+    ASSERT_FALSE(accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi",
+                                                     "", {}})
+                     .codice.empty());
+    const postings::Lato& lato = postings::lato_incasso();
+    postings::Incasso i;
+    i.data_registrazione = i.data_documento = "01/02/" + ctx.anno_lavoro;
+    i.numero = "5";
+    i.descrizione = lato.descrizione;
+    i.parte = "ROSSI MARIO SRL";
+    i.importo = *core::Valuta::da_testo("1220");
+    i.contropartita = "Banca Popolare";
+    i.righe.resize(static_cast<std::size_t>(lato.righe));
+    i.righe[0] = {"7", "20/01/2024", i.importo, i.importo.formatta(), {}, {}, "29/02/2024"};
+    ASSERT_EQ(postings::registra_incasso(ctx, lato, i).esito, postings::EsitoIncasso::Registrato)
+        << amb.messaggi.tutto();
+    auto registro = [this] {
+        std::string t;
+        for (const auto& r : sd())
+            t += r.numero_documento + " " + r.data_scadenza + " " + std::to_string(r.importo) + " " +
+                 r.riferimento_incasso + "\n";
+        return t;
+    };
+    const std::string prima = registro();
+    ASSERT_NE(prima.find("100007 20240229 1220.000000 " + ctx.anno_lavoro + "0201"), std::string::npos) << prima;
+    amb.messaggi.azzera();
+    const std::string rifiuto =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 5 del 01/02/" + ctx.anno_lavoro +
+        " (ROSSI MARIO SRL): "
+        "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"); poi variarne o eliminarne le "
+        "scadenze.";
+
+    clic_riga(f->List1, 0);
+    f->Command2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->Command2, Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(f->List1->count(), 2);
+
+    amb.messaggi.azzera();
+    clic_riga(f->List1, 0);
+    f->text3->setFocus(Qt::TabFocusReason);
+    f->text3->selectAll();
+    QTest::keyClicks(f->text3, "30042024");
+    f->command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->command1, Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(registro(), prima);
 }
 
 TEST_F(RegisterWindows, PrintRefusesAnEndBeforeTheStartAndPreviewsThePeriod) {

@@ -85,8 +85,10 @@ protected:
         amb.messaggi.azzera();
     }
 
+    // The document date is the registration's unless given (`documento_mmdd`).
     void posta(const std::string& mmdd, std::vector<std::tuple<std::string, const char*, const char*>> righe,
-               const char* tipo = CAUSALE_MOVIMENTO_GENERICO, const std::string& numero = {}) {
+               const char* tipo = CAUSALE_MOVIMENTO_GENERICO, const std::string& numero = {},
+               const std::string& documento_mmdd = {}) {
         Movimento m;
         m.data_registrazione = anno + mmdd;
         m.tipo_documento = tipo;
@@ -97,7 +99,7 @@ protected:
             r.avere = *core::Valuta::da_testo(avere);
             r.descrizione = "Riga";
             r.numero_documento = numero;
-            r.data_documento = m.data_registrazione;
+            r.data_documento = documento_mmdd.empty() ? m.data_registrazione : anno + documento_mmdd;
             m.righe.push_back(r);
         }
         PrimaNota pn(amb.ctx);
@@ -252,7 +254,8 @@ TEST_F(JournalForms, ViewNeverShowsRowsOfAnotherStartDate) {
 
 TEST_F(JournalForms, ItemReferencesRegroupTheSelectedLinesOfTheNamedParty) {
     posta("0310", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
-    posta("0320", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_INCASSO_FATTURA, "000046");
+    // Posted by hand: no collection of a document.
+    posta("0320", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_MOVIMENTO_GENERICO, "46");
     VARRIFP* f = apri<VARRIFP>("b7");
     ASSERT_NE(f, nullptr);
     scrivi(f->Text1, "Verdi Spa");
@@ -272,6 +275,49 @@ TEST_F(JournalForms, ItemReferencesRegroupTheSelectedLinesOfTheNamedParty) {
     f->List1->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(amb.messaggi.beeps, 1);
     EXPECT_TRUE(f->Text1->hasFocus());
+}
+
+// Invoice 45 collected: its collection's line is neither emptied ("&Elimina", refused before its question) nor
+// grouped under invoice 44 ("&Raggruppa"), each refused naming the collection; nothing is written.
+TEST_F(JournalForms, ItemReferencesOfACollectionStayWhileItStands) {
+    posta("0305", {{cliente, "20", "0"}, {fitti, "0", "20"}}, CAUSALE_FATTURA_VENDITA, "000044");
+    posta("0310", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
+    posta("0320", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_INCASSO_FATTURA, "000045", "0310");
+    VARRIFP* f = apri<VARRIFP>("b7");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, "Verdi Spa");
+    f->List1->setFocus(Qt::TabFocusReason);
+    // Invoice 44; then invoice 45 and its collection; each item after a separator.
+    ASSERT_EQ(f->List1->count(), 5);
+    auto riferimenti = [this] {
+        std::string t;
+        for (const auto& r : giornale()) t += r.riferimento_partita + "\n";
+        return t;
+    };
+    const std::string prima = riferimenti();
+    const std::string rifiuto = "Le scadenze di questo documento sono state chiuse dall'incasso n. 45 del 20/03/" +
+                                anno + " (Verdi Spa): annullare prima questa registrazione (\"Prima nota\" > "
+                                       "\"Revisione\"); poi cambiarne il riferimento partita.";
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    auto clic = [f](int riga) {
+        QTest::mouseClick(f->List1->viewport(), Qt::LeftButton, {},
+                          f->List1->visualItemRect(f->List1->item(riga)).center());
+    };
+    clic(4);
+    f->Command3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->Command3, Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(riferimenti(), prima);
+
+    amb.messaggi.azzera();
+    f->List1->clearSelection();
+    clic(1);
+    clic(4);
+    f->command1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->command1, Qt::Key_Space);
+    EXPECT_EQ(amb.messaggi.tutto(), rifiuto);
+    EXPECT_EQ(riferimenti(), prima);
 }
 
 TEST_F(JournalForms, SingleLineDeletionRefusedWithOtherWindowsThenDeletesOnlyTheChosenLine) {

@@ -1,0 +1,349 @@
+// A paid or collected document's parts are written by no path while its payment stands: its due dates changed or
+// deleted, its credit note's due dates deleted, lines, items or due dates added to it, its register lines annulled,
+// its item references changed; each refused before any question and again where it writes, naming the payment once
+// and what to do, with nothing written. An open item carried into the next year is no payment of its own.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "companies/nuovo_anno.h"
+#include "duedates/manuale.h"
+#include "duedates/registro.h"
+#include "duedates/trasferimento.h"
+#include "journal/annullamenti.h"
+#include "journal/riferimenti.h"
+#include "postings/iva_differita_prova.h"
+#include "postings/note_credito.h"
+#include "postings/revisione_incassi.h"
+#include "postings/revisione_vendite.h"
+#include "shell/scelta.h"
+#include "vat/iva_sospesa_manuale.h"
+#include "vat/registri_manuali.h"
+
+namespace {
+
+using namespace postings;
+using test::euro;
+
+constexpr const char* ANNULLARE = "annullare prima questa registrazione (\"Prima nota\" > \"Revisione\")";
+constexpr const char* INCASSO_123 = "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del "
+                                    "15/03/2024 (ROSSI SPA): ";
+constexpr const char* PAGAMENTO_104 = "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del "
+                                      "11/02/2024 (NERI FORNITURE SRL): ";
+constexpr const char* RIAPRE = ", che riapre l'Iva sospesa";
+
+struct PaidDocumentGate : ::testing::Test, test::IvaDifferitaProva {
+    std::string incasso, pagamento;  // the postings that paid the fixtures' documents
+
+    // Everything a refused step could touch.
+    std::string archivi() {
+        std::string s = stato_archivi();
+        for (const char* f : {"ia", "sf"})
+            s += test::contenuto(amb.store, core::NomeArchivio::di_anno("2024", "AB", f));
+        if (amb.store.esiste(core::NomeArchivio::di_azienda("AB", "if")))
+            s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
+        return s;
+    }
+    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), its due date of 31/01 collected for
+    // `incassato` by collection 123 of 15/03 (`incasso`): the invoice's posting number.
+    std::string vendita_incassata(const char* incassato = "610") {
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = "61";
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+        f.totale = ricalcola_totale(f.righe);
+        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        Incasso i = movimento(lato_incasso(), "ROSSI SPA", incassato);
+        i.righe[0] = riga("61", "20/01/2024", incassato, "", "31/01/2024");
+        RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), i);
+        if (r.esito == EsitoIncasso::DaConfermare) {
+            i.confermati = r.avvisi;
+            r = registra_incasso(ctx, lato_incasso(), i);
+        }
+        EXPECT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        incasso = r.numero;
+        amb.messaggi.azzera();
+        return v.numero;
+    }
+    // Purchase F-7 of NERI FORNITURE SRL of 27/01, protocol 7, with deferred VAT (22,00) and its due date, paid on
+    // 11/02 with the giro by payment 104 (`pagamento`).
+    void acquisto_pagato() {
+        const std::string voce = acquisto_differito("F-7", "27/01/2024", "100", "7");
+        IncassoDifferito p{"11/02/2024",     "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                           "Banca Popolare", {voce}, {}};
+        auto r = registra_incasso_differito(ctx, p, differita_pagamento());
+        EXPECT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        pagamento = r.numeri.empty() ? std::string{} : r.numeri[0];
+        amb.messaggi.azzera();
+    }
+    void annulla_incasso() {
+        IncassoRegistrato o;
+        ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
+        ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
+            << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+    void annulla_pagamento() {
+        ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::PagamentoIvaDifferita, pagamento),
+                  journal::EsitoAnnullamento::Annullata)
+            << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+    template <class R>
+    std::string chiave_scadenza(const core::Archivio<R>& a, const std::string& numero) {
+        for (const auto& [k, r] : tutti(a))
+            if (r.numero_documento == numero) return k;
+        ADD_FAILURE() << "no due date of " << numero;
+        return {};
+    }
+    // The key of the journal line of posting `numero` on `conto`.
+    std::string riga_di(const std::string& numero, const std::string& conto) {
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.numero_registrazione == numero && r.codice_conto == conto) return k;
+        ADD_FAILURE() << "no line of " << numero << " on " << conto;
+        return {};
+    }
+    // Whether the one message shown so far is `atteso`, then forgets it.
+    void detto(const std::string& atteso) {
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, atteso);
+        amb.messaggi.azzera();
+    }
+};
+
+// "Scadenzario" > "Variazione" of a collected sale's closed due date (a list read before its collection still
+// shows it) and of a paid purchase's open one: changed to 30/04 and 1,00, or deleted, each refused naming the
+// payment, nothing written; once the payment is annulled, changed.
+TEST_F(PaidDocumentGate, DueDatesOfAPaidDocumentAreNeitherChangedNorDeleted) {
+    vendita_incassata();
+    acquisto_pagato();
+    struct Caso {
+        const char* nome;
+        duedates::RegistroScadenze registro;
+        std::string chiave;
+        std::string rifiuto;
+        std::function<void()> annulla;
+    };
+    const Caso casi[] = {
+        {"collected sale", duedates::RegistroScadenze::ClientiRd, chiave_scadenza(core::SCADENZE_CLIENTI_RD, "100061"),
+         std::string(INCASSO_123) + ANNULLARE + "; poi variarne o eliminarne le scadenze.",
+         [this] { annulla_incasso(); }},
+        {"paid purchase", duedates::RegistroScadenze::Fornitori, chiave_scadenza(core::SCADENZE_FORNITORI, "F-7"),
+         std::string(PAGAMENTO_104) + ANNULLARE + RIAPRE + "; poi variarne o eliminarne le scadenze.",
+         [this] { annulla_pagamento(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string prima = archivi();
+        EXPECT_EQ(duedates::varia_scadenza(ctx, c.registro, c.chiave, euro("1"), "30/04/2024"),
+                  duedates::EsitoModifica::Rifiutata);
+        detto(c.rifiuto);
+        EXPECT_EQ(duedates::elimina_scadenza(ctx, c.registro, c.chiave), duedates::EsitoModifica::Rifiutata);
+        detto(c.rifiuto);
+        EXPECT_EQ(archivi(), prima);
+
+        c.annulla();
+        EXPECT_EQ(duedates::varia_scadenza(ctx, c.registro, c.chiave, euro("1"), "30/04/2024"),
+                  duedates::EsitoModifica::Fatta)
+            << amb.messaggi.tutto();
+    }
+}
+
+// The credit notes "Incasso fattura" offers for deletion: one whose VAT its collection moved stays while that
+// collection stands, named; nothing deleted.
+TEST_F(PaidDocumentGate, CreditNoteDueDateStaysWhileItsCollectionStands) {
+    NotaCredito n;
+    n.data_registrazione = n.data_documento = "20/01/2024";
+    n.numero = "27";
+    n.descrizione = "Nota credito";
+    n.numero_fattura = "45";
+    n.data_fattura = "01/02/2024";
+    n.cliente = "ROSSI SPA";
+    n.differita = true;
+    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    n.totale = ricalcola_totale(n.righe);
+    ASSERT_EQ(registra_nota_credito(ctx, n).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
+    std::string nota;
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+        if (v.data_documento == "20240120") nota = k;
+    IncassoDifferito i{"11/02/2024",        "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
+                       "Banca Popolare",    {nota, "00005001"}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    const std::string chiave = chiave_scadenza(core::SCADENZE_CLIENTI_RD, "100027");
+    ASSERT_EQ(duedates::elenca_note_credito(ctx, false, rossi).size(), 1u);
+    amb.messaggi.azzera();
+
+    const std::string prima = archivi();
+    EXPECT_FALSE(duedates::elimina_note_credito(ctx, false, {chiave}));
+    EXPECT_EQ(archivi(), prima);
+    detto("L'Iva sospesa di questa nota di credito è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA): " +
+          std::string(ANNULLARE) + RIAPRE + "; poi eliminarne le scadenze.");
+}
+
+// A collected sale and a paid purchase take no further register line, deferred item or due date, nor does a
+// manual purchase line take the paid purchase's protocol: each refused by its checks, before any question, and by
+// its save, nothing written; once the collection is annulled the sale's line goes through.
+TEST_F(PaidDocumentGate, NothingIsAddedToAPaidDocument) {
+    vendita_incassata();
+    acquisto_pagato();
+    const std::string vendita = std::string(INCASSO_123) + ANNULLARE + "; poi ";
+    const std::string acquisto = std::string(PAGAMENTO_104) + ANNULLARE + RIAPRE + "; poi ";
+
+    vat::RigaManuale riga_vendita;
+    riga_vendita.registro = vat::Registro::Vendite;
+    riga_vendita.data_registrazione = "20/03/2024";
+    riga_vendita.numero = "61";
+    riga_vendita.data_documento = "20/01/2024";
+    riga_vendita.intestatario = "ROSSI SPA";
+    riga_vendita.imponibile = euro("100");
+    riga_vendita.codice_iva = "22";
+    riga_vendita.imposta = euro("22");
+    vat::RigaManuale riga_acquisto = riga_vendita;
+    riga_acquisto.registro = vat::Registro::Acquisti;
+    riga_acquisto.documento_fornitore = "ALTRO";  // another document under the paid one's protocol
+    riga_acquisto.data_documento = "01/02/2024";
+    riga_acquisto.protocollo = "7";
+    riga_acquisto.intestatario = "NERI FORNITURE SRL";
+
+    vat::VoceManuale voce_vendita;
+    voce_vendita.numero = "61";
+    voce_vendita.data_documento = "20/01/2024";
+    voce_vendita.cliente = "ROSSI SPA";
+    voce_vendita.imponibile = euro("100");
+    voce_vendita.codice_iva = "22";
+    voce_vendita.imposta = euro("22");
+    vat::VoceManuale voce_acquisto = voce_vendita;
+    voce_acquisto.data_registrazione = "20/03/2024";
+    voce_acquisto.numero = "F-7";
+    voce_acquisto.data_documento = "27/01/2024";
+    voce_acquisto.cliente = "NERI FORNITURE SRL";
+
+    duedates::ScadenzaManuale scadenza_vendita;
+    scadenza_vendita.parte = "ROSSI SPA";
+    scadenza_vendita.numero = "61";
+    scadenza_vendita.data_documento = "20/01/2024";
+    scadenza_vendita.importo = euro("10");
+    scadenza_vendita.data_scadenza = "30/04/2024";
+    duedates::ScadenzaManuale scadenza_acquisto = scadenza_vendita;
+    scadenza_acquisto.fornitori = true;
+    scadenza_acquisto.parte = "NERI FORNITURE SRL";
+    scadenza_acquisto.numero_fornitore = "F-7";
+    scadenza_acquisto.data_documento = "27/01/2024";
+
+    const std::string prima = archivi();
+    for (const auto& [riga, atteso] : {std::pair{riga_vendita, vendita}, std::pair{riga_acquisto, acquisto}}) {
+        const auto errore = vat::controlla_riga_manuale(ctx, riga);
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(errore->messaggio, atteso + "registrarne altre righe.");
+        const vat::RisultatoManuale r = vat::registra_riga_manuale(ctx, riga);
+        EXPECT_EQ(r.esito, vat::EsitoManuale::Rifiutata);
+        ASSERT_TRUE(r.errore);
+        EXPECT_EQ(r.errore->messaggio, atteso + "registrarne altre righe.");
+    }
+    for (const auto& [voce, lato, atteso] :
+         {std::tuple{voce_vendita, &vat::sospese_vendite(), vendita},
+          std::tuple{voce_acquisto, &vat::sospese_acquisti(), acquisto}}) {
+        const auto errore = vat::controlla_voce_manuale(ctx, voce, *lato);
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
+        EXPECT_EQ(vat::registra_voce_manuale(ctx, voce, *lato).esito, vat::EsitoVoce::Rifiutata);
+    }
+    for (const auto& [scadenza, atteso] :
+         {std::pair{scadenza_vendita, vendita}, std::pair{scadenza_acquisto, acquisto}}) {
+        EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza).esito, duedates::EsitoManuale::Rifiutata);
+        detto(atteso + "aggiungerne scadenze.");
+    }
+    EXPECT_EQ(archivi(), prima);
+
+    annulla_incasso();
+    EXPECT_EQ(vat::registra_riga_manuale(ctx, riga_vendita).esito, vat::EsitoManuale::Registrata)
+        << amb.messaggi.tutto();
+}
+
+// "Iva" > "Annullamento registrazione" of a paid purchase and of a sale collected on its due date: refused before
+// the question and by the annulment, naming the payment, nothing written.
+TEST_F(PaidDocumentGate, RegisterLinesOfAPaidDocumentAreNotAnnulled) {
+    vendita_incassata();
+    acquisto_pagato();
+    const vat::DocumentoRegistro acquisto{vat::Registro::Acquisti, "1", "7", {}};
+    const vat::DocumentoRegistro vendita{vat::Registro::Vendite, "1", "61", "20/01/2024"};
+    const std::string prima = archivi();
+    for (const auto& [d, atteso] :
+         {std::pair{acquisto, std::string(PAGAMENTO_104) + ANNULLARE + RIAPRE},
+          std::pair{vendita, "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del 15/03/2024 "
+                             "(ROSSI SPA): " + std::string(ANNULLARE)}}) {
+        EXPECT_FALSE(vat::annullabile(ctx, d));
+        detto(atteso + "; poi annullarne le righe di registro.");
+        EXPECT_NE(vat::annulla_righe_documento(ctx, d), core::STATO_OK);
+        detto(atteso + "; poi annullarne le righe di registro.");
+    }
+    EXPECT_EQ(archivi(), prima);
+}
+
+// "Variazione riferimento partita": the collection's line emptied, or grouped under another invoice, would leave
+// the collected invoice free to go: refused, naming the collection, nothing written; the invoice stays collected.
+TEST_F(PaidDocumentGate, ItemReferenceOfACollectionStaysWhileItStands) {
+    const std::string fattura = vendita_incassata();
+    FatturaVendita altra;
+    altra.data_registrazione = altra.data_documento = "25/01/2024";
+    altra.numero = "62";
+    altra.descrizione = "Fattura vendita";
+    altra.cliente = "ROSSI SPA";
+    altra.sezione = "1";
+    altra.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    altra.totale = ricalcola_totale(altra.righe);
+    const RisultatoVendita v = registra_fattura(ctx, altra, Variante::Fattura);
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    const std::string riga_incasso = riga_di(incasso, rossi);
+    const std::string atteso = std::string(INCASSO_123) + ANNULLARE + "; poi cambiarne il riferimento partita.";
+
+    const std::string prima = archivi();
+    int stato = -1;
+    EXPECT_EQ(journal::rifiuto_riferimenti(ctx, {riga_incasso}, false, stato), atteso);
+    EXPECT_EQ(stato, core::STATO_OK);
+    EXPECT_EQ(journal::elimina_riferimenti(ctx, {riga_incasso}), journal::EsitoRiferimento::Rifiutato);
+    detto(atteso);
+    EXPECT_EQ(journal::raggruppa(ctx, {riga_di(v.numero, rossi), riga_incasso}), journal::EsitoRiferimento::Rifiutato);
+    detto(atteso);
+    EXPECT_EQ(archivi(), prima);
+
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, fattura, Variante::Revisione, o), core::STATO_OK);
+    EXPECT_TRUE(o.incassi.girate.pagato());
+    // The invoice's own line and a line of another item move freely.
+    EXPECT_EQ(journal::raggruppa(ctx, {riga_di(fattura, rossi), riga_di(v.numero, rossi)}),
+              journal::EsitoRiferimento::Fatto)
+        << amb.messaggi.tutto();
+}
+
+// A sale collected in part: the next year's transfer of open items copies its collection's line there, dated in
+// the old year. Back in the old year the collection is named once, and it is the old year's, which can be annulled.
+TEST_F(PaidDocumentGate, TransferredOpenItemIsNoCollection) {
+    const std::string fattura = vendita_incassata("300");
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2025"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(duedates::trasferisci_partite_aperte(ctx), duedates::EsitoTrasferimento::Fatto) << amb.messaggi.tutto();
+    bool copiato = false;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        copiato = copiato || (r.tipo_documento == journal::CAUSALE_INCASSO_FATTURA && r.codice_conto == rossi);
+    ASSERT_TRUE(copiato);
+    ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2024"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, fattura, Variante::Revisione, o), core::STATO_OK);
+    EXPECT_EQ(o.incassi.girate.registrazioni, std::vector<std::string>{incasso});
+    EXPECT_TRUE(o.incassi.girate.successive.empty());
+    EXPECT_EQ(o.incassi.rifiuto, "Le scadenze di questa fattura sono state chiuse dall'incasso n. 123 del "
+                                 "15/03/2024 (ROSSI SPA): " +
+                                     std::string(ANNULLARE) + "; poi rivederla o eliminarla.");
+}
+
+}  // namespace
