@@ -2295,8 +2295,17 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                                        std::find(inc.voci.begin(), inc.voci.end(), x.first.substr(3)) != inc.voci.end();
                             }))
                             continue;
+                        // A line that names an item: one that names none has nothing to lose.
+                        auto riferimento = [&](const std::string& k) {
+                            core::File<core::RecMovContabile> mc;
+                            core::RecMovContabile r;
+                            if (core::apri_mov_contabili(c, mc) != core::STATO_OK) return std::string();
+                            if (mc.leggi_uguale(k, r) != core::STATO_OK) r = {};
+                            core::chiudi_mov_contabili(c, mc);
+                            return r.riferimento_partita;
+                        };
                         for (const std::string& k : f.righe.at(n))
-                            if (f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k))) {
+                            if (f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k)) && !riferimento(k).empty()) {
                                 const journal::EsitoRiferimento e = journal::elimina_riferimenti(c, {k});
                                 detto = "toglie il riferimento partita della riga " + k + " del pagamento n. " + n;
                                 r = e == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;
