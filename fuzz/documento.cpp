@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
@@ -79,7 +80,8 @@ rtf::Documento in_rtf(const QTextDocument& doc) {
 }
 
 // What our own format and HTML carry, by value: each paragraph with the table cell that holds it, its settings and
-// tab stops, its whole text (fields and pictures included) and its runs, each with its format, field and picture.
+// tab stops, its list's level and the label the window draws for it, its whole text (fields and pictures included)
+// and its runs, each with its format, field and picture.
 struct Segmento {
     QString testo;
     rtf::Carattere carattere;
@@ -94,6 +96,8 @@ struct Paragrafo {
     double sx = 0, dx = 0, prima = 0;
     bool pagina_prima = false;
     std::vector<double> tabulazioni;
+    int livello = 0;  // 0 for no list's item
+    QString etichetta;
     QString testo;
     std::vector<Segmento> segmenti;
     bool operator==(const Paragrafo&) const = default;
@@ -136,6 +140,10 @@ std::vector<Paragrafo> paragrafi(const QTextDocument& doc) {
         p.prima = bf.textIndent();
         p.pagina_prima = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         for (const auto& t : bf.tabPositions()) p.tabulazioni.push_back(t.position);
+        if (const QTextList* l = b.textList()) {
+            p.livello = l->format().indent();
+            p.etichetta = forms::etichetta_voce(b);
+        }
         p.testo = b.text();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
@@ -172,9 +180,9 @@ void riletto_male(int formato, const char* cosa) {
 // The first paragraph that differs, both ways, to see what was lost.
 void mostra_differenza(const std::vector<Paragrafo>& a, const std::vector<Paragrafo>& b) {
     auto mostra = [](const char* quale, const Paragrafo& p) {
-        std::fprintf(stderr, "%s: cell %d %d %d, align %d indents %g %g %g, %zu tabs, page %d, text \"%s\"\n", quale,
-                     p.tabella, p.riga, p.colonna, p.allineamento, p.sx, p.dx, p.prima, p.tabulazioni.size(),
-                     p.pagina_prima, p.testo.toUtf8().constData());
+        std::fprintf(stderr, "%s: cell %d %d %d, align %d indents %g %g %g, %zu tabs, page %d, list %d \"%s\", text \"%s\"\n",
+                     quale, p.tabella, p.riga, p.colonna, p.allineamento, p.sx, p.dx, p.prima, p.tabulazioni.size(),
+                     p.pagina_prima, p.livello, p.etichetta.toUtf8().constData(), p.testo.toUtf8().constData());
         for (const Segmento& s : p.segmenti) {
             const rtf::Carattere& c = s.carattere;
             std::fprintf(stderr, "  run \"%s\" b%d i%d u%d s%d size %d font \"%s\" colour %lld field \"%s\" picture %dx%d\n",

@@ -18,10 +18,13 @@ namespace office {
 inline constexpr std::size_t MASSIMO_CELLE_LETTE = 1000000;
 inline constexpr std::size_t MASSIMO_BYTE_CELLE = 64u * 1024 * 1024;
 inline constexpr std::size_t MASSIMO_BYTE_SCOMPATTATI = 50u * 1024 * 1024;
+// With what the bookkeeper can do: the sheet cannot grow, the file can be split.
 inline constexpr const char* FILE_TROPPO_GRANDE =
-    "il file supera i limiti del foglio (1.000.000 di celle, 64 MB di testi e formule, 50 MB)";
-// A file within the limits that the memory left cannot hold.
-inline constexpr const char* MEMORIA_INSUFFICIENTE = "il file è troppo grande per la memoria disponibile";
+    "il file supera i limiti del foglio (1.000.000 di celle, 64 MB di testi e formule, 50 MB): "
+    "dividerne i dati in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
+// A file within the limits that the memory left cannot hold, with what the bookkeeper can do.
+inline constexpr const char* MEMORIA_INSUFFICIENTE =
+    "il file è troppo grande per la memoria disponibile: dividerne i dati in più file e aprirli uno alla volta";
 inline constexpr std::size_t MASSIMO_FOGLI = 256;
 // Of the cells, those an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
 inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;

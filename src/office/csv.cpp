@@ -741,9 +741,13 @@ EsitoLettura carica_csv(const std::string& file, std::string& dati) {
     const auto dimensione = std::filesystem::file_size(file, ec);
     if (ec) return rifiuto("impossibile leggere il file");
     if (dimensione > MASSIMO_BYTE_SCOMPATTATI) return rifiuto(FILE_TROPPO_GRANDE);
+    // In one read: byte by byte, 50 MB took a second of the wait before the import window.
     std::ifstream in(file, std::ios::binary);
-    dati.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return rifiuto("impossibile leggere il file");
+    if (!in.is_open()) return rifiuto("impossibile leggere il file");
+    dati.resize(static_cast<std::size_t>(dimensione));
+    in.read(dati.data(), static_cast<std::streamsize>(dati.size()));
+    if (in.bad()) return rifiuto("impossibile leggere il file");
+    dati.resize(static_cast<std::size_t>(in.gcount()));  // shorter, if the file shrank meanwhile
     return {true, {}};
 }
 
@@ -798,7 +802,29 @@ std::vector<std::string> dubbi_lettura(std::string_view dati, std::string_view t
     return d;
 }
 
+// The cells of a file as the sheet takes them, counted field by field: false past its cells, rows or columns.
+struct ContaCelle {
+    std::size_t celle = 0;
+    bool prendi(int riga, int colonna) {
+        return ++celle <= MASSIMO_CELLE_LETTE && riga <= MASSIMO_RIGHE && colonna <= MASSIMO_COLONNE;
+    }
+};
+
 }  // namespace
+
+bool csv_oltre_limiti(std::string_view dati, const OpzioniCsv& opzioni) {
+    if (!codifica_nota(opzioni.codifica.nome)) return false;
+    const std::optional<std::string> testo = in_utf8(dati, opzioni.codifica);
+    if (!testo) return true;
+    ContaCelle conta;
+    bool oltre = false;
+    per_campi(*testo, opzioni.separatore, [&](int riga, int colonna, const Campo& c) {
+        if (c.testo.empty()) return true;
+        oltre = !conta.prendi(riga, colonna);
+        return !oltre;
+    });
+    return oltre;
+}
 
 EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, FoglioCalcolo& foglio,
                             std::vector<std::string>* non_lette) {
@@ -809,11 +835,11 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
     if (!testo) return rifiuto(FILE_TROPPO_GRANDE);
     const std::string& s = *testo;
     FoglioCalcolo nuovo;
-    std::size_t celle = 0;
+    ContaCelle conta;
     bool troppe = false;
     const bool chiuso = per_campi(s, opzioni.separatore, [&](int riga, int colonna, const Campo& c) {
         if (c.testo.empty()) return true;
-        if (++celle > MASSIMO_CELLE_LETTE || riga > MASSIMO_RIGHE || colonna > MASSIMO_COLONNE) {
+        if (!conta.prendi(riga, colonna)) {
             troppe = true;
             return false;
         }

@@ -67,6 +67,11 @@ EsitoLettura carica_csv(const std::string& file, std::string& dati);
 // Whether `leggi_cartella` reads the file as CSV: not a zip, named ".csv" or ".txt".
 bool file_csv(const std::string& file);
 
+// Whether the file read with the options holds more cells, rows or columns than the sheet takes, as
+// `leggi_dati_csv` counts them: what it would refuse as FILE_TROPPO_GRANDE, known without making the sheet.
+// Neither the decimal mark nor another set that reads ASCII as ASCII changes the count.
+bool csv_oltre_limiti(std::string_view dati, const OpzioniCsv& opzioni);
+
 // What the bytes say against a character set chosen for them, in words, as `leggi_dati_csv` names it: bytes that
 // are no character of it (shown as "\uFFFD"), bytes it reads as control characters (U+0080 to U+009F: a
 // Windows-1252 euro read in ISO-8859-15), or line breaks that the bytes hold and the text read in the set

@@ -755,6 +755,39 @@ std::optional<std::string_view> attributo(const GumboNode* n, const char* nome) 
     return std::string_view(a->value);
 }
 
+// An integer as a browser reads one ("start", "value"): blanks, a sign, digits, what follows them left out;
+// nothing without a digit. Past a billion either way it stays there, no list's number.
+std::optional<long> numero_html(std::string_view s) {
+    s.remove_prefix(std::min(s.size(), s.find_first_not_of(" \t\n\f\r")));
+    const bool meno = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    long numero = 0;
+    std::size_t cifre = 0;
+    for (; cifre < s.size() && std::isdigit(static_cast<unsigned char>(s[cifre])); ++cifre)
+        numero = std::min(numero * 10 + (s[cifre] - '0'), 1000000000L);
+    if (!cifre) return std::nullopt;
+    return meno ? -numero : numero;
+}
+
+// The number an item of an <ol> sets for itself ("value"), as a browser takes it; nothing for another item.
+std::optional<long> valore_voce(const GumboNode* n) {
+    if (!elemento(n) || n->v.element.tag != GUMBO_TAG_LI || !elemento(n->parent) ||
+        n->parent->v.element.tag != GUMBO_TAG_OL)
+        return std::nullopt;
+    const auto v = attributo(n, "value");
+    return v ? numero_html(*v) : std::nullopt;
+}
+
+// Whether the node is the first item of the list that holds it.
+bool prima_voce(const GumboNode* n) {
+    const GumboVector& fratelli = n->parent->v.element.children;
+    for (unsigned k = 0; k < n->index_within_parent && k < fratelli.length; ++k) {
+        const auto* f = static_cast<const GumboNode*>(fratelli.data[k]);
+        if (elemento(f) && f->v.element.tag == GUMBO_TAG_LI) return false;
+    }
+    return true;
+}
+
 // The element beside a node, before or after it, comments passed over; else the one around it, whose tag stands
 // there.
 std::string tag_accanto(const GumboNode* n, int verso) {
@@ -847,20 +880,42 @@ private:
         // An element of no name HTML knows shows its content alone, as a browser shows it.
         scritto = e.tag != GUMBO_TAG_UNKNOWN && e.tag_namespace == GUMBO_NAMESPACE_HTML;
         if (!scritto) return true;
+        // An item that sets its own number: its list ends before it, and one alike starts there from that number.
+        // The first item's number is its list's start.
+        std::optional<long> inizio;
+        if (e.tag == GUMBO_TAG_OL) {
+            const GumboVector& figli = e.children;
+            for (unsigned k = 0; k < figli.length && !inizio; ++k) {
+                const auto* f = static_cast<const GumboNode*>(figli.data[k]);
+                if (!elemento(f) || f->v.element.tag != GUMBO_TAG_LI) continue;
+                inizio = valore_voce(f);
+                break;
+            }
+        } else if (const auto valore = valore_voce(n); valore && !prima_voce(n)) {
+            r += "</ol><ol";
+            attributi(n->parent->v.element, valore);
+            r.push_back('>');
+        }
         r.push_back('<');
         r += nome_elemento(n);
+        attributi(e, inizio);
+        r.push_back('>');
+        return true;
+    }
+
+    // The element's attributes; `inizio`, when given, as its "start" in place of its own.
+    void attributi(const GumboElement& e, std::optional<long> inizio) {
         for (unsigned k = 0; k < e.attributes.length; ++k) {
             const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[k]);
             // A name no reader takes for one ("\"nota", "<x") is nothing to a browser either.
-            if (!nome_semplice(a->name)) continue;
+            if (!nome_semplice(a->name) || (inizio && std::string_view(a->name) == "start")) continue;
             r.push_back(' ');
             r += a->name;
             r += "=\"";
             con_riferimenti(r, a->value, true);
             r.push_back('"');
         }
-        r.push_back('>');
-        return true;
+        if (inizio) r += " start=\"" + std::to_string(*inizio) + "\"";
     }
 
     void esci(const GumboNode* n, bool scritto) {
@@ -954,7 +1009,12 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
     return std::move(s.r);
 }
 
-std::vector<int> inizi_elenchi(std::string_view html) {
+std::string nome_numeri_elenco(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " numero di elenco" : " numeri di elenco") + " fuori dai limiti (da 0 a " +
+           std::to_string(rtf::INIZIO_ELENCO_MASSIMO) + ")";
+}
+
+std::vector<int> inizi_elenchi(std::string_view html, std::size_t* fuori) {
     std::vector<int> inizi;
     if (trova_senza_maiuscole(html, "start", 0) == std::string_view::npos) return inizi;
     MemoriaLettura m;
@@ -968,23 +1028,49 @@ std::vector<int> inizi_elenchi(std::string_view html) {
         while (elemento(l) && l->v.element.tag != GUMBO_TAG_OL && l->v.element.tag != GUMBO_TAG_UL) l = l->parent;
         if (!elemento(l) || !visti.insert(l).second) return;
         int inizio = 1;
-        if (const auto v = attributo(l, "start"); v && l->v.element.tag == GUMBO_TAG_OL) {
-            // As a browser reads an integer: blanks, a sign, digits; anything else is no number.
-            std::string_view s = *v;
-            s.remove_prefix(std::min(s.size(), s.find_first_not_of(" \t\n\f\r")));
-            const bool meno = !s.empty() && s[0] == '-';
-            if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
-            long numero = 0;
-            std::size_t cifre = 0;
-            for (; cifre < s.size() && std::isdigit(static_cast<unsigned char>(s[cifre])); ++cifre)
-                numero = std::min(numero * 10 + (s[cifre] - '0'), 1000000L);
-            if (cifre) inizio = static_cast<int>(std::clamp(meno ? -numero : numero, 0L, long(rtf::INIZIO_ELENCO_MASSIMO)));
-        }
+        if (const auto v = attributo(l, "start"); v && l->v.element.tag == GUMBO_TAG_OL)
+            if (const auto numero = numero_html(*v)) {
+                inizio = static_cast<int>(std::clamp(*numero, 0L, long(rtf::INIZIO_ELENCO_MASSIMO)));
+                if (fuori && inizio != *numero) ++*fuori;
+            }
         altrove = altrove || inizio != 1;
         inizi.push_back(inizio);
     });
     if (!altrove) inizi.clear();
     return inizi;
+}
+
+std::string senza_segni_voci_vuote(std::string html) {
+    static constexpr std::string_view SEGNO = "-qt-paragraph-type";
+    if (trova_senza_maiuscole(html, SEGNO, 0) == std::string_view::npos) return html;
+    const std::string_view h = html;
+    auto spazi = [&](std::size_t k, std::size_t fine) {
+        while (k < fine && spazio_html(h[k])) ++k;
+        return k;
+    };
+    std::string r;
+    r.reserve(html.size());
+    std::size_t copiato = 0;
+    for (std::size_t i = h.find('<'); i != std::string_view::npos;) {
+        const std::size_t fine = fine_tag(h, i);
+        if (h.substr(i + 1, 1) != "/" && nome_tag(h, i) == "li") {
+            const std::string_view tag = h.substr(0, fine);
+            for (std::size_t k = trova_senza_maiuscole(tag, SEGNO, i); k != std::string_view::npos;
+                 k = trova_senza_maiuscole(tag, SEGNO, k + SEGNO.size())) {
+                std::size_t j = spazi(k + SEGNO.size(), fine);
+                if (j >= fine || h[j] != ':') continue;
+                j = spazi(j + 1, fine);
+                if (trova_senza_maiuscole(h.substr(j, std::min<std::size_t>(5, fine - j)), "empty", 0) != 0) continue;
+                j = spazi(j + 5, fine);
+                if (j < fine && h[j] == ';') ++j;
+                r.append(h.substr(copiato, k - copiato));
+                copiato = j;
+            }
+        }
+        i = h.find('<', fine);
+    }
+    r.append(h.substr(copiato));
+    return r;
 }
 
 MisureHtml misure_html(std::string_view html) {

@@ -136,13 +136,23 @@ std::string tabulazioni_in_entita(std::string_view html);
 // either, a tag, a quote or a comment that never ends, as what it hides ("il resto del documento, dalla riga 12").
 // The text of a style, a script or a title goes to the text control as text, never as markup. Qt's <meta
 // name="qrichtext">, with which the text control would drop every line break of the source's text (where another
-// writer wrapped lines), goes. Throws std::bad_alloc when the tree would take more memory than its bytes allow, or
-// more than a minute.
+// writer wrapped lines), goes. The text control numbers a list's items one after another: an item of an <ol> whose
+// "value" sets its number, as a browser reads it, starts a list of its own there, of the same kind, its "start" that
+// value (the first item's gives its list's). Throws std::bad_alloc when the tree would take more memory than its
+// bytes allow, or more than a minute.
 std::string html_da_leggere(std::string_view html, std::vector<std::string>* non_letti = nullptr);
 // The first number of each list the text control makes of an HTML (an <ol> or <ul> that holds an item), in the
 // order of their first items: an <ol>'s "start", else 1. Empty when no list starts elsewhere than at 1, or when the
-// tree would take more than html_da_leggere allows.
-std::vector<int> inizi_elenchi(std::string_view html);
+// tree would take more than html_da_leggere allows. A start outside 0 to rtf::INIZIO_ELENCO_MASSIMO is taken as the
+// nearer of the two, and counted in `fuori`.
+std::vector<int> inizi_elenchi(std::string_view html, std::size_t* fuori = nullptr);
+// Numbers of lists a file gives that the window cannot hold, as the user is told of them.
+std::string nome_numeri_elenco(std::size_t n);
+// Qt marks each empty paragraph it writes ("-qt-paragraph-type:empty"), and its reader, on a list item that holds a
+// list, puts the items of that list in the list around it, or out of any list, and makes an empty paragraph of no
+// list before a document's first item: the mark goes from every list item, whose line break then reads as the
+// empty line it is.
+std::string senza_segni_voci_vuote(std::string html);
 // Comments a document holds and the window does not show, as the user is told of them: "1 commento".
 std::string nome_commenti(std::size_t n);
 

@@ -167,7 +167,10 @@ bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
             case CellaLetta::Tipo::formula: {
                 if (const std::string r = riferimento_esterno(c.formula); !r.empty()) {
                     errore = "la formula della cella " + cella() + " legge un altro foglio o file (" + r +
-                             "), e le formule del foglio leggono solo le celle del proprio foglio";
+                             "), e le formule del foglio leggono solo le celle del proprio foglio: nel "
+                             "programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
+                             "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che "
+                             "legge, salvare e aprire di nuovo il file";
                     return false;
                 }
                 if (c.formula.find_first_not_of(" ") == std::string::npos) throw ErroreFormula("formula vuota");

@@ -452,8 +452,12 @@ private:
                 if (!segmenti_.empty()) fine_paragrafo(false);
                 pagina_prima_ = true;
             }
+        } else if (w == "pagebb") {
+            // A page break before the paragraph, as Writer writes one: a setting of the paragraph, kept to "\\pard".
+            pagina_prima_paragrafo_ = !ha_num || n != 0;
         } else if (w == "pard" && !st_.etichetta) {  // a label's own "\\pard" is the label's alone
             p = Impostazioni{};
+            pagina_prima_paragrafo_ = false;
             ls_ = 0;
             ilvl_ = 0;
             in_tabella_ = false;
@@ -625,6 +629,7 @@ private:
             r.push_back(std::to_string(collegamenti_persi_) +
                         (collegamenti_persi_ == 1 ? " collegamento con un indirizzo troppo lungo"
                                                   : " collegamenti con indirizzi troppo lunghi"));
+        if (inizi_fuori_) r.push_back(nome_numeri_elenco(inizi_fuori_));
         if (revisioni_) r.push_back("modifiche registrate (il testo è mostrato con le modifiche accettate)");
         if (!codici_non_convertiti_.empty()) {
             std::string codici;
@@ -884,7 +889,9 @@ private:
             auto& aperto = aperti.back();
             if (!aperto) {
                 aperto = doc_.elenchi.size();
-                doc_.elenchi.push_back({livello->stile(), ilvl_ + 1, livello->inizio});
+                const int inizio = static_cast<int>(std::clamp(livello->inizio, 0L, long(INIZIO_ELENCO_MASSIMO)));
+                if (inizio != livello->inizio) ++inizi_fuori_;
+                doc_.elenchi.push_back({livello->stile(), ilvl_ + 1, inizio});
             }
             vecchio_elenco_.reset();
             return aperto;
@@ -939,7 +946,7 @@ private:
             definizioni_[n] = livelli_;
         else if (livelli_.empty()) return;
         else if ((w == "levelnfc" || w == "levelnfcn") && ha_num) livelli_.back().formato = n;
-        else if (w == "levelstartat" && ha_num) livelli_.back().inizio = static_cast<int>(std::clamp(n, 0L, long(INIZIO_ELENCO_MASSIMO)));
+        else if (w == "levelstartat" && ha_num) livelli_.back().inizio = n;
     }
 
     // A sign of a level's text ("\\leveltext"): what a bullet level draws.
@@ -961,7 +968,7 @@ private:
         }
         const std::optional<std::size_t> elenco = voce_di_elenco();
         Paragrafo& p = doc_.aggiungi(elenco ? impostazioni_voce(doc_.elenchi[*elenco].livello) : impostazioni_);
-        p.pagina_prima = pagina_prima_;
+        p.pagina_prima = pagina_prima_ || pagina_prima_paragrafo_;
         p.elenco = elenco;
         p.segmenti = std::move(segmenti_);
         segmenti_.clear();
@@ -979,7 +986,8 @@ private:
     Documento doc_;
     // The paragraph being read.
     Impostazioni impostazioni_;
-    bool pagina_prima_ = false;
+    bool pagina_prima_ = false;           // after a "\\page"
+    bool pagina_prima_paragrafo_ = false;  // "\\pagebb"
     std::size_t inizio_etichetta_ = 0;  // the first run of the label being read
     std::string testo_etichetta_;
     std::vector<Segmento> etichetta_;     // the paragraph's label read, set aside
@@ -988,7 +996,7 @@ private:
     // the paragraph's "\\ls" and level.
     struct LivelloElenco {
         long formato = 0;  // "\\levelnfc"
-        int inizio = 1;
+        long inizio = 1;  // as the file gives it
         char32_t segno = 0;  // a bullet's, from the level's text
         StileElenco stile() const {
             switch (formato) {
@@ -1056,6 +1064,7 @@ private:
     // What is not read: headers, footers, notes, pictures by kind ("" unknown) in the order met.
     bool intestazione_ = false, piede_ = false;
     std::size_t note_ = 0, mobili_ = 0, oggetti_ = 0, commenti_ = 0, collegamenti_persi_ = 0;
+    std::size_t inizi_fuori_ = 0;  // lists whose first number the window cannot hold
     bool revisioni_ = false;
     // The instruction of the field being read.
     std::string istruzione_;
@@ -1322,8 +1331,10 @@ std::string scrivi(const Documento& doc) {
         const int l = livello[k];
         const Impostazioni& i = p.imp();
         if (inizio_riga[k].first) definizione_riga(out, *inizio_riga[k].first, *inizio_riga[k].second);
-        if (p.pagina_prima) out += "\\page";
+        // A page break as a setting of the paragraph, as Writer writes one: a "\\page" before it Writer reads as
+        // an end of the paragraph before, whose list the next one would join.
         out += "\\pard";
+        if (p.pagina_prima) out += "\\pagebb";
         if (l >= 1) out += "\\intbl";
         if (l >= 2) out += "\\itap" + std::to_string(l);
         switch (i.allineamento) {

@@ -106,7 +106,9 @@ enum class StileElenco {
     Punto, Cerchio, Quadrato, Decimale, LettereMinuscole, LettereMaiuscole, RomaniMinuscoli, RomaniMaiuscoli
 };
 inline constexpr int LIVELLI_ELENCO = 9;          // the levels a list may nest to, as RTF numbers them
-inline constexpr int INIZIO_ELENCO_MASSIMO = 32767;  // the largest first number of a list
+// The largest first number of a list, as Writer holds it; a file's list that starts outside 0 to this is named.
+// Items count on past it.
+inline constexpr int INIZIO_ELENCO_MASSIMO = 65535;
 // What each level of list indents its items, in twips (40 pixels, as the text control indents a level): a list
 // item's "\li" is its paragraph's indent and this for each level.
 inline constexpr int RIENTRO_LIVELLO_ELENCO = 600;

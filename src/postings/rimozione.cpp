@@ -8,6 +8,7 @@
 #include "core/print/avvisi_stampa.h"
 #include "core/stampe_tenute.h"
 #include "core/valuta.h"
+#include "vat/codici_iva.h"
 
 namespace postings {
 
@@ -60,6 +61,11 @@ void somme_righe(std::span<const RigaFattura> righe, DatiPagati& d) {
     for (const RigaFattura& r : righe) {
         d.imponibile += r.imponibile;
         d.imposta += r.importoiva;
+        // A row without amounts moves nothing, whatever code it shows.
+        if (r.imponibile == Valuta{} && r.importoiva == Valuta{}) continue;
+        auto& [imponibile, imposta] = d.per_codice[vat::codice_piegato(r.codiva)];
+        imponibile += r.imponibile;
+        imposta += r.importoiva;
     }
 }
 
@@ -75,6 +81,7 @@ DatiPagati dati_pagati(const RecMovContabile& parte, std::span<const RigaFattura
                  Valuta::da_double(parte.importo_dare),
                  Valuta::da_double(parte.importo_avere),
                  {},
+                 {},
                  {}};
     somme_righe(righe, d);
     return d;
@@ -82,7 +89,7 @@ DatiPagati dati_pagati(const RecMovContabile& parte, std::span<const RigaFattura
 
 DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const RigaFattura> righe) {
     DatiPagati d{parte.codice_conto, parte.registro_iva, parte.numero_documento, parte.data_documento,
-                 parte.numero_protocollo, parte.iva_differita, parte.dare, parte.avere, {}, {}};
+                 parte.numero_protocollo, parte.iva_differita, parte.dare, parte.avere, {}, {}, {}};
     somme_righe(righe, d);
     return d;
 }

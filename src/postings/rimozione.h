@@ -3,6 +3,7 @@
 // deleting its linked records by key, and the deletion of "&Elimina" in one unit of work with the posting service
 // keeping the entry rows.
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,11 +60,13 @@ bool righe_da_documento(const std::vector<journal::RigaDocumento>& tt, std::span
 std::string senza_zeri_iniziali(const std::string& numero);
 
 // What a paid document's revision must leave as it is: its party line's account, section, number, document date,
-// protocol, deferred mark and amounts, and its rows' taxable and VAT sums.
+// protocol, deferred mark and amounts, and its rows' taxable and VAT sums, in all and by VAT code (a row moved onto
+// another code with the same sums changes what its VAT counts as).
 struct DatiPagati {
     std::string conto, registro, numero, data, protocollo;
     int16_t differita = 0;
     core::Valuta dare, avere, imponibile, imposta;
+    std::map<std::string, std::pair<core::Valuta, core::Valuta>> per_codice;  // folded code -> taxable, VAT
     bool operator==(const DatiPagati&) const = default;
 };
 DatiPagati dati_pagati(const core::RecMovContabile& parte, std::span<const RigaFattura> righe);

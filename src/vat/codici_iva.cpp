@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "core/errori.h"
 #include "core/store/catalogo.h"
@@ -102,6 +103,26 @@ std::optional<RecCodiceIva> cerca_codice(Contesto& ctx, const std::string& codic
     return r;
 }
 
+namespace {
+
+// A slot as the form shows it: an empty code is an empty row.
+RigaTabella riga_di(const RecCodiceIva& r) {
+    RigaTabella riga;
+    if (r.codice_iva.empty()) return riga;
+    riga.codice = r.codice_iva;
+    riga.aliquota = Valuta::da_double(r.aliquota);
+    riga.indetraibile = r.percentuale_indetraibile == IVA_INDETRAIBILE_TOTALE;
+    riga.descrizione = r.descrizione;
+    return riga;
+}
+
+bool stessa_riga(const RigaTabella& a, const RigaTabella& b) {
+    return a.codice == b.codice && a.aliquota == b.aliquota && a.indetraibile == b.indetraibile &&
+           a.descrizione == b.descrizione;
+}
+
+}  // namespace
+
 TabellaIva carica_tabella(Contesto& ctx) {
     TabellaIva t{};
     for (int n = 0; n < NUMERO_SLOT; ++n) {
@@ -111,11 +132,7 @@ TabellaIva carica_tabella(Contesto& ctx) {
             errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA, posizione_slot(POSIZIONE_CARICA_TABELLA, n));
             continue;
         }
-        if (r.codice_iva.empty()) continue;
-        t[n].codice = r.codice_iva;
-        t[n].aliquota = Valuta::da_double(r.aliquota);
-        t[n].indetraibile = r.percentuale_indetraibile == IVA_INDETRAIBILE_TOTALE;
-        t[n].descrizione = r.descrizione;
+        t[n] = riga_di(r);
     }
     return t;
 }
@@ -138,64 +155,28 @@ std::string testo_duplicato(const std::string& codice, int volte) {
     return "Il codice " + codice + " è stato inserito  " + std::to_string(volte) + " volte";
 }
 
-EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato,
-                              CodiceCambiato* in_uso) {
-    if (auto d = trova_duplicato(tabella)) {
-        if (duplicato) *duplicato = *d;
-        ctx.messaggio(testo_duplicato(tabella[d->riga].codice, d->volte), MSG_ATTENZIONE, TITOLO_ERRORE);
-        return EsitoTabella::Duplicato;
-    }
-    // Checked here, whoever saves: a document registered keeps what it was registered with in every book.
-    const auto cambiati = codici_in_uso_cambiati(ctx, tabella);
-    if (!cambiati) return EsitoTabella::Fallita;
-    if (const CodiceCambiato* c = cambio_rifiutato(*cambiati)) {
-        if (in_uso) *in_uso = *c;
-        ctx.messaggio(testo_codice_in_uso(*c), MSG_ATTENZIONE, TITOLO_ERRORE);
-        return EsitoTabella::InUso;
-    }
-    // All 36 slots or none: another PC never reads a table half old and half new.
-    int fallito = -1;
-    int s = STATO_OK;
-    {
-        UnitaDiLavoro unita(ctx.hnd_civa);
-        s = unita.stato();
-        if (s != STATO_OK) fallito = 0;
-        for (int n = 0; n < NUMERO_SLOT && s == STATO_OK; ++n) {
-            RecCodiceIva r;
-            r.codice_iva = tabella[n].codice;
-            r.aliquota = tabella[n].aliquota.in_double();
-            r.percentuale_indetraibile = tabella[n].indetraibile ? IVA_INDETRAIBILE_TOTALE : 0;
-            r.descrizione = tabella[n].descrizione;
-            s = ctx.hnd_civa.scrivi(chiave_slot(n), r, SCRIVI);
-            if (s != STATO_OK) fallito = n;
-        }
-        if (s == STATO_OK) {
-            s = unita.conferma();
-            if (s != STATO_OK) fallito = NUMERO_SLOT - 1;
-        }
-    }
-    if (s == STATO_OK) return EsitoTabella::Registrata;
-    errore_archivio(ctx, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CODICI_IVA,
-                    posizione_slot(POSIZIONE_REGISTRA_TABELLA, fallito));
-    return EsitoTabella::Fallita;
-}
-
 namespace {
+
+int riporta(Segnalazioni& segnala, int stato, int operazione, int archivio, int posizione) {
+    segnala.errore_archivio(stato, operazione, archivio, posizione);
+    return stato;
+}
 
 // Adds to `righe` (folded code -> lines) the lines of one register file of a company's year whose code it holds.
 // A year without the file holds none of its lines; a file that cannot be opened or read is reported.
 template <class R>
-int conta_righe(Contesto& ctx, const NomeArchivio& nome, int archivio, std::map<std::string, int>& righe) {
+int conta_righe(Contesto& ctx, const NomeArchivio& nome, int archivio, std::map<std::string, int>& righe,
+                Segnalazioni& segnala) {
     File<R> h;
     int s = h.apri(*ctx.store, nome);
     if (s == STATO_ERRORE_DOS) return STATO_OK;
-    if (s != STATO_OK) return errore_archivio(ctx, s, OP_APERTURA_FILE, archivio, POSIZIONE_REGISTRA_TABELLA);
+    if (s != STATO_OK) return riporta(segnala, s, OP_APERTURA_FILE, archivio, POSIZIONE_REGISTRA_TABELLA);
     Selezione<R> sel;
     sel.campi(&R::codice_iva).dove(&R::codice_iva, Confronto::Diverso, std::string{});
     auto scansione = h.scorri(R::Indice::Primaria, sel);
     for (const R& r : scansione)
         if (auto it = righe.find(codice_piegato(r.codice_iva)); it != righe.end()) ++it->second;
-    return errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, archivio, POSIZIONE_REGISTRA_TABELLA);
+    return riporta(segnala, scansione.stato(), OP_LETTURA_DATI, archivio, POSIZIONE_REGISTRA_TABELLA);
 }
 
 // The postings whose entry rows hold a VAT code in their third cell, as the document forms wrote them.
@@ -211,12 +192,12 @@ bool documento_con_codici(const std::string& tipo) {
 // looks their codes up. Rows whose posting is no longer in the journal are never loaded, and other postings'
 // third cell is an amount: neither counts.
 int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::string& anno,
-                          std::map<std::string, int>& righe) {
+                          std::map<std::string, int>& righe, Segnalazioni& segnala) {
     File<RecRigaDocumento> tt;
     int s = tt.apri(*ctx.store, NomeArchivio::di_anno(anno, azienda, "tt"));
     if (s == STATO_ERRORE_DOS) return STATO_OK;
     if (s != STATO_OK)
-        return errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_RIGHE_DOCUMENTO, POSIZIONE_REGISTRA_TABELLA);
+        return riporta(segnala, s, OP_APERTURA_FILE, ARCHIVIO_RIGHE_DOCUMENTO, POSIZIONE_REGISTRA_TABELLA);
     std::map<std::string, std::map<std::string, int>> per_registrazione;  // posting -> folded code -> rows
     {
         Selezione<RecRigaDocumento> sel;
@@ -227,7 +208,7 @@ int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::
             const std::string codice = codice_piegato(r.colonna_3);
             if (righe.count(codice)) ++per_registrazione[r.numero_registrazione][codice];
         }
-        s = errore_archivio(ctx, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_RIGHE_DOCUMENTO,
+        s = riporta(segnala, scansione.stato(), OP_LETTURA_DATI, ARCHIVIO_RIGHE_DOCUMENTO,
                             POSIZIONE_REGISTRA_TABELLA);
         if (s != STATO_OK) return s;
     }
@@ -236,13 +217,13 @@ int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::
     s = mc.apri(*ctx.store, NomeArchivio::di_anno(anno, azienda, "mc"));
     if (s == STATO_ERRORE_DOS) return STATO_OK;  // no journal: no posting loads them
     if (s != STATO_OK)
-        return errore_archivio(ctx, s, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
+        return riporta(segnala, s, OP_APERTURA_FILE, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
     for (const auto& [numero, codici] : per_registrazione) {
         RecMovContabile m;
         s = mc.leggi_uguale(numero, m, IndiceMovContabile::NumeroRegistrazione);
         if (s == STATO_NON_TROVATO) continue;
         if (s != STATO_OK)
-            return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
+            return riporta(segnala, s, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, POSIZIONE_REGISTRA_TABELLA);
         if (!documento_con_codici(m.tipo_documento)) continue;
         for (const auto& [codice, n] : codici) righe[codice] += n;
     }
@@ -252,12 +233,12 @@ int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::
 // Where the codes of `usi` (folded code -> its uses) stand in the registers and the documents' entry rows of one
 // company's year, added to their uses. Failures are reported.
 int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string& azienda, const std::string& anno,
-               std::map<std::string, std::vector<UsoAnno>>& usi) {
+               std::map<std::string, std::vector<UsoAnno>>& usi, Segnalazioni& segnala) {
     struct Registro {
         const char* descrizione;
         const char* file;
         int archivio;
-        int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&);
+        int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&, Segnalazioni&);
     };
     static constexpr Registro registri[] = {
         {"del registro iva vendite", "iv", ARCHIVIO_IVA_VENDITE, conta_righe<RecIvaVendite>},
@@ -268,8 +249,8 @@ int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string
     for (const Registro& r : registri) {
         std::map<std::string, int> righe;
         for (const auto& u : usi) righe[u.first] = 0;
-        int s = r.conta ? r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe)
-                        : conta_righe_documento(ctx, azienda, anno, righe);
+        int s = r.conta ? r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe, segnala)
+                        : conta_righe_documento(ctx, azienda, anno, righe, segnala);
         if (s != STATO_OK) return s;
         for (const auto& [codice, n] : righe) {
             if (n == 0) continue;
@@ -283,12 +264,12 @@ int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string
 }
 
 // The refusal after a count that failed: the codes are not changed, and why.
-void rifiuta_cambio(Contesto& ctx, const std::vector<std::string>& codici, const std::string& perche,
+void rifiuta_cambio(Segnalazioni& segnala, const std::vector<std::string>& codici, const std::string& perche,
                     const std::string& premessa = {}) {
     const std::string testo = codici.size() == 1
                                   ? "Il codice iva " + codici[0] + " non viene cambiato: "
                                   : "I codici iva " + elenco(codici) + " non vengono cambiati: ";
-    ctx.messaggio(premessa + testo + perche, MSG_ATTENZIONE, TITOLO_ERRORE);
+    segnala.messaggio(premessa + testo + perche, MSG_ATTENZIONE, TITOLO_ERRORE);
 }
 
 // What the save changes of a code it keeps in row `riga`, as the question names it; nothing when it keeps it
@@ -308,9 +289,9 @@ std::vector<std::string> figure_cambiate(const RecCodiceIva& salvato, const Riga
     return figure;
 }
 
-}  // namespace
-
-std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
+// codici_in_uso_cambiati, its reports into `segnala`.
+std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella,
+                                                           Segnalazioni& segnala) {
     std::map<std::string, int> righe_nuove;  // folded code -> the row that holds it
     for (int n = NUMERO_SLOT - 1; n >= 0; --n) {
         const std::string p = codice_piegato(tabella[n].codice);
@@ -345,8 +326,8 @@ std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx,
     std::vector<VoceAzienda> aziende;
     if (s == STATO_OK) aziende = elenco_aziende(dataz.file(), &s);
     if (s != STATO_OK) {
-        errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_AZIENDE, POSIZIONE_REGISTRA_TABELLA);
-        rifiuta_cambio(ctx, nomi, "l'elenco delle aziende non si può leggere.");
+        riporta(segnala, s, OP_LETTURA_DATI, ARCHIVIO_AZIENDE, POSIZIONE_REGISTRA_TABELLA);
+        rifiuta_cambio(segnala, nomi, "l'elenco delle aziende non si può leggere.");
         return std::nullopt;
     }
     for (const VoceAzienda& a : aziende) {
@@ -359,13 +340,13 @@ std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx,
             s = ctx.store->stato_database(Ambito::Anno, a.codice, anno);
             if (s == STATO_ERRORE_DOS) continue;
             if (s != STATO_OK) {
-                rifiuta_cambio(ctx, nomi, perche,
+                rifiuta_cambio(segnala, nomi, perche,
                                testo_file_illeggibile(ctx.store->percorso_database(Ambito::Anno, a.codice, anno), s) +
                                    " ");
                 return std::nullopt;
             }
-            if (conta_anno(ctx, a.azienda.ragione_sociale, a.codice, anno, usi) != STATO_OK) {
-                rifiuta_cambio(ctx, nomi, perche);
+            if (conta_anno(ctx, a.azienda.ragione_sociale, a.codice, anno, usi, segnala) != STATO_OK) {
+                rifiuta_cambio(segnala, nomi, perche);
                 return std::nullopt;
             }
         }
@@ -376,6 +357,119 @@ std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx,
         if (!c.usi.empty()) in_uso.push_back(std::move(c));
     }
     return in_uso;
+}
+
+// A row as the save writes it, read back as the form shows it.
+RigaTabella come_scritta(const RigaTabella& r) { return r.codice.empty() ? RigaTabella{} : r; }
+
+// Puts into `codici` (as stored, each once) the codes of the slots stored otherwise than `aperta` shows them: what
+// another PC saved since `aperta` was read. A slot that already holds what `tabella` writes there is left out.
+int cambiati_altrove(Contesto& ctx, const TabellaIva& aperta, const TabellaIva& tabella,
+                     std::vector<std::string>& codici, Segnalazioni& segnala) {
+    codici.clear();
+    std::set<std::string> nominati;  // folded
+    for (int n = 0; n < NUMERO_SLOT; ++n) {
+        RecCodiceIva r;
+        const int s = leggi_slot(ctx, n, r);
+        if (s != STATO_OK && s != STATO_NON_TROVATO)
+            return riporta(segnala, s, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA,
+                           posizione_slot(POSIZIONE_REGISTRA_TABELLA, n));
+        const RigaTabella ora = s == STATO_OK ? riga_di(r) : RigaTabella{};
+        if (stessa_riga(ora, come_scritta(aperta[n])) || stessa_riga(ora, come_scritta(tabella[n]))) continue;
+        for (const std::string& codice : {ora.codice, aperta[n].codice}) {
+            const std::string nome = senza_spazi(codice);
+            if (!nome.empty() && nominati.insert(codice_piegato(nome)).second) codici.push_back(nome);
+        }
+    }
+    return STATO_OK;
+}
+
+}  // namespace
+
+std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(Contesto& ctx, const TabellaIva& tabella) {
+    Segnalazioni segnala;
+    auto cambiati = in_uso_cambiati(ctx, tabella, segnala);
+    segnala.mostra(ctx);
+    return cambiati;
+}
+
+std::optional<std::vector<std::string>> codici_cambiati_altrove(Contesto& ctx, const TabellaIva& aperta,
+                                                                 const TabellaIva& tabella) {
+    Segnalazioni segnala;
+    std::vector<std::string> codici;
+    const int s = cambiati_altrove(ctx, aperta, tabella, codici, segnala);
+    segnala.mostra(ctx);
+    if (s != STATO_OK) return std::nullopt;
+    return codici;
+}
+
+std::string testo_tabella_cambiata(const std::vector<std::string>& codici) {
+    const std::string quali = codici.size() == 1 ? "il codice iva " + codici[0] : "i codici iva " + elenco(codici);
+    return "Dopo l'apertura di questa finestra un altro utente ha cambiato nella tabella " + quali +
+           ": la tabella non è stata registrata, per non disfare quel cambiamento. Chiudere la finestra e aprirla di "
+           "nuovo, poi ripetere le modifiche.";
+}
+
+EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, const TabellaIva& aperta,
+                              CodiceDuplicato* duplicato, CodiceCambiato* in_uso) {
+    if (auto d = trova_duplicato(tabella)) {
+        if (duplicato) *duplicato = *d;
+        ctx.messaggio(testo_duplicato(tabella[d->riga].codice, d->volte), MSG_ATTENZIONE, TITOLO_ERRORE);
+        return EsitoTabella::Duplicato;
+    }
+    // Checked here, whoever saves, on the table and the postings as the unit reads them: another PC's change is
+    // never undone, and a document registered keeps its code with what it was registered with. All 36 slots or
+    // none: another PC never reads a table half old and half new. Reports wait until the unit is over.
+    Segnalazioni segnala;
+    const EsitoTabella esito = [&] {
+        UnitaDiLavoro unita(ctx.hnd_civa);
+        int s = unita.stato();
+        if (s != STATO_OK) {
+            riporta(segnala, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CODICI_IVA,
+                    posizione_slot(POSIZIONE_REGISTRA_TABELLA, 0));
+            return EsitoTabella::Fallita;
+        }
+        std::vector<std::string> altrove;
+        if (cambiati_altrove(ctx, aperta, tabella, altrove, segnala) != STATO_OK) return EsitoTabella::Fallita;
+        if (!altrove.empty()) {
+            segnala.messaggio(testo_tabella_cambiata(altrove), MSG_ATTENZIONE, TITOLO_ERRORE);
+            return EsitoTabella::Cambiata;
+        }
+        const auto cambiati = in_uso_cambiati(ctx, tabella, segnala);
+        if (!cambiati) return EsitoTabella::Fallita;
+        if (const CodiceCambiato* c = cambio_rifiutato(*cambiati)) {
+            if (in_uso) *in_uso = *c;
+            segnala.messaggio(testo_codice_in_uso(*c), MSG_ATTENZIONE, TITOLO_ERRORE);
+            return EsitoTabella::InUso;
+        }
+        for (int n = 0; n < NUMERO_SLOT; ++n) {
+            RecCodiceIva r;
+            r.codice_iva = tabella[n].codice;
+            r.aliquota = tabella[n].aliquota.in_double();
+            r.percentuale_indetraibile = tabella[n].indetraibile ? IVA_INDETRAIBILE_TOTALE : 0;
+            r.descrizione = tabella[n].descrizione;
+            s = ctx.hnd_civa.scrivi(chiave_slot(n), r, SCRIVI);
+            if (s != STATO_OK) {
+                riporta(segnala, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CODICI_IVA,
+                        posizione_slot(POSIZIONE_REGISTRA_TABELLA, n));
+                return EsitoTabella::Fallita;
+            }
+        }
+        s = unita.conferma();
+        if (s != STATO_OK) {
+            riporta(segnala, s, OP_REGISTRAZIONE_DATI, ARCHIVIO_CODICI_IVA,
+                    posizione_slot(POSIZIONE_REGISTRA_TABELLA, NUMERO_SLOT - 1));
+            return EsitoTabella::Fallita;
+        }
+        return EsitoTabella::Registrata;
+    }();
+    segnala.mostra(ctx);
+    return esito;
+}
+
+EsitoTabella registra_tabella(Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato,
+                              CodiceCambiato* in_uso) {
+    return registra_tabella(ctx, tabella, carica_tabella(ctx), duplicato, in_uso);
 }
 
 namespace {
@@ -396,24 +490,27 @@ std::string codice_usato(const CodiceCambiato& cambio) {
 
 const CodiceCambiato* cambio_rifiutato(const std::vector<CodiceCambiato>& cambiati) {
     for (const CodiceCambiato& c : cambiati)
-        if (c.riga >= 0 && (c.aliquota || c.indetraibile)) return &c;
+        if (c.riga < 0 || c.aliquota || c.indetraibile) return &c;
     return nullptr;
 }
 
 std::string testo_codice_in_uso(const CodiceCambiato& cambio) {
+    constexpr const char* nuovo = "Per i nuovi documenti inserire un nuovo codice iva.";
+    if (cambio.riga < 0) {
+        const std::string dopo = senza_spazi(cambio.dopo);
+        return codice_usato(cambio) + ": non si può " +
+               (dopo.empty() ? std::string("togliere dalla tabella") : "cambiare in " + dopo) +
+               ", perché quei documenti sono stati registrati con questo codice. " + nuovo;
+    }
     // `figure` names the rate first, then the share, then the description: the first two say what is refused.
     const auto quante = static_cast<std::ptrdiff_t>(cambio.aliquota) + static_cast<std::ptrdiff_t>(cambio.indetraibile);
     const std::vector<std::string> rifiutate(cambio.figure.begin(), cambio.figure.begin() + quante);
     return codice_usato(cambio) + ": non se ne può cambiare " + elenco(rifiutate) +
-           ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo codice iva.";
+           ", con cui quei documenti sono stati registrati. " + nuovo;
 }
 
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
-    const std::string dopo = senza_spazi(cambio.dopo);
-    const std::string domanda = cambio.riga >= 0 ? "cambiarne " + elenco(cambio.figure) + "?"
-                                : dopo.empty()   ? "toglierlo dalla tabella?"
-                                                 : "cambiarlo in " + dopo + "?";
-    return codice_usato(cambio) + ": " + domanda;
+    return codice_usato(cambio) + ": cambiarne " + elenco(cambio.figure) + "?";
 }
 
 std::string testo_aliquota(double aliquota) {

@@ -75,15 +75,30 @@ std::string testo_duplicato(const std::string& codice, int volte);
 enum class EsitoTabella {
     Registrata,
     Duplicato,  // its message was shown; nothing written
-    InUso,      // a new rate or share of a code in use: its refusal was shown; nothing written
+    Cambiata,   // another PC changed the table since it was read: its refusal was shown; nothing written
+    InUso,      // a code in use removed, renamed or given a new rate or share: its refusal was shown; nothing written
     Fallita,    // a store failure, or a count of the uses that failed, reported; nothing written
 };
 struct CodiceCambiato;
-// Refuses a table with a code twice, then one that gives a code the postings use another rate or non-deductible
-// share (`cambio_rifiutato`; the first such code into `in_uso`), then writes row n into slot n for all 36 slots in
-// one unit of work.
+// Refuses a table with a code twice; then, in one unit of work and on the table and the postings as it reads them
+// there, a table that another PC changed since `aperta` was read (`codici_cambiati_altrove`), then one that removes,
+// renames or gives another rate or non-deductible share to a code the postings use (`cambio_rifiutato`; the first
+// such code into `in_uso`); else writes row n into slot n for all 36 slots in that unit. Refusals and failures are
+// shown once the unit is over.
+EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, const TabellaIva& aperta,
+                              CodiceDuplicato* duplicato = nullptr, CodiceCambiato* in_uso = nullptr);
+// The same for a table made from the one stored now, read here.
 EsitoTabella registra_tabella(core::Contesto& ctx, const TabellaIva& tabella, CodiceDuplicato* duplicato = nullptr,
                               CodiceCambiato* in_uso = nullptr);
+
+// The codes (as stored, each once) of the slots stored otherwise than `aperta` shows them: what another PC saved
+// since `aperta` was read, which a save of `tabella` would undo. A slot already holding what `tabella` puts there
+// is left out. Reads only; nothing when a slot could not be read (reported).
+std::optional<std::vector<std::string>> codici_cambiati_altrove(core::Contesto& ctx, const TabellaIva& aperta,
+                                                                 const TabellaIva& tabella);
+// Its refusal: "Dopo l'apertura di questa finestra un altro utente ha cambiato nella tabella i codici iva 23 e I4:
+// la tabella non è stata registrata, ... Chiudere la finestra e aprirla di nuovo, poi ripetere le modifiche."
+std::string testo_tabella_cambiata(const std::vector<std::string>& codici);
 
 // ---- Codes the postings use ----
 
@@ -123,17 +138,18 @@ struct CodiceCambiato {
 // a year or one of its files could not be read: that is reported, naming the company and year, and the caller
 // refuses the change, since the code may be in use there.
 std::optional<std::vector<CodiceCambiato>> codici_in_uso_cambiati(core::Contesto& ctx, const TabellaIva& tabella);
-// A code in use keeps the rate and the non-deductible share its documents were registered with, in every book and
-// settlement of every year: a new one needs a new code. The first change of `cambiati` that would give one another,
-// or none.
+// A code in use stays in the table with the rate and the non-deductible share its documents were registered with,
+// in every book and settlement of every year: a new one needs a new code. The first change of `cambiati` that
+// would remove or rename one, or give it another rate or share, or none.
 const CodiceCambiato* cambio_rifiutato(const std::vector<CodiceCambiato>& cambiati);
 // Its refusal: "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe del registro iva
 // vendite): non se ne può cambiare l'aliquota da 22% a 20%, con cui quei documenti sono stati registrati. Per i
-// nuovi documenti inserire un nuovo codice iva."
+// nuovi documenti inserire un nuovo codice iva.", or for a code removed or renamed "...: non si può togliere dalla
+// tabella (cambiare in Ri), perché quei documenti sono stati registrati con questo codice. Per i nuovi ..."
 std::string testo_codice_in_uso(const CodiceCambiato& cambio);
-// What is asked of any other change: "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (3 righe
-// del registro iva vendite e 1 riga del registro iva acquisti) e di Bianchi Spa del 2023 (...): cambiarlo in Ri?",
-// or for a code kept "...: cambiarne la descrizione da "Ordinaria" a "Ordinaria 22"?".
+// What is asked of any other change, its description: "Il codice iva 22 è usato nelle registrazioni di Rossi Srl
+// del 2024 (3 righe del registro iva vendite e 1 riga del registro iva acquisti) e di Bianchi Spa del 2023 (...):
+// cambiarne la descrizione da "Ordinaria" a "Ordinaria 22"?".
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
 
 // ---- Rates and VAT of a row ----

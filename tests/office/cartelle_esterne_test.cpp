@@ -450,10 +450,11 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     scrivi_file(dir.dir() + "vecchia.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     scrivi_file(dir.dir() + "vecchia.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));  // named wrongly
     scrivi_file(dir.dir() + "note.doc", "testo");
-    for (const Caso& k : {Caso{dati("altro_foglio.xlsx"), {"Rimandi!A1", "Vendite!A3", "altro foglio"}},
-                          Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
-                          Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
-                          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv"}}}) {
+    for (const Caso& k :
+         {Caso{dati("altro_foglio.xlsx"), {"Rimandi!A1", "Vendite!A3", "altro foglio", "con il suo valore"}},
+          Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
+          Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
+          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv"}}}) {
         Cartella c;
         c.fogli.emplace_back();
         c.fogli[0].imposta_testo(1, 1, "resta");

@@ -693,5 +693,41 @@ TEST(Csv, ChosenOptionsAndPreview) {
     EXPECT_EQ(f.testo(1, 2), "1;5");
 }
 
+
+// A file past the sheet's cells or columns is known to be so without making the sheet, as the read counts them:
+// empty fields count for nothing; the line breaks and separators of a set that reads ASCII as ASCII count alike.
+TEST(Csv, PastTheLimitsIsKnownAsTheReadRefusesIt) {
+    auto righe = [](std::size_t n, const std::string& riga) {
+        std::string s;
+        s.reserve(n * riga.size());
+        for (std::size_t i = 0; i < n; ++i) s += riga;
+        return s;
+    };
+    const std::size_t coppie = MASSIMO_CELLE_LETTE / 2;
+    OpzioniCsv latino;
+    latino.codifica.nome = WINDOWS1252;
+    OpzioniCsv virgola;
+    virgola.separatore = ',';
+    struct Caso {
+        std::string dati;
+        OpzioniCsv opzioni;
+        bool oltre;
+    };
+    for (const Caso& c : {Caso{righe(coppie, "1;2\n"), {}, false},
+                          Caso{righe(coppie, "1;2\n") + "3", {}, true},
+                          Caso{righe(coppie, "1;2;;\r\n") + ";;", {}, false},
+                          Caso{"Citt\xE0;\n" + righe(coppie, "\xE8;2\n"), latino, true},
+                          Caso{righe(coppie, "1;2\n") + "3", virgola, false},
+                          Caso{righe(MASSIMO_COLONNE, "1;"), {}, false},
+                          Caso{righe(MASSIMO_COLONNE + 1, "1;"), {}, true}}) {
+        SCOPED_TRACE(c.dati.substr(0, 12));
+        EXPECT_EQ(csv_oltre_limiti(c.dati, c.opzioni), c.oltre);
+        FoglioCalcolo f;
+        const EsitoLettura e = leggi_dati_csv(c.dati, c.opzioni, f);
+        EXPECT_EQ(e.riuscita, !c.oltre);
+        EXPECT_EQ(e.errore, c.oltre ? FILE_TROPPO_GRANDE : "");
+    }
+}
+
 }  // namespace
 }  // namespace office

@@ -520,6 +520,29 @@ TEST(RtfElenchi, NumberedAndNestedListsReadBackTheSame) {
                                         "1:\u25e6", "2:\u25aa", "1:AA.", "1:XIV.", "1:\u2022", "", "1:\u2022"}));
 }
 
+// A list's first number as a file gives it, from 0 to the largest the window holds; one outside is taken as the
+// nearer of the two and named.
+TEST(RtfElenchi, AFirstNumberTheWindowCannotHoldIsNamed) {
+    struct Caso {
+        const char* inizio;
+        int letto;
+        bool nominato;
+    } casi[] = {{"0", 0, false}, {"32768", 32768, false}, {"65535", 65535, false}, {"65536", 65535, true},
+                {"70000", 65535, true}, {"-3", 0, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.inizio);
+        const std::string file = std::string("{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat") +
+                                 c.inizio + "}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                                 "\\pard\\ls1 Voce\\par\\pard Fine\\par}";
+        const auto l = rtf::leggi(file);
+        ASSERT_TRUE(l.documento) << l.errore;
+        ASSERT_EQ(l.documento->elenchi.size(), 1u);
+        EXPECT_EQ(l.documento->elenchi[0].inizio, c.letto);
+        EXPECT_EQ(l.non_letti, c.nominato ? std::vector<std::string>{"1 numero di elenco fuori dai limiti (da 0 a 65535)"}
+                                          : std::vector<std::string>{});
+    }
+}
+
 // Writer's RTF of a list nested 1-2-3-2 and back, a list starting at 3 and a bulleted one: each item read with the
 // label Writer shows before it in its own reading of the same text, and with no label of its own.
 TEST(RtfElenchi, WriterListsReadWithWritersNumbers) {
@@ -548,6 +571,41 @@ TEST(RtfElenchi, WriterListsReadWithWritersNumbers) {
     for (const rtf::Paragrafo& p : l.documento->paragrafi)
         livelli.push_back(p.elenco ? l.documento->elenchi[*p.elenco].livello : 0);
     EXPECT_EQ(livelli, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1, 1, 1, 0}));
+}
+
+// A page break before a paragraph as Writer writes it ("\\pagebb"), a setting of the paragraph kept to the next
+// "\\pard" ("\\pagebb0" none): the paragraph starts a new page, and so it reads back from what we write. Writer's
+// own file breaks the page before its total.
+TEST(RtfPagine, PageBreakBeforeAParagraphStartsANewPage) {
+    struct Caso {
+        const char* corpo;
+        std::vector<bool> pagina;
+    } casi[] = {
+        {"\\pard Uno\\par\\pard\\pagebb Due\\par", {false, true}},
+        {"\\pard\\pagebb Uno\\par Due\\par", {true, true}},
+        {"\\pard\\pagebb Uno\\par\\pard Due\\par", {true, false}},
+        {"\\pard\\pagebb\\pagebb0 Uno\\par", {false}},
+        {"\\pard Uno\\page Due\\par", {false, true}},
+    };
+    auto pagine = [](const rtf::Documento& d) {
+        std::vector<bool> r;
+        for (const rtf::Paragrafo& p : d.paragrafi) r.push_back(p.pagina_prima);
+        return r;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.corpo);
+        const auto l = rtf::leggi(std::string("{\\rtf1\\ansi ") + c.corpo + "}");
+        ASSERT_TRUE(l.documento) << l.errore;
+        EXPECT_EQ(pagine(*l.documento), c.pagina);
+        const auto riletto = rtf::leggi(rtf::scrivi(*l.documento));
+        ASSERT_TRUE(riletto.documento);
+        EXPECT_EQ(pagine(*riletto.documento), c.pagina);
+    }
+    std::ifstream in(std::string(DATI_DOCUMENTI) + "/numeri.rtf", std::ios::binary);
+    const auto writer = rtf::leggi(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(writer.documento) << writer.errore;
+    const std::vector<bool> attese = {false, false, false, false, false, false, false, true};
+    EXPECT_EQ(pagine(*writer.documento), attese);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <regex>
 
@@ -17,6 +18,7 @@
 #include "postings/note_credito.h"
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
+#include "postings/rimozione.h"
 #include "vat/codici_iva.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/registri_manuali.h"
@@ -254,8 +256,8 @@ void PaidDeferredItems::solo_dopo_il_pagamento(const std::string& numero,
     iva_acquisti_come_le_voci(*this);
 }
 
-// Each way of removing the paid purchase or rewriting its items: refused before anything is written, the payment
-// named; the same once the payment is annulled goes through, and the journal's VAT stays that of the items.
+// Each way of removing the paid purchase or rewriting its items (its amounts, or the code its sums stand on):
+// refused before anything is written, the payment named; the same once the payment is annulled goes through, and the journal's VAT stays that of the items.
 TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnulled) {
     auto rivista = [this](const char* data, const char* data_documento, bool doppio) {
         return [=, this](const AcquistoRegistrato& o) {
@@ -284,11 +286,46 @@ TEST_F(PaidDeferredItems, PaidPurchaseIsRemovedOrRevisedOnlyOnceItsPaymentIsAnnu
          PAGAMENTO_NERI},
         {"F-6", "8", rivista("18/03/2024", "26/01/2024", false), PAGAMENTO_NERI_REVISIONE},
         {"F-7", "9", rivista("27/01/2024", nullptr, true), PAGAMENTO_NERI_REVISIONE},
+        // The same sums on the non-deductible code: what the payment moved would count otherwise.
+        {"F-8", "10",
+         [this](const AcquistoRegistrato& o) {
+             DocumentoAcquisto d = o.documento;
+             d.righe[0].codiva = "i2 ";
+             return registra_acquisto(ctx, d, &o).esito == EsitoAcquisto::Registrato;
+         },
+         PAGAMENTO_NERI_REVISIONE},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.numero);
         solo_dopo_il_pagamento(acquisto_pagato(c.numero, c.protocollo), c.fatto, c.atteso);
     }
+}
+
+// What a paid document's revision must leave as it is counts its rows' sums by code, codes compared as the index
+// folds them, whatever the rows' order.
+TEST(PaidDocumentData, RowsSumsAreComparedByFoldedCode) {
+    using Righe = std::vector<std::array<const char*, 3>>;  // code, taxable, VAT
+    auto dati = [](const Righe& righe) {
+        std::vector<RigaFattura> r;
+        for (const auto& [codice, imponibile, iva] : righe)
+            r.push_back({"Merci", euro(imponibile), codice, euro(iva), {}, {}});
+        return dati_pagati(core::RecMovContabile{}, r);
+    };
+    const DatiPagati prima = dati({{"22", "100", "22"}, {"i2", "50", "11"}});
+    struct Caso {
+        const char* nome;
+        Righe righe;
+        bool stessi;
+    };
+    const Caso casi[] = {
+        {"the rows in another order", {{"i2", "50", "11"}, {"22", "100", "22"}}, true},
+        {"a code typed otherwise", {{"22 ", "100", "22"}, {"I2", "50", "11"}}, true},
+        {"a row without amounts", {{"22", "100", "22"}, {"i2", "50", "11"}, {"4", "0", "0"}}, true},
+        {"both rows on one code, the same sums", {{"22", "150", "33"}}, false},
+        {"the deductible row onto the non-deductible code", {{"I2", "100", "22"}, {"i2", "50", "11"}}, false},
+        {"amounts moved between codes", {{"22", "90", "22"}, {"i2", "60", "11"}}, false},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(dati(c.righe) == prima, c.stessi) << c.nome;
 }
 
 // A revision that leaves the paid purchase's items as they are (its registration date, its description) goes

@@ -14,6 +14,7 @@
 #include "vat/codici_iva.h"
 #include "vat/registri_manuali.h"
 #include "support/archivi_prova.h"
+#include "support/istanza.h"
 #include "support/sql.h"
 
 namespace {
@@ -236,21 +237,25 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     const auto cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati);
     ASSERT_EQ(cambiati->size(), 3u);
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+    const std::string coda = ", perché quei documenti sono stati registrati con questo codice. Per i nuovi documenti "
+                             "inserire un nuovo codice iva.";
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[0]),
               "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe del registro iva vendite e "
-              "1 riga del registro iva acquisti): cambiarlo in Ri?");
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[1]),
+              "1 riga del registro iva acquisti): non si può cambiare in Ri" + coda);
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[1]),
               "Il codice iva 4 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro dei "
-              "corrispettivi): toglierlo dalla tabella?");
+              "corrispettivi): non si può togliere dalla tabella" + coda);
     EXPECT_EQ(domanda_codice_in_uso((*cambiati)[2]),
               "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): "
               "cambiarne la descrizione da \"Indetraibile\" a \"Ridotta 10%\"?");
-    EXPECT_FALSE(cambio_rifiutato(*cambiati));
+    EXPECT_EQ(cambio_rifiutato(*cambiati), &(*cambiati)[0]);
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
-// A code in use keeps the rate and share its documents were registered with: the save refuses, naming the uses
-// and the figures, before writing anything; its description, a code no posting uses, and a renamed code go on.
+// A code in use stays in the table with the rate and share its documents were registered with: the save refuses
+// its removal, its renaming, and a new rate or share (also entered again in a free row), naming the uses and what
+// changes, before writing anything; its description, its move to another slot with its figures, a code typed with
+// a trailing blank, and a code no posting uses go on.
 TEST_F(VatCodes, ANewRateOrShareOfACodeInUseIsRefusedAndNothingIsWritten) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     a.registri.acquisto("03", "22", 50, 11, "1");
@@ -259,6 +264,8 @@ TEST_F(VatCodes, ANewRateOrShareOfACodeInUseIsRefusedAndNothingIsWritten) {
         "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti)";
     const std::string coda = ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo "
                              "codice iva.";
+    const std::string coda_codice = ", perché quei documenti sono stati registrati con questo codice. Per i nuovi "
+                                    "documenti inserire un nuovo codice iva.";
     struct Caso {
         const char* nome;
         std::function<void(TabellaIva&)> cambia;
@@ -285,14 +292,32 @@ TEST_F(VatCodes, ANewRateOrShareOfACodeInUseIsRefusedAndNothingIsWritten) {
          },
          "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): non "
          "se ne può cambiare l'aliquota da 22% a 10% e la parte indetraibile da 100% a 0%" + coda, 9},
-        {"a used code taking another slot's figures, another code renamed",
+        {"a used code taking another slot's figures, the code of that slot renamed",
          [](TabellaIva& t) {
              t[0].codice = "IN";
              t[4].codice = "X";
          },
-         "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): non "
-         "se ne può cambiare la parte indetraibile da 100% a 0%" + coda, 0},
+         usato_22 + ": non si può cambiare in IN" + coda_codice, -1},
+        {"renamed", [](TabellaIva& t) { t[0].codice = "Ri"; }, usato_22 + ": non si può cambiare in Ri" + coda_codice,
+         -1},
+        {"emptied", [](TabellaIva& t) { t[0] = {}; }, usato_22 + ": non si può togliere dalla tabella" + coda_codice,
+         -1},
+        {"emptied, entered again in a free row as non-deductible",
+         [](TabellaIva& t) {
+             t[9] = t[0];
+             t[0] = {};
+             t[9].indetraibile = true;
+         },
+         usato_22 + ": non se ne può cambiare la parte indetraibile da 0% a 100%" + coda, 9},
         {"the description alone", [](TabellaIva& t) { t[0].descrizione = "Ordinaria"; }, ""},
+        {"moved to a free row with its figures and a new description",
+         [](TabellaIva& t) {
+             t[9] = t[0];
+             t[0] = {};
+             t[9].descrizione = "Ordinaria";
+         },
+         ""},
+        {"typed with a trailing blank", [](TabellaIva& t) { t[0].codice = "22 "; }, ""},
         {"figures of a code no posting uses", [](TabellaIva& t) { t[1].aliquota = Valuta::da_centesimi(900); }, ""},
     };
     for (const Caso& c : casi) {
@@ -316,6 +341,47 @@ TEST_F(VatCodes, ANewRateOrShareOfACodeInUseIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(a.amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
         EXPECT_EQ(civa(), prima);
     }
+}
+
+// Two PCs: a table read before another PC saved its own is refused whole, naming the codes that PC changed, so that
+// its save undoes nothing: neither a code added and used since, nor another code's new rate. A slot the other PC
+// left as this save writes it is no conflict. Read again, the same change saves.
+TEST_F(VatCodes, ATableReadBeforeAnotherPcSavedIsRefusedNamingWhatThatPcChanged) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    const TabellaIva aperta = carica_tabella(ctx);
+    {
+        test::IstanzaProva altro(a.amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(altro.scegli(test::NOME_ROSSI, "2024"), 0) << messaggi.tutto();
+        TabellaIva t = carica_tabella(altro.ctx);
+        t[9] = test::riga("23", "23", false, "Aliquota 23%");
+        t[2].aliquota = *Valuta::da_testo("4,5");
+        t[3].descrizione = "Esente";
+        ASSERT_EQ(registra_tabella(altro.ctx, t), EsitoTabella::Registrata) << messaggi.tutto();
+        test::Registri{altro.ctx}.vendita("02", "23", 1000, 230, "1");
+    }
+    const std::string dopo = civa();
+    TabellaIva t = aperta;
+    t[1].descrizione = "Ridotta";
+    t[3].descrizione = "Esente";  // as the other PC saved it
+    EXPECT_EQ(codici_cambiati_altrove(ctx, aperta, t), (std::vector<std::string>{"4", "23"}));
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(registra_tabella(ctx, t, aperta), EsitoTabella::Cambiata);
+    ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+    EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt,
+              "Dopo l'apertura di questa finestra un altro utente ha cambiato nella tabella i codici iva 4 e 23: la "
+              "tabella non è stata registrata, per non disfare quel cambiamento. Chiudere la finestra e aprirla di "
+              "nuovo, poi ripetere le modifiche.");
+    EXPECT_EQ(civa(), dopo);
+
+    const TabellaIva di_nuovo = carica_tabella(ctx);
+    t = di_nuovo;
+    t[1].descrizione = "Ridotta";
+    EXPECT_EQ(registra_tabella(ctx, t, di_nuovo), EsitoTabella::Registrata) << a.amb.messaggi.tutto();
+    EXPECT_EQ(cerca_codice(ctx, "23")->aliquota, 23);
+    EXPECT_EQ(cerca_codice(ctx, "4")->aliquota, 4.5);
+    EXPECT_EQ(cerca_codice(ctx, "10")->descrizione, "Ridotta");
 }
 
 // A revision loads a document's entry rows again and looks their codes up: those rows count, also once the
@@ -398,12 +464,15 @@ TEST_F(VatCodes, CodesAreCountedInEveryCompanyAndYearAndAnUnreadableYearRefuses)
     auto cambiati = codici_in_uso_cambiati(ctx, t);
     ASSERT_TRUE(cambiati) << a.amb.messaggi.tutto();
     ASSERT_EQ(cambiati->size(), 2u);
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[0]),
+    const std::string coda = ", perché quei documenti sono stati registrati con questo codice. Per i nuovi documenti "
+                             "inserire un nuovo codice iva.";
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[0]),
               "Il codice iva 22 è usato nelle registrazioni di Bianchi Spa del 2023 (2 righe del registro iva "
-              "acquisti) e di Rossi Srl del 2024 (1 riga del registro iva vendite): cambiarlo in Ri?");
-    EXPECT_EQ(domanda_codice_in_uso((*cambiati)[1]),
+              "acquisti) e di Rossi Srl del 2024 (1 riga del registro iva vendite): non si può cambiare in Ri" +
+                  coda);
+    EXPECT_EQ(testo_codice_in_uso((*cambiati)[1]),
               "Il codice iva 10 è usato nelle registrazioni di Bianchi Spa del 2023 (1 riga del registro iva "
-              "acquisti): toglierlo dalla tabella?");
+              "acquisti): non si può togliere dalla tabella" + coda);
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 
     // Bianchi's year damaged: nothing can say whether the codes are used there.

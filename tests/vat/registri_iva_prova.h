@@ -63,12 +63,23 @@ inline core::RecIvaAcquisti riga_acquisto(const std::string& protocollo, const s
     return r;
 }
 
-// civa "01" "22" and "02" "10"; invoices 5 and 8 (deferred, two codes) of March in section 1, 6 in section 2, 4 of
+// The codes that lines already registered use and that `t` would drop, put in its first free rows from `libera` on
+// as stored: a code in use never leaves the table.
+inline void tieni_codici_in_uso(core::Contesto& ctx, vat::TabellaIva& t, int libera) {
+    const auto cambiati = vat::codici_in_uso_cambiati(ctx, t);
+    ASSERT_TRUE(cambiati);
+    const vat::TabellaIva salvata = vat::carica_tabella(ctx);
+    for (const vat::CodiceCambiato& c : *cambiati)
+        if (c.riga < 0) t[libera++] = salvata[c.slot];
+}
+
+// civa "01" "22" and "02" "10" (then the codes the purchases use); invoices 5 and 8 (deferred, two codes) of March in section 1, 6 in section 2, 4 of
 // February.
 inline void esempio_vendite(core::Contesto& ctx, Registri& reg, const PartiRegistri& p) {
     vat::TabellaIva t{};
     t[1] = riga("22", "22", false, "Iva 22%");
     t[2] = riga("10", "10", false, "Iva 10%");
+    tieni_codici_in_uso(ctx, t, 3);
     ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
     reg.vendita(riga_vendita("03", "00005", "05/03/2012", p.beta, 1000, "22", " 22", 220, "1"));
     reg.vendita(riga_vendita("03", "00008", "12/03/2012", p.gamma, 500, "22", " 22", 110, "1x"));
@@ -77,13 +88,14 @@ inline void esempio_vendite(core::Contesto& ctx, Registri& reg, const PartiRegis
     reg.vendita(riga_vendita("02", "00004", "20/02/2012", p.beta, 400, "22", " 22", 88, "1"));
 }
 
-// civa "01" "22", "02" "22I" non-deductible, "03" "E10" exempt; protocols 3, 4 (two codes) and 7 (deferred) of
+// civa "01" "22", "02" "22I" non-deductible, "03" "E10" exempt (then the codes the sales use); protocols 3, 4 (two codes) and 7 (deferred) of
 // March in section 1, 5 of April, 6 in section 2.
 inline void esempio_acquisti(core::Contesto& ctx, Registri& reg, const PartiRegistri& p) {
     vat::TabellaIva t{};
     t[1] = riga("22", "22", false, "Iva 22%");
     t[2] = riga("22I", "22", true, "Iva 22% indetraibile");
     t[3] = riga("E10", "0", false, "Esente art.10");
+    tieni_codici_in_uso(ctx, t, 4);
     ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata);
     const std::string r = p.rossi_forniture, v = p.verdi;
     reg.acquisto(riga_acquisto("00003", "03", "05/03/2012", "A/17", "01/03/2012", r, 1000, "22", " 22", 220, "1"));

@@ -175,15 +175,13 @@ TEST_F(VatRegisters, SalesMonthWithGapDeferredShareAndTotals) {
 TEST_F(VatRegisters, SalesBadLinesPrintWholeWithoutStaleTextAndWarn) {
     vat::TabellaIva t{};
     t[1] = test::riga("22", "22", false, "Iva 22%");
-    t[2] = test::riga("10", "10", false, "Iva 10%");
     ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
     const std::string strano = test::registra_parte(a.amb, accounts::TipoParte::Cliente, "Bar & \"Figli\" L'Orto");
     using test::riga_vendita;
     a.registri.vendita(riga_vendita("03", "00000", "01/03/2012", "99999", 10, "22", " 22", 2.2, "1"));
     a.registri.vendita(riga_vendita("03", "00001", "02/03/2012", strano, 9000000, "22", " 22", 1980000, "1"));
+    // A code the table lacks: an earlier version let a code in use go.
     a.registri.vendita(riga_vendita("03", "00002", "03/03/2012", strano, 10000000, "10", " 5.5", 1000000, "1"));
-    t[2] = {};  // the code goes after its lines were posted
-    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
     a.amb.messaggi.azzera();
     const std::string prima = pr();
     const OpzioniRegistro o = marzo("x");

@@ -337,9 +337,7 @@ rtf::Tabella tabella_rtf(const QTextTable& t, const PaginaDocumento& pg, std::ve
 
 }  // namespace
 
-int inizio_elenco(const QTextListFormat& f) {
-    return f.hasProperty(INIZIO_ELENCO) ? std::clamp(f.intProperty(INIZIO_ELENCO), 0, rtf::INIZIO_ELENCO_MASSIMO) : 1;
-}
+int inizio_elenco(const QTextListFormat& f) { return f.hasProperty(INIZIO_ELENCO) ? f.intProperty(INIZIO_ELENCO) : 1; }
 
 namespace {
 
@@ -883,6 +881,23 @@ std::vector<int> elenchi_seguiti(const QTextDocument& doc) {
     return r;
 }
 
+// Qt's clone, and a fragment put into an empty text, leave out the settings, own format and list of an empty first
+// paragraph: the copy's first paragraph gets those of `doc`'s, its list being the copy's list of the same items.
+void primo_paragrafo_come(QTextDocument& copia, const QTextDocument& doc) {
+    const QTextBlock originale = doc.begin();
+    const QTextList* l = originale.textList();
+    QTextList* uguale = copia.begin().textList();
+    if (!uguale && l && l->count() > 1) uguale = copia.findBlockByNumber(l->item(1).blockNumber()).textList();
+    // The list is an object of `doc`: its number names another object here, or none.
+    QTextBlockFormat bf = originale.blockFormat();
+    if (l && uguale) bf.setObjectIndex(uguale->objectIndex());
+    else bf.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor prima(copia.begin());
+    prima.setBlockFormat(bf);
+    prima.setBlockCharFormat(originale.charFormat());
+    if (l && !uguale) prima.createList(l->format());
+}
+
 // Each list that goes on at the paragraphs `seguiti` made two there, the second starting at the number its item
 // had: the same numbers, in tags a reader nests as the text control does.
 void dividi_elenchi(QTextDocument& doc, const std::vector<int>& seguiti) {
@@ -927,9 +942,10 @@ void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
     }
 }
 
-// The list starts an HTML gives, on the lists the text control made of it.
-void applica_inizi_elenchi(QTextDocument& doc, std::string_view html) {
-    const std::vector<int> inizi = inizi_elenchi(html);
+// The list starts an HTML gives, on the lists the text control made of it; `fuori` counts those the window cannot
+// hold.
+void applica_inizi_elenchi(QTextDocument& doc, std::string_view html, std::size_t& fuori) {
+    const std::vector<int> inizi = inizi_elenchi(html, &fuori);
     if (inizi.empty()) return;
     std::size_t k = 0;
     QSet<const QTextList*> visti;
@@ -1017,10 +1033,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
         copia.reset(doc.clone());
         copia->setUndoRedoEnabled(false);
         if (sfondi) sfondi_non_opachi(copia->rootFrame(), true);
-        // Qt's clone leaves out the settings and own format of an empty first paragraph.
-        QTextCursor prima(copia->begin());
-        prima.setBlockFormat(doc.begin().blockFormat());
-        prima.setBlockCharFormat(doc.begin().charFormat());
+        primo_paragrafo_come(*copia, doc);
         dividi_elenchi(*copia, seguiti);
         if (nomi_da_sostituire) {
             std::vector<QString> visti;
@@ -1052,6 +1065,12 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
     h.replace(due_stili, R"x(<li style="\1\3"\2)x");
+    // Writer's reader takes nothing of a style past Qt's own settings ("-qt-block-indent"), which Qt writes before a
+    // page break: the break goes first.
+    if (h.contains(QLatin1String("page-break-"))) {
+        static const QRegularExpression pagina(R"x(style="([^"]*?) (page-break-(?:before|after):always;))x");
+        for (int volte = 0; volte < 2; ++volte) h.replace(pagina, R"x(style="\2\1)x");
+    }
     // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
     // hides the whole text).
     const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
@@ -1286,9 +1305,7 @@ std::unique_ptr<DocumentoTesto> copia_documento(const QTextDocument& doc,
         QTextCursor c(r.get());
         c.insertFragment(QTextDocumentFragment(&doc));
         // The fragment goes into the copy's first paragraph, which keeps its own settings: the first's are set.
-        c.setPosition(0);
-        c.setBlockFormat(doc.begin().blockFormat());
-        c.setBlockCharFormat(doc.begin().charFormat());
+        primo_paragrafo_come(*r, doc);
     }
     return r;
 }
@@ -1457,7 +1474,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
     // The reading is one edit, and for HTML its mends one more after the text Qt reads (inside an edit, the tables
     // that reading makes are not found until the edit ends): the layout of a window showing the text goes through a
     // table whole on each edit inside it, which a mend in each cell would cost the table's square.
-    if (formato != FORMATO_RTF && formato != FORMATO_TESTO) doc.setHtml(q(e.testo));
+    if (formato != FORMATO_RTF && formato != FORMATO_TESTO) doc.setHtml(q(senza_segni_voci_vuote(e.testo)));
     UnaModifica modifica(doc);
     if (formato == FORMATO_RTF) {
         QTextCursor c(&doc);
@@ -1473,7 +1490,9 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         campi_senza_sottolineatura(doc);
         if (formato == FORMATO_HTML) immagini_accanto(doc, cartella);
         applica_tabulazioni(doc, e.testo);
-        applica_inizi_elenchi(doc, e.testo);
+        std::size_t fuori = 0;
+        applica_inizi_elenchi(doc, e.testo, fuori);
+        if (fuori) e.non_letti.push_back(nome_numeri_elenco(fuori));
         if (formato == FORMATO_AQW) {
             pagina = e.intestazione->pagina ? *e.intestazione->pagina : pagina_vecchio_tipo();
             esito.pagina_aqw = e.intestazione->pagina.has_value();

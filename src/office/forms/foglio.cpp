@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include "accounts/forms/ricerca.h"
+#include "core/forms/attesa.h"
 #include "core/forms/principale.h"
 #include "core/forms/twips.h"
 #include "core/testo.h"
@@ -684,6 +685,9 @@ void Foglio::apri() {
     Cartella cartella;
     EsitoLettura e;
     std::optional<OpzioniCsv> csv;
+    // A large file takes seconds to read and to show, the window taking no input meanwhile: the hourglass
+    // says it is at work, and gives way whenever the user is asked.
+    core::forms::CursoreAttesa attesa;
     try {
         if (file_csv(file.toStdString())) {
             // A CSV file that leaves its separator, decimal mark or character set open is read as the user chooses.
@@ -692,14 +696,22 @@ void Foglio::apri() {
             if (e.riuscita) {
                 const AnalisiCsv analisi = analizza_csv(dati);
                 OpzioniCsv opzioni = analisi.opzioni;
-                if (analisi.dubbia()) {
-                    ImportaTesto d(dati, analisi, this);
-                    if (d.exec() != QDialog::Accepted) return;
-                    opzioni = d.opzioni();
+                // Past the sheet's limits with the separator the file settles, the user's choices in the
+                // import window could not bring it within them: refused before asking.
+                if (analisi.dubbia() && analisi.separatore_certo && csv_oltre_limiti(dati, opzioni)) {
+                    e = {false, FILE_TROPPO_GRANDE};
+                } else {
+                    if (analisi.dubbia()) {
+                        ImportaTesto d(dati, analisi, this);  // which weighs the whole file
+                        attesa.fine();
+                        if (d.exec() != QDialog::Accepted) return;
+                        attesa.riprendi();
+                        opzioni = d.opzioni();
+                    }
+                    cartella.fogli.emplace_back();
+                    e = leggi_dati_csv(dati, opzioni, cartella.fogli.front(), &cartella.non_lette);
+                    csv = opzioni;
                 }
-                cartella.fogli.emplace_back();
-                e = leggi_dati_csv(dati, opzioni, cartella.fogli.front(), &cartella.non_lette);
-                csv = opzioni;
             }
         } else {
             e = leggi_cartella(file.toStdString(), cartella);
@@ -708,6 +720,7 @@ void Foglio::apri() {
         e = {false, MEMORIA_INSUFFICIENTE};
     }
     if (!e.riuscita) {
+        attesa.fine();
         ctx_.messaggio("Impossibile aprire il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
         return;
     }
@@ -725,6 +738,7 @@ void Foglio::apri() {
     csv_ = csv;
     mostra_schede();
     aggiorna_vista();
+    attesa.fine();
     if (!non_lette_.empty())
         ctx_.messaggio("Il file " + file.toStdString() + " contiene " + core::elenco(non_lette_) +
                            ", che il foglio non mostra: salvandolo andranno persi.",

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/forms/attesa.h"
 #include "core/print/foglio_export.h"
 #include "core/testo.h"
 
@@ -120,6 +121,8 @@ OpzioniCsv ImportaTesto::opzioni() const {
 void ImportaTesto::mostra_anteprima() {
     const OpzioniCsv o = opzioni();
     const bool nota = codifica_nota(o.codifica.nome);
+    // A set not weighed yet takes seconds for a large file: the hourglass until its preview shows.
+    core::forms::CursoreAttesa attesa(nota && !dubbi_.count(o.codifica.nome));
     // What the bytes of the whole file say against the set is said before the file is opened, and so before
     // "Salva" writes it: a byte past the preview as well. Another set that reads the text about as well is a close
     // call, shown with a word the two read apart.

@@ -55,7 +55,8 @@ rtiva::rtiva(core::Contesto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) 
     QFont courier("Courier New");
     courier.setStyleHint(QFont::Monospace);
 
-    const TabellaIva t = carica_tabella(ctx_);
+    aperta_ = carica_tabella(ctx_);
+    const TabellaIva& t = aperta_;
     for (int n = 0; n < NUMERO_SLOT; ++n) {
         const QString i = QString("(%1)").arg(n);
         Text1[n] = new QLineEdit(QString::fromStdString(t[n].codice), this);
@@ -111,23 +112,28 @@ TabellaIva rtiva::tabella() const {
 void rtiva::registra() {
     if (!conferma_campo_attivo(this, command1)) return;
     const TabellaIva t = tabella();
-    // A code the postings use is renamed, emptied or described anew only when the user says so (a slip of Tab must
-    // not rename it); asked before anything is written, after the save's own refusals (a code twice, a new rate or
-    // share of a code in use), which come before any question. No puts the stored code or figures back and writes
-    // nothing; a count that failed (reported) changes nothing.
+    // A new description of a code the postings use is saved only when the user says so (a slip of Tab must not
+    // change it); asked before anything is written, after the save's own refusals (a code twice, a table another
+    // PC changed, a code in use removed, renamed or given a new rate or share), which come before any question. No
+    // puts the stored description back and writes nothing; a read or count that failed (reported) changes nothing.
     if (!trova_duplicato(t)) {
-        auto cambiati = codici_in_uso_cambiati(ctx_, t);
-        if (!cambiati) return;
-        if (!cambio_rifiutato(*cambiati))
-            for (const CodiceCambiato& c : *cambiati) {
-                if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI) continue;
-                rimetti(c);
-                return;
-            }
+        const auto altrove = codici_cambiati_altrove(ctx_, aperta_, t);
+        if (!altrove) return;
+        if (altrove->empty()) {
+            const auto cambiati = codici_in_uso_cambiati(ctx_, t);
+            if (!cambiati) return;
+            if (!cambio_rifiutato(*cambiati))
+                for (const CodiceCambiato& c : *cambiati) {
+                    if (ctx_.messaggio(domanda_codice_in_uso(c), core::MSG_DOMANDA_NO, "") == core::RISPOSTA_SI)
+                        continue;
+                    rimetti(c);
+                    return;
+                }
+        }
     }
     CodiceDuplicato d;
     CodiceCambiato in_uso;
-    switch (registra_tabella(ctx_, t, &d, &in_uso)) {
+    switch (registra_tabella(ctx_, t, aperta_, &d, &in_uso)) {
         case EsitoTabella::Registrata:
             accept();
             return;
@@ -137,6 +143,7 @@ void rtiva::registra() {
         case EsitoTabella::InUso:
             rimetti(in_uso);
             return;
+        case EsitoTabella::Cambiata:  // the rows stay as typed, for the user to repeat on the table as it is now
         case EsitoTabella::Fallita:
             return;  // reported; the rows stay as typed
     }

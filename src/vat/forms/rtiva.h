@@ -31,8 +31,9 @@ public:
 
     // The rows as shown.
     TabellaIva tabella() const;
-    // "&Registra": refuses a code typed twice or a new rate or share of a code in use, asks about any other change
-    // of a code in use, else writes the 36 slots and closes.
+    // "&Registra": refuses a code typed twice, a table another PC changed since the window opened, or a code in
+    // use removed, renamed or given a new rate or share; asks about a new description of a code in use; else
+    // writes the 36 slots and closes.
     void registra();
 
 protected:
@@ -44,6 +45,7 @@ private:
     void rimetti(const CodiceCambiato& c);
 
     core::Contesto& ctx_;
+    TabellaIva aperta_;  // the table as the window read it
 };
 
 }  // namespace vat::forms

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <fstream>
@@ -379,10 +380,14 @@ TEST_F(DocumentoHtml, WriterListsKeepTheirNumbersAndLevelsInEveryKind) {
 }
 
 // Lists nested at random (levels going up and down, a list going on after a deeper one or after the list around it
-// ended, bullets and numbers, paragraphs of no list between) written as "Salva" writes HTML and read as "Apri"
-// reads it: every paragraph at its level with its label, none added, none out of its list.
-TEST_F(DocumentoHtml, RandomNestedListsComeBackFromHtmlAsTheyWere) {
-    std::mt19937 caso(143);
+// ended, bullets, numbers and letters, lists from another number than 1, empty items, paragraphs of no list between)
+// written as "Salva" writes each kind and read as "Apri" reads it: every paragraph at its level with its label, none
+// added, none out of its list.
+TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
+    std::mt19937 caso(148);
+    constexpr QTextListFormat::Style stili[] = {QTextListFormat::ListDisc, QTextListFormat::ListDecimal,
+                                                QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman};
+    constexpr int inizi[] = {0, 2, 5, 20, 32760, 65525};
     for (int n = 0; n < 1000; ++n) {
         office::forms::DocumentoTesto d;
         QTextCursor c(&d);
@@ -390,8 +395,8 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromHtmlAsTheyWere) {
         int livello = 0;
         const int paragrafi = 2 + static_cast<int>(caso() % 9);
         for (int k = 0; k < paragrafi; ++k) {
-            if (k) c.insertBlock(QTextBlockFormat());
-            c.insertText(QString("p%1").arg(k));
+            if (k) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            if (caso() % 4) c.insertText(QString("p%1").arg(k));
             livello = caso() % 5 == 0 ? static_cast<int>(caso() % 4) : std::clamp(livello + static_cast<int>(caso() % 3) - 1, 0, 4);
             if (livello == 0) continue;
             std::erase_if(aperti, [&](const auto& a) { return a.first > livello; });
@@ -399,17 +404,253 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromHtmlAsTheyWere) {
                 aperti[livello]->add(c.block());
             } else {
                 QTextListFormat f;
-                f.setStyle(caso() % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+                f.setStyle(stili[caso() % std::size(stili)]);
                 f.setIndent(livello);
+                if (caso() % 3 == 0) f.setProperty(office::forms::INIZIO_ELENCO, inizi[caso() % std::size(inizi)]);
                 aperti[livello] = c.createList(f);
             }
         }
         const std::vector<Voce> prima = voci(d);
-        PaginaDocumento pagina = pagina_vecchio_tipo();
-        office::forms::DocumentoTesto riletto;
-        ASSERT_EQ(office::forms::carica_dati(office::forms::dati_documento(d, pagina, FORMATO_HTML), FORMATO_HTML,
-                                             riletto, pagina).errore, nullptr);
-        ASSERT_EQ(voci(riletto), prima) << "documento " << n << office::forms::dati_documento(d, pagina, FORMATO_HTML);
+        for (int formato : {FORMATO_AQW, FORMATO_HTML, FORMATO_RTF}) {
+            PaginaDocumento pagina = pagina_vecchio_tipo();
+            const std::string scritto = office::forms::dati_documento(d, pagina, formato);
+            office::forms::DocumentoTesto riletto;
+            const auto letto = office::forms::carica_dati(scritto, formato, riletto, pagina);
+            ASSERT_EQ(letto.errore, nullptr);
+            EXPECT_TRUE(letto.non_letti.empty());
+            ASSERT_EQ(voci(riletto), prima) << "documento " << n << ", tipo " << formato << "\n" << scritto;
+        }
+    }
+}
+
+// Pages of lists nested at random, as another program writes them: <ol> and <ul>, a list's "start", an item's
+// "value" (on a bulleted one too, where it numbers nothing), empty items, some with Qt's mark of an empty
+// paragraph, some holding a list. The window shows each item at its level with the number a browser gives it, and
+// every kind "Salva" writes reads back the same.
+TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind) {
+    std::mt19937 caso(1482);
+    constexpr long numeri[] = {0, 1, 3, 9, 40, 32766};
+    for (int n = 0; n < 300; ++n) {
+        std::string html;
+        std::vector<Voce> attese;
+        int voce = 0;
+        std::function<void(int)> elenco = [&](int livello) {
+            const bool numerato = caso() % 3 != 0;
+            html += numerato ? "<ol" : "<ul";
+            long numero = 1;
+            if (caso() % 4 == 0) {
+                const long inizio = numeri[caso() % std::size(numeri)];
+                html += " start=\"" + std::to_string(inizio) + "\"";
+                if (numerato) numero = inizio;
+            }
+            html += ">";
+            for (int k = 1 + static_cast<int>(caso() % 4); k > 0; --k) {
+                html += "<li";
+                if (caso() % 5 == 0) {
+                    const long valore = numeri[caso() % std::size(numeri)];
+                    html += " value=\"" + std::to_string(valore) + "\"";
+                    if (numerato) numero = valore;
+                }
+                const bool vuota = caso() % 4 == 0;
+                if (vuota && caso() % 2) html += " style=\"-qt-paragraph-type:empty;\"";
+                const QString testo = vuota ? QString() : QString("v%1").arg(voce++);
+                html += ">" + (vuota ? std::string("<br />") : testo.toStdString());
+                attese.push_back({livello, numerato ? QString("%1.").arg(numero++) : QString("*"), testo});
+                if (livello < 4 && caso() % 3 == 0) elenco(livello + 1);
+                html += "</li>";
+            }
+            html += numerato ? "</ol>" : "</ul>";
+        };
+        for (int parti = 1 + static_cast<int>(caso() % 3); parti > 0; --parti) {
+            if (caso() % 2) {
+                html += "<p>p" + std::to_string(parti) + "</p>";
+                attese.push_back({0, "", QString("p%1").arg(parti)});
+            }
+            elenco(1);
+        }
+        const std::string p = cartella + "casuale.html";
+        std::ofstream(p, std::ios::trunc) << html;
+        ASSERT_EQ(apri_file(p), "") << html;
+        std::vector<Voce> lette = voci(doc());
+        for (Voce& v : lette)
+            if (v.etichetta == "\u2022" || v.etichetta == "\u25e6" || v.etichetta == "\u25aa") v.etichetta = "*";
+        ASSERT_EQ(lette, attese) << html;
+        const std::vector<Voce> prima = voci(doc());
+        for (int formato : {FORMATO_AQW, FORMATO_HTML, FORMATO_RTF}) {
+            PaginaDocumento pagina = pagina_vecchio_tipo();
+            office::forms::DocumentoTesto riletto;
+            ASSERT_EQ(office::forms::carica_dati(office::forms::dati_documento(doc(), pagina, formato), formato,
+                                                 riletto, pagina).errore, nullptr);
+            ASSERT_EQ(voci(riletto), prima) << "tipo " << formato << "\n" << html;
+        }
+    }
+}
+
+// Paragraphs put in lists as the window holds them: each with the list it is an item of (-1 for none), a list made at
+// its first item with its format.
+struct Riga {
+    int elenco;
+    QString testo;
+};
+
+QTextListFormat formato_elenco(QTextListFormat::Style stile, int livello, int inizio = 1) {
+    QTextListFormat lf;
+    lf.setStyle(stile);
+    lf.setIndent(livello);
+    if (inizio != 1) lf.setProperty(office::forms::INIZIO_ELENCO, inizio);
+    return lf;
+}
+
+void componi(QTextDocument& d, const std::vector<QTextListFormat>& formati, const std::vector<Riga>& righe) {
+    QTextCursor c(&d);
+    std::map<int, QTextList*> elenchi;
+    for (std::size_t k = 0; k < righe.size(); ++k) {
+        if (k) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        c.insertText(righe[k].testo);
+        const int e = righe[k].elenco;
+        if (e < 0) continue;
+        if (elenchi.count(e)) elenchi[e]->add(c.block());
+        else elenchi[e] = c.createList(formati.at(static_cast<std::size_t>(e)));
+    }
+}
+
+// Empty list items, written by "Salva" as HTML and .aqw with Qt's mark of an empty paragraph, come back as they
+// were in every kind: one holding a list keeps that list a level below and its own numbers, one that starts the
+// text stays in its list, alone in it or not, also where the text is copied before it is written (a list going on
+// after a paragraph, a line break ending a paragraph). The page "Salva" wrote for such an item reads, as a browser
+// reads it, like the same page with a word in the item.
+TEST_F(DocumentoHtml, EmptyItemsKeepTheirListsAndLevelsInEveryKind) {
+    const std::vector<QTextListFormat> formati = {formato_elenco(QTextListFormat::ListDisc, 1),
+                                                  formato_elenco(QTextListFormat::ListCircle, 2),
+                                                  formato_elenco(QTextListFormat::ListDecimal, 1),
+                                                  formato_elenco(QTextListFormat::ListLowerAlpha, 2),
+                                                  formato_elenco(QTextListFormat::ListLowerRoman, 3)};
+    const QString a_capo(QChar::LineSeparator);
+    const std::map<std::string, std::vector<Riga>> casi = {
+        {"vuota con sottoelenco", {{0, ""}, {1, "b"}, {-1, "dopo"}}},
+        {"vuota con sottoelenco e voci dopo", {{-1, "prima"}, {2, ""}, {3, "b"}, {3, "c"}, {2, "d"}, {-1, "dopo"}}},
+        {"vuote a ogni livello", {{-1, "prima"}, {2, "a"}, {3, ""}, {4, ""}, {4, "c"}, {3, "d"}, {2, ""}}},
+        {"prima vuota, elenco dopo un paragrafo", {{2, ""}, {-1, "x"}, {2, "y"}}},
+        {"prima vuota e sola, a capo finale", {{2, ""}, {-1, "fine" + a_capo}}},
+        {"prima vuota con sottoelenco, a capo finale", {{2, ""}, {3, "b"}, {2, "c" + a_capo}}},
+    };
+    for (const auto& [nome, righe] : casi) {
+        SCOPED_TRACE(nome);
+        f->VisualWriter1->clear();
+        componi(doc(), formati, righe);
+        const std::vector<Voce> prima = voci(doc());
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string p = cartella + "vuote" + estensione;
+            ASSERT_EQ(salva_file(p), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(p), "");
+            EXPECT_EQ(voci(doc()), prima);
+            f->VisualWriter1->clear();
+            componi(doc(), formati, righe);
+        }
+    }
+    const std::string vuota = cartella + "vuota.html", piena = cartella + "piena.html";
+    std::ofstream(vuota) << "<ul><li style=\"-qt-paragraph-type:empty;\"><br /><ul><li>b</li></ul></li></ul><p>dopo</p>";
+    std::ofstream(piena) << "<ul><li>a<ul><li>b</li></ul></li></ul><p>dopo</p>";
+    ASSERT_EQ(apri_file(piena), "");
+    std::vector<Voce> attese = voci(doc());
+    ASSERT_EQ(attese.size(), 3u);
+    attese[0].testo.clear();
+    ASSERT_EQ(apri_file(vuota), "");
+    EXPECT_EQ(voci(doc()), attese);
+}
+
+// A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
+// as a list of its own from the number it reached, which every kind reads back as the window showed it.
+TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
+    std::vector<Riga> righe;
+    for (int k = 0; k < 14; ++k) righe.push_back({k == 9 ? -1 : 0, QString("Fattura %1").arg(k)});
+    const std::vector<QTextListFormat> formati = {formato_elenco(QTextListFormat::ListDecimal, 1, 32760)};
+    componi(doc(), formati, righe);
+    const std::vector<Voce> prima = voci(doc());
+    ASSERT_EQ(prima[10].etichetta, "32769.");
+    ASSERT_EQ(prima[13].etichetta, "32772.");
+    for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+        SCOPED_TRACE(estensione);
+        const std::string p = cartella + "lungo" + estensione;
+        ASSERT_EQ(salva_file(p), "");
+        f->VisualWriter1->clear();
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(voci(doc()), prima);
+        f->VisualWriter1->clear();
+        componi(doc(), formati, righe);
+    }
+}
+
+// A list's numbers as a browser reads them, "start" for the list and "value" for an item and those after it: the
+// window shows them, and names those it cannot hold (from 0 to 65535), taking the nearer of the two.
+TEST_F(DocumentoHtml, ItemValuesNumberAsInABrowserAndNumbersOutsideTheLimitsAreNamed) {
+    const std::string nominato = "1 numero di elenco fuori dai limiti (da 0 a 65535)";
+    struct Caso {
+        const char* html;
+        std::vector<const char*> etichette;
+        std::string nominati;
+    } casi[] = {
+        {"<ol><li value=\"5\">a</li><li>b</li><li value=\"20\">c</li><li>d</li></ol>", {"5.", "6.", "20.", "21."}, ""},
+        {"<ol start=\"3\"><li>a</li><li value=\" +2x\">b</li><li value=\"x\">c</li></ol>", {"3.", "2.", "3."}, ""},
+        {"<ol type=\"a\"><li>a</li><li value=\"4\">b<ol><li value=\"9\">c</li></ol></li><li>d</li></ol>",
+         {"a.", "d.", "9.", "e."}, ""},
+        {"<ul><li value=\"7\">a</li></ul><ol><li value=\"0\">b</li></ol>", {"\u2022", "0."}, ""},
+        {"<ol start=\"65535\"><li>a</li><li>b</li></ol>", {"65535.", "65536."}, ""},
+        {"<ol start=\"70000\"><li>a</li></ol>", {"65535."}, nominato},
+        {"<ol><li>a</li><li value=\"-2\">b</li></ol>", {"1.", "0."}, nominato},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.html);
+        const std::string p = cartella + "valori.html";
+        std::ofstream(p, std::ios::trunc) << c.html;
+        EXPECT_EQ(apri_file(p), c.nominati.empty() ? ""
+                                                   : "Il file " + p + " contiene " + c.nominati +
+                                                         ", che BrixoWrite non mostra: salvandolo andranno persi.");
+        std::vector<std::string> etichette;
+        for (const Voce& v : voci(doc())) etichette.push_back(v.etichetta.toStdString());
+        EXPECT_EQ(etichette, std::vector<std::string>(c.etichette.begin(), c.etichette.end()));
+    }
+}
+
+// Writer's list whose items start again from 5 and from 20 (its HTML's <li value>), then a total Writer puts on a
+// new page (its RTF's "\pagebb"): each item with the label Writer shows in its reading of the same file, the total
+// on a new page, and so again from every kind "Salva" writes. Writer's own RTF keeps no item's number: it reads as
+// Writer reads it.
+TEST_F(DocumentoHtml, WriterItemNumbersAndPageBreakComeBackFromEveryKind) {
+    const std::vector<Voce> attese = {
+        {0, "", "Fatture da incassare"}, {1, "5.", "Cinque 500,00"},      {1, "6.", "Sei 600,00"},
+        {2, "a.", "Acconto 100,00"},     {1, "7.", "Sette 700,00"},       {1, "20.", "Venti 2.000,00"},
+        {1, "21.", "Ventuno 2.100,00"},  {0, "", "Totale 5.900,00"}};
+    auto pagine = [this] {
+        std::vector<bool> r;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next())
+            r.push_back(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        return r;
+    };
+    const std::vector<bool> nuova_pagina = {false, false, false, false, false, false, false, true};
+    for (const auto& [nome, testo] : {std::pair{"numeri.html", "numeri_html.txt"}, std::pair{"numeri.rtf", "numeri_rtf.txt"}}) {
+        SCOPED_TRACE(nome);
+        const std::string p = cartella + nome;
+        fs::copy_file(DATI / nome, p, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(parole_con_punti(doc()), parole(testo_file(DATI / testo)));
+        if (std::string(nome).ends_with(".html")) {
+            EXPECT_EQ(voci(doc()), attese);
+        }
+        EXPECT_EQ(pagine(), nuova_pagina);
+        const std::vector<Voce> prima = voci(doc());
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "numeri_salvati" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), prima);
+            EXPECT_EQ(pagine(), nuova_pagina);
+            ASSERT_EQ(apri_file(p), "");
+        }
     }
 }
 

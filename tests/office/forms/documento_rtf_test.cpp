@@ -649,6 +649,59 @@ TEST_F(DocumentoRtfLibreOffice, ListsReachWriterWithTheirLabels) {
     }
 }
 
+// Lists with an empty first item holding a list, a list going on past 32767 after a paragraph inside it, and
+// Writer's items from 5 and 20 with its total on a new page, each opened and saved by us as RTF and as HTML: Writer
+// shows every item with the window's label, an empty one with its label alone, and the total on a new page.
+TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWindowShowsThem) {
+    if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
+    // The window's lines as Writer writes the text: each item's label before its words.
+    auto righe = [this] {
+        std::vector<std::string> r;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) {
+            QStringList w = b.text().split(' ', Qt::SkipEmptyParts);
+            if (b.textList()) w.prepend(office::forms::etichetta_voce(b));
+            if (!w.isEmpty()) r.push_back(w.join(' ').toStdString());
+        }
+        return r;
+    };
+    auto di_writer = [](const QString& testo) {
+        std::vector<std::string> r;
+        for (const QStringList& w : parole(testo)) r.push_back(w.join(' ').toStdString());
+        return r;
+    };
+    const std::string vuota = cartella + "vuota.html", lungo = cartella + "lungo.html", numeri = cartella + "numeri.html";
+    std::ofstream(vuota) << "<ol><li><br><ol type=\"a\"><li>Acconto 100,00</li></ol></li><li>Saldo 200,00</li></ol>"
+                            "<p>Totale 300,00</p>";
+    std::ofstream(lungo) << "<ol start=\"32766\"><li>Uno 1,00</li><li>Due 2,00</li><p>Nota</p><li>Tre 3,00</li>"
+                            "<li>Quattro 4,00</li></ol>";
+    fs::copy_file(fs::path(DATI_DOCUMENTI) / "numeri.html", numeri);
+    for (const std::string& p : {numeri, vuota, lungo}) {
+        SCOPED_TRACE(p);
+        apri_file(p);
+        const auto nostre = righe();
+        ASSERT_FALSE(nostre.empty());
+        for (const char* nome : {"nostro.rtf", "nostro.htm"}) {
+            SCOPED_TRACE(nome);
+            ASSERT_TRUE(f->salva_in(cartella + nome));
+            fs::remove_all(cartella + "testo");
+            fs::remove_all(cartella + "pagine");
+            ASSERT_TRUE(converti(cartella + nome, "txt:Text (encoded):UTF8", cartella + "testo"));
+            std::ifstream in(cartella + "testo/nostro.txt", std::ios::binary);
+            EXPECT_EQ(di_writer(QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF))),
+                      nostre);
+            if (p != numeri) continue;
+            ASSERT_TRUE(converti(cartella + nome, "html:HTML (StarWriter)", cartella + "pagine"));
+            std::ifstream h(cartella + "pagine/nostro.html", std::ios::binary);
+            const std::string html(std::istreambuf_iterator<char>(h), {});
+            std::size_t pagine = 0;
+            for (std::size_t k = html.find("page-break-before: always"); k != std::string::npos;
+                 k = html.find("page-break-before: always", k + 1))
+                ++pagine;
+            EXPECT_EQ(pagine, 1u);
+        }
+    }
+}
+
 // Writer reads a cell across rows of our RTF and HTML across them, the cells under it in their columns, though its
 // first paragraph is empty; its RTF and HTML of them read back so.
 TEST_F(DocumentoRtfLibreOffice, CellsAcrossRowsComeBackAcrossThemThroughWriter) {

@@ -553,7 +553,8 @@ private:
     bool posto_ = false;
 };
 
-// A workbook within the sheet's limits that the memory left cannot hold: "Apri" says so and the sheet stays.
+// A workbook within the sheet's limits that the memory left cannot hold: "Apri" says so, with what to do, and the
+// sheet stays.
 TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not run under a data limit";
@@ -593,7 +594,9 @@ TEST_F(SheetForms, AWorkbookPastTheMemoryLeftIsSaidAndTheSheetStays) {
     ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
     EXPECT_EQ(amb.messaggi.chiamate[0].prompt, "Cancellare il foglio Foglio1");
     EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
-              "Impossibile aprire il file " + grande + ": il file è troppo grande per la memoria disponibile");
+              "Impossibile aprire il file " + grande +
+                  ": il file è troppo grande per la memoria disponibile: dividerne i dati in più file e aprirli "
+                  "uno alla volta");
     EXPECT_EQ(f->sheet().testo(1, 1), "resta");
     EXPECT_EQ(f->sheet().ultima_riga(), 1);
     // Within the limits: with the memory back it reads.
@@ -1005,6 +1008,133 @@ TEST_F(SheetForms, OpenAsksForWhatTheCsvFileLeavesOpen) {
     EXPECT_FALSE(chiesto);
     EXPECT_EQ(f->sheet().valore(2, 2).numero, 1.125);
     EXPECT_EQ(f->sheet().valore(3, 2).numero, 1234.5);
+}
+
+Qt::CursorShape puntatore() {
+    const QCursor* c = QApplication::overrideCursor();
+    return c ? c->shape() : Qt::ArrowCursor;
+}
+
+// The pointer each time the import window gets a part as it is made, before it shows: after the file was
+// weighed.
+class PuntatoreImportazione : public QObject {
+public:
+    std::vector<Qt::CursorShape> visti;
+    PuntatoreImportazione() { qApp->installEventFilter(this); }
+    ~PuntatoreImportazione() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* importa = qobject_cast<ImportaTesto*>(o);
+        if (e->type() == QEvent::ChildAdded && importa && !importa->isVisible()) visti.push_back(puntatore());
+        return false;
+    }
+};
+
+bool tutte_attese(const std::vector<Qt::CursorShape>& v) {
+    return !v.empty() &&
+           std::all_of(v.begin(), v.end(), [](Qt::CursorShape s) { return s == Qt::WaitCursor; });
+}
+
+// "Apri" works under the hourglass: while it weighs a CSV file and makes the import window, and while it reads
+// the file as chosen and shows it. In the import window, where the user chooses, the pointer is back, with the
+// hourglass again only while a set chosen there is weighed. A workbook is read and shown under it too.
+TEST_F(SheetForms, OpeningWorksUnderTheHourglassAndTheImportWindowHasThePointer) {
+    Foglio* f = apri();
+    std::vector<Qt::CursorShape> mostrando;  // as the grid shows what was read
+    const auto registra = [&] { mostrando.push_back(puntatore()); };
+    QObject::connect(f->modello(), &QAbstractItemModel::modelReset, f, registra);
+    QObject::connect(f->modello(), &QAbstractItemModel::dataChanged, f, registra);
+
+    const std::string dubbio = amb.dir.dir() + "dubbio.csv";
+    std::ofstream(dubbio) << "Voce;Tasso\nSconto;1.125\n";
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(dubbio); };
+    PuntatoreImportazione importazione;
+    Qt::CursorShape nella_finestra = Qt::BusyCursor, tornato = Qt::BusyCursor;
+    std::vector<Qt::CursorShape> pesando;
+    test::quando_modale(f, [&](QWidget* m) {
+        auto* d = qobject_cast<ImportaTesto*>(m);
+        ASSERT_NE(d, nullptr);
+        nella_finestra = puntatore();
+        QTest::keyClick(m, Qt::Key_C, Qt::AltModifier);
+        const auto c = QObject::connect(d->anteprima->model(), &QAbstractItemModel::modelReset, d,
+                                        [&] { pesando.push_back(puntatore()); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // UTF-16, not weighed yet
+        QObject::disconnect(c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // back to UTF-8, weighed already
+        tornato = puntatore();
+        mostrando.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    f->pulsante("p2")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(f->sheet().testo(2, 1), "Sconto");
+    EXPECT_TRUE(tutte_attese(importazione.visti));
+    EXPECT_EQ(nella_finestra, Qt::ArrowCursor);
+    EXPECT_TRUE(tutte_attese(pesando));
+    EXPECT_EQ(tornato, Qt::ArrowCursor);
+    EXPECT_TRUE(tutte_attese(mostrando));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const std::string cartella = amb.dir.dir() + "tre_fogli.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "tre_fogli.xlsx", cartella);
+    Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(cartella); };
+    mostrando.clear();
+    f->pulsante("p2")->trigger();
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(f->schede->count(), 3);
+    EXPECT_TRUE(tutte_attese(mostrando));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A file "Apri" refuses says what the bookkeeper can do: a CSV file past the sheet's limits, refused before the
+// import window where its separator is settled (no choice there could bring it within them) and after it where
+// the user chose the separator; a workbook whose formula reads another sheet. The sheet stays as it was.
+TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
+    Foglio* f = apri();
+    auto righe = [](std::size_t n, const std::string& riga) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += riga;
+        return s;
+    };
+    const std::size_t coppie = MASSIMO_CELLE_LETTE / 2;
+    const std::string fuori_limiti =
+        "dividerne i dati in più file, ciascuno entro questi limiti, e aprirli uno alla volta";
+    struct Caso {
+        std::string file, dati;
+        bool finestra;
+        std::string cosa_fare;
+    };
+    const std::string altro_foglio = amb.dir.dir() + "altro_foglio.xlsx";
+    fs::copy_file(CARTELLA_FOGLI "altro_foglio.xlsx", altro_foglio);
+    for (const Caso& c : {// the set open (Windows-1252's "à"), the separator settled
+                          Caso{amb.dir.dir() + "accenti.csv", "Citt\xE0;Importo\n" + righe(coppie, "1;2\n"),
+                               false, fuori_limiti},
+                          // "," splits every record alike, the ";" of the first one a text's: the separator open
+                          Caso{amb.dir.dir() + "separatore.csv", "Voce;tipo,importo\n" + righe(coppie, "1,2\n"),
+                               true, fuori_limiti},
+                          Caso{altro_foglio, "", false,
+                               "nel programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
+                               "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che legge"}}) {
+        SCOPED_TRACE(c.file);
+        if (!c.dati.empty()) std::ofstream(c.file, std::ios::binary) << c.dati;
+        Foglio::dialoghi().apri = [&](QWidget*) { return QString::fromStdString(c.file); };
+        digita(f, 1, 1, "resta");
+        f->modificato = 0;
+        amb.messaggi.azzera();
+        int finestre = 0;
+        QObject attesa_finestra;  // takes its wait for the import window with it
+        test::quando_modale(&attesa_finestra, [&](QWidget*) {
+            ++finestre;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        f->pulsante("p2")->trigger();
+        EXPECT_EQ(finestre, c.finestra ? 1 : 0);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        const std::string& detto = amb.messaggi.chiamate[0].prompt;
+        EXPECT_EQ(detto.rfind("Impossibile aprire il file " + c.file + ": ", 0), 0u) << detto;
+        EXPECT_NE(detto.find(c.cosa_fare), std::string::npos) << detto;
+        EXPECT_EQ(f->sheet().testo(1, 1), "resta");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 std::string contenuto_file(const std::string& file) {

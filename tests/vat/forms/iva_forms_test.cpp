@@ -37,6 +37,7 @@
 #include "vat/stampa_registri.h"
 #include "vat/stampe_per_sempre.h"
 #include "core/forms/anteprima.h"
+#include "support/istanza.h"
 #include "support/processi.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
@@ -108,39 +109,87 @@ TEST_F(VatForms, RtivaRefusesADuplicateThenSavesTheRowsAsShown) {
     EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
 }
 
-// A code the postings use, typed over by a slip ("22" turned into "Ri") beside a code no posting uses: Alt+R asks,
-// naming the registers that use it; No (the default) puts the code back and writes nothing, Yes saves the rows.
-TEST_F(VatForms, RtivaAsksBeforeChangingACodeThePostingsUse) {
+// A code the postings use, typed over ("22" turned into "Ri") or emptied, beside a code no posting uses: Alt+R
+// refuses before any question, naming the registers that use it and what to do; the code is shown again, the
+// focus on it, and nothing is written.
+TEST_F(VatForms, RtivaRefusesRenamingOrEmptyingACodeThePostingsUse) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     registri.vendita("03", "22", 100, 22, "1");
     registri.acquisto("04", "22", 50, 11, "1");
     const std::string prima = civa();
-    for (int risposta : {core::RISPOSTA_NO, core::RISPOSTA_SI}) {
-        SCOPED_TRACE(risposta);
+    const std::string usato = "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro "
+                              "iva vendite e 1 riga del registro iva acquisti): non si può ";
+    const std::string coda = ", perché quei documenti sono stati registrati con questo codice. Per i nuovi documenti "
+                             "inserire un nuovo codice iva.";
+    for (const char* nuovo : {"Ri", ""}) {
+        SCOPED_TRACE(nuovo);
         apri_modale<rtiva>("e1", [&](rtiva* f) {
-            for (auto [riga, codice] : {std::pair{1, "11"}, std::pair{0, "Ri"}}) {
+            for (auto [riga, codice] : {std::pair{1, "11"}, std::pair{0, nuovo}}) {
                 f->Text1[riga]->setFocus(Qt::TabFocusReason);
                 f->Text1[riga]->selectAll();
-                QTest::keyClicks(f->Text1[riga], codice);
+                if (*codice)
+                    QTest::keyClicks(f->Text1[riga], codice);
+                else
+                    QTest::keyClick(f->Text1[riga], Qt::Key_Delete);
             }
             amb.messaggi.azzera();
-            amb.messaggi.risposte = {risposta};
+            amb.messaggi.risposte = {core::RISPOSTA_SI};
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
             ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
             EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
-                      "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva "
-                      "vendite e 1 riga del registro iva acquisti): cambiarlo in Ri?");
-            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
-            if (risposta == core::RISPOSTA_SI) return;
+                      usato + (*nuovo ? "cambiare in Ri" : "togliere dalla tabella") + coda);
+            EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
             EXPECT_EQ(civa(), prima);
             EXPECT_TRUE(f->isVisible());
             EXPECT_EQ(f->Text1[0]->text(), "22");
             EXPECT_EQ(QApplication::focusWidget(), f->Text1[0]);
         });
     }
-    EXPECT_FALSE(cerca_codice(ctx, "22"));
-    EXPECT_EQ(cerca_codice(ctx, "Ri")->descrizione, "Ordinaria 22%");
-    EXPECT_TRUE(cerca_codice(ctx, "11"));
+    EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
+    EXPECT_FALSE(cerca_codice(ctx, "Ri"));
+}
+
+// Two PCs: this one opens the table; the other adds code 23, registers a sale with it and gives I4 the rate 4,5.
+// Alt+R here is refused before any question, naming both codes and what to do, and writes nothing: neither code 23
+// goes nor I4's rate is put back. Opened again, the window shows the table as the other PC left it.
+TEST_F(VatForms, RtivaOpenedBeforeAnotherPcSavedTheTableRefusesToUndoItsChange) {
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        ASSERT_EQ(f->Text1[16]->text(), "I4");
+        ASSERT_EQ(f->Text1[17]->text(), "");
+        {
+            test::IstanzaProva altro(amb.dir.dir());
+            core::MessaggiRegistrati messaggi;
+            altro.ctx.messaggi = &messaggi;
+            ASSERT_EQ(altro.scegli(test::NOME_ROSSI, anno), 0) << messaggi.tutto();
+            TabellaIva t = carica_tabella(altro.ctx);
+            t[17] = test::riga("23", "23", false, "Aliquota 23%");
+            t[16].aliquota = *Valuta::da_testo("4,5");
+            ASSERT_EQ(registra_tabella(altro.ctx, t), EsitoTabella::Registrata) << messaggi.tutto();
+            test::Registri{altro.ctx}.vendita("02", "23", 1000, 230, "1");
+        }
+        const std::string dopo = civa();
+        f->text4[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->text4[1], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->text4[1], "Ridotta");
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_SI, core::RISPOSTA_SI};
+        QTest::keyClick(f->text4[1], Qt::Key_R, Qt::AltModifier);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Dopo l'apertura di questa finestra un altro utente ha cambiato nella tabella i codici iva I4 e 23: "
+                  "la tabella non è stata registrata, per non disfare quel cambiamento. Chiudere la finestra e aprirla "
+                  "di nuovo, poi ripetere le modifiche.");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
+        EXPECT_EQ(civa(), dopo);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->text4[1]->text(), "Ridotta");  // as typed, to be typed again
+    });
+    EXPECT_EQ(cerca_codice(ctx, "23")->aliquota, 23);
+    EXPECT_EQ(cerca_codice(ctx, "I4")->aliquota, 4.5);
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        EXPECT_EQ(f->Text1[17]->text(), "23");
+        EXPECT_EQ(f->text2[16]->text(), "4,5");
+    });
 }
 
 // A new rate or non-deductible share for a code the postings use is refused before any question, naming where the
@@ -221,8 +270,8 @@ TEST_F(VatForms, RtivaRefusesANewRateOrShareOfACodeInUseAndAsksBeforeANewDescrip
     EXPECT_EQ(cerca_codice(ctx, "10")->descrizione, "Esente art.10");
 }
 
-// The table serves every company: a code only another company's year uses is asked about, naming that company and
-// year; once that year's file cannot be read, the save is refused, saying so, and the table stays as it was.
+// The table serves every company: a code only another company's year uses is refused a new name, naming that
+// company and year; once that year's file cannot be read, the save is refused, saying so, and the table stays as it was.
 TEST_F(VatForms, RtivaCountsTheCodesOfEveryCompanyAndRefusesWhenAYearCannotBeRead) {
     ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
     auto bianchi = companies::crea_azienda(ctx, {"Bianchi Spa", "Via Po 2", "Torino", "01234567890", "2023"});
@@ -258,8 +307,9 @@ TEST_F(VatForms, RtivaCountsTheCodesOfEveryCompanyAndRefusesWhenAYearCannotBeRea
         ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
         EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
                   "Il codice iva 10 è usato nelle registrazioni di Bianchi Spa del 2023 (1 riga del registro dei "
-                  "corrispettivi): cambiarlo in 11?");
-        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+                  "corrispettivi): non si può cambiare in 11, perché quei documenti sono stati registrati con questo "
+                  "codice. Per i nuovi documenti inserire un nuovo codice iva.");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_ATTENZIONE);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(civa(), prima);
     });

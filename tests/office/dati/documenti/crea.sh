@@ -23,6 +23,10 @@
 # elenchi.fodt, written here by hand: a numbered list nested 1-2-3-2 and back ("1.", "a.", "i.", "b.", "2."), a list
 # starting at 3 after a paragraph, a bulleted one; converted by Writer to RTF (elenchi.rtf) and HTML (elenchi.html),
 # with Writer's reading of it as text (elenchi.txt, each item after its label).
+# numeri.fodt, written here by hand: a numbered list whose first item starts it again from 5 ("5.", "6.", a nested
+# "a.", "7."), an item from 20 ("20.", "21."), then a paragraph that starts a new page; converted by Writer to HTML
+# (numeri.html, the items from 5 and 20 as <li value>) and RTF (numeri.rtf, its page break as "\pagebb"), with
+# Writer's reading of each as text (numeri_html.txt, numeri_rtf.txt: Writer's own RTF keeps no item's number).
 # celle.fodt, written here by hand: a 3x3 table whose first and last cells span two rows, the first holding an
 # empty paragraph, the last two paragraphs, its cells lined and transparent as Writer's own tables; converted by
 # Writer to HTML (celle.html) and to RTF (celle.rtf).
@@ -327,6 +331,46 @@ FODT
 rm -f celle.html celle.rtf
 converti html . celle.fodt
 converti rtf . celle.fodt
+cat > numeri.fodt <<'FODT'
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:paragraph-properties fo:break-before="page"/>
+  </style:style>
+  <text:list-style style:name="L1">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1"/>
+   <text:list-level-style-number text:level="2" style:num-suffix="." style:num-format="a"/>
+  </text:list-style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p>Fatture da incassare</text:p>
+   <text:list text:style-name="L1">
+    <text:list-item text:start-value="5"><text:p>Cinque 500,00</text:p></text:list-item>
+    <text:list-item><text:p>Sei 600,00</text:p>
+     <text:list><text:list-item><text:p>Acconto 100,00</text:p></text:list-item></text:list>
+    </text:list-item>
+    <text:list-item><text:p>Sette 700,00</text:p></text:list-item>
+    <text:list-item text:start-value="20"><text:p>Venti 2.000,00</text:p></text:list-item>
+    <text:list-item><text:p>Ventuno 2.100,00</text:p></text:list-item>
+   </text:list>
+   <text:p text:style-name="P1">Totale 5.900,00</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+FODT
+rm -f numeri.html numeri.rtf numeri_html.txt numeri_rtf.txt
+converti html . numeri.fodt
+converti rtf . numeri.fodt
+converti "txt:Text (encoded):UTF8" "$PROFILO/numeri_html" numeri.html
+mv "$PROFILO/numeri_html/numeri.txt" numeri_html.txt
+converti "txt:Text (encoded):UTF8" "$PROFILO/numeri_rtf" numeri.rtf
+mv "$PROFILO/numeri_rtf/numeri.txt" numeri_rtf.txt
 ls -l celle.html celle.rtf scheda.html scheda_html_* scheda_incorporata.html scheda.docx commenti.html commenti_html.txt attributi.txt \
   minore.txt lettera_writer.html lettera_writer.txt conti.html conti_html.txt conti.rtf conti_rtf.txt \
-  elenchi.rtf elenchi.html elenchi.txt
+  elenchi.rtf elenchi.html elenchi.txt numeri.html numeri.rtf numeri_html.txt numeri_rtf.txt
