@@ -804,15 +804,23 @@ private:
     }
     // Table `t` saved as its window saves it: a new rate or share of a code in use refused by the save before
     // anything is asked, any other change of one asked about, then written.
-    Riuscita salva_tabella(const vat::TabellaIva& t, core::Contesto* altrove = nullptr) {
+    // `aperta`: the table as the window read it when it opened (by default, as it stands now), on `altrove`'s PC.
+    Riuscita salva_tabella(const vat::TabellaIva& t, core::Contesto* altrove = nullptr,
+                           const vat::TabellaIva* aperta = nullptr) {
         core::Contesto& c = altrove ? *altrove : ctx();
-        const auto cambiati = vat::codici_in_uso_cambiati(c, t);
-        if (!cambiati) return Riuscita::Rifiutato;
-        if (!vat::cambio_rifiutato(*cambiati))
-            for (const vat::CodiceCambiato& x : *cambiati)
-                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-                    return Riuscita::Rifiutato;
-        return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+        const vat::TabellaIva letta = aperta ? *aperta : vat::carica_tabella(c);
+        const auto cambiate = vat::codici_cambiati_altrove(c, letta, t);
+        if (!cambiate) return Riuscita::Rifiutato;
+        if (cambiate->empty()) {
+            const auto cambiati = vat::codici_in_uso_cambiati(c, t);
+            if (!cambiati) return Riuscita::Rifiutato;
+            if (!vat::cambio_rifiutato(*cambiati))
+                for (const vat::CodiceCambiato& x : *cambiati)
+                    if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                        return Riuscita::Rifiutato;
+        }
+        return vat::registra_tabella(c, t, letta) == vat::EsitoTabella::Registrata ? Riuscita::Fatto
+                                                                                  : Riuscita::Rifiutato;
     }
 
     // Whether code `codice` is non-deductible in the table as it stands.
@@ -2166,7 +2174,8 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             // The table's window open on the other PC; this PC enters a code and registers a purchase with it; the
             // other PC then saves what its window shows, a description changed.
             core::Contesto& b = altro().ctx;
-            vat::TabellaIva vista = vat::carica_tabella(b);
+            const vat::TabellaIva aperta = vat::carica_tabella(b);
+            vat::TabellaIva vista = aperta;
             vat::TabellaIva t = vat::carica_tabella(c);
             const auto libera =
                 std::find_if(t.begin() + 1, t.end(), [](const vat::RigaTabella& x) { return x.codice.empty(); });
@@ -2184,7 +2193,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             detto += "; " + d;
             for (vat::RigaTabella& riga : vista)
                 if (vat::codice_piegato(riga.codice) == "22") riga.descrizione = "Ordinaria 22%";
-            const Riuscita altrove = salva_tabella(vista, &b);
+            const Riuscita altrove = salva_tabella(vista, &b, &aperta);
             detto += std::string("; l'altra postazione registra la tabella aperta prima") +
                      (altrove == Riuscita::Fatto ? "" : " (rifiutata)");
             return r;
@@ -2295,7 +2304,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                                        std::find(inc.voci.begin(), inc.voci.end(), x.first.substr(3)) != inc.voci.end();
                             }))
                             continue;
-                        // A line that names an item: one that names none has nothing to lose.
+                        // A line whose item is the document's: a collection's own item takes nothing from it.
                         auto riferimento = [&](const std::string& k) {
                             core::File<core::RecMovContabile> mc;
                             core::RecMovContabile r;
@@ -2305,7 +2314,10 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                             return r.riferimento_partita;
                         };
                         for (const std::string& k : f.righe.at(n))
-                            if (f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k)) && !riferimento(k).empty()) {
+                            if (const std::string rif = riferimento(k);
+                                f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k)) &&
+                                rif.size() > f.conti.at(k).size() + 8 &&
+                                rif.compare(f.conti.at(k).size(), 8, prima.data_documento) == 0) {
                                 const journal::EsitoRiferimento e = journal::elimina_riferimenti(c, {k});
                                 detto = "toglie il riferimento partita della riga " + k + " del pagamento n. " + n;
                                 r = e == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;
