@@ -2242,10 +2242,16 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             switch (p.b % 5) {
                 case 0:
                 case 1: {
-                    // Its due dates as "Scadenzario" > "Variazione" lists them.
+                    // Its due dates as "Scadenzario" > "Variazione" lists them: its party's, of its number and date
+                    // (another supplier's purchase may share them).
+                    const auto intestatario = intestatari_.find((acquisti ? "A" : "V") +
+                                                                core::sezione_di(prima.registro_iva) + "/" +
+                                                                numero_registro);
+                    if (intestatario == intestatari_.end()) return Riuscita::Nulla;
                     std::vector<std::string> chiavi;
                     for (const auto& [k, x] : f.scadenze)
-                        if (k.starts_with(acquisti ? "sf/" : "sd/") && giorno_di(x.data_documento) == prima.data_documento &&
+                        if (k.starts_with(acquisti ? "sf/" : "sd/") && parte(x.parte) == intestatario->second &&
+                            giorno_di(x.data_documento) == prima.data_documento &&
                             (acquisti ? x.numero_documento == prima.numero_documento
                                       : std::atoi(x.numero_documento.c_str()) == std::atoi(prima.numero_documento.c_str())))
                             chiavi.push_back(k.substr(3));
