@@ -30,11 +30,13 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
 #include "companies/nuovo_anno.h"
+#include "duedates/registro.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
 #include "journal/libro_numerato.h"
 #include "journal/movimento_generico.h"
+#include "journal/riferimenti.h"
 #include "journal/revisione.h"
 #include "postings/acquisti.h"
 #include "postings/corrispettivi.h"
@@ -145,6 +147,11 @@ const char* nome_azione(Azione a) {
         case Azione::AnnoDopo: return "anno-dopo";
         case Azione::RiapriPagato: return "riapri-pagato";
         case Azione::CodiceNuovo: return "codice-nuovo";
+        case Azione::CodiceBattuto: return "codice-battuto";
+        case Azione::CodiceTolto: return "codice-tolto";
+        case Azione::TabellaAltrove: return "tabella-altrove";
+        case Azione::RivediCodice: return "rivedi-codice";
+        case Azione::ToccaPagato: return "tocca-pagato";
     }
     return "?";
 }
@@ -156,7 +163,8 @@ constexpr Azione TUTTE[] = {
     Azione::Chiusura,        Azione::Annulla,       Azione::RegistroAltrove, Azione::RistampaLiquidazione,
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
-    Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo};
+    Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo,      Azione::CodiceBattuto,
+    Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -599,8 +607,10 @@ public:
                                    std::string& detto, core::Contesto* altrove = nullptr);
     // Revises posting `numero` to the dates of `date`, on the other PC when `altrove` is given; a document's
     // description changed to `descrizione` when one is given.
+    // `codice`: the code every row of the document is given instead, its sums as they are.
     Riuscita rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                    core::Contesto* altrove = nullptr, const std::string& descrizione = {});
+                    core::Contesto* altrove = nullptr, const std::string& descrizione = {},
+                    const std::string& codice = {});
     Riuscita giornale(const std::string& dalla, const std::string& alla, const std::function<void()>& durante,
                       std::string& detto);
     Riuscita registro(bool acquisti, const std::string& sezione, std::string& detto,
@@ -694,6 +704,7 @@ public:
         Valuta iva;
         bool indetraibile = false, differita = false;
         std::string registrazione, documento;
+        std::string codice;  // folded, as the test typed it
     };
     // By document as the money checks name it ("A1/12", "V2/7", receipts by their settlement key).
     const std::map<std::string, Entrato>& entrati() const { return entrati_; }
@@ -718,6 +729,8 @@ public:
     const std::set<std::string>& liberate() const { return liberate_; }
     // What the program refused of what it had itself proposed, since the last call.
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
+    // What a save changed of a paid document's amounts or codes, since the last call: each a fault.
+    std::vector<std::string> pagati_cambiati() { return std::exchange(pagati_cambiati_, {}); }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
     // dates its word named.
     struct Detta {
@@ -773,6 +786,10 @@ private:
     // The code the instalment supplier's new documents take, and how many codes the year entered.
     std::string codice_rate_ = CODICE_VARIATO;
     int codici_nuovi_ = 0;
+    // The code the next document is typed with, as the bookkeeper typed it; empty: its kind's own.
+    std::string codice_battuto_;
+    int codici_altrove_ = 0;
+    std::vector<std::string> pagati_cambiati_;
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -787,25 +804,39 @@ private:
     }
     // Table `t` saved as its window saves it: a new rate or share of a code in use refused by the save before
     // anything is asked, any other change of one asked about, then written.
-    Riuscita salva_tabella(const vat::TabellaIva& t) {
-        core::Contesto& c = ctx();
-        const auto cambiati = vat::codici_in_uso_cambiati(c, t);
-        if (!cambiati) return Riuscita::Rifiutato;
-        if (!vat::cambio_rifiutato(*cambiati))
-            for (const vat::CodiceCambiato& x : *cambiati)
-                if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
-                    return Riuscita::Rifiutato;
-        return vat::registra_tabella(c, t) == vat::EsitoTabella::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+    // `aperta`: the table as the window read it when it opened (by default, as it stands now), on `altrove`'s PC.
+    Riuscita salva_tabella(const vat::TabellaIva& t, core::Contesto* altrove = nullptr,
+                           const vat::TabellaIva* aperta = nullptr) {
+        core::Contesto& c = altrove ? *altrove : ctx();
+        const vat::TabellaIva letta = aperta ? *aperta : vat::carica_tabella(c);
+        const auto cambiate = vat::codici_cambiati_altrove(c, letta, t);
+        if (!cambiate) return Riuscita::Rifiutato;
+        if (cambiate->empty()) {
+            const auto cambiati = vat::codici_in_uso_cambiati(c, t);
+            if (!cambiati) return Riuscita::Rifiutato;
+            if (!vat::cambio_rifiutato(*cambiati))
+                for (const vat::CodiceCambiato& x : *cambiati)
+                    if (c.messaggio(vat::domanda_codice_in_uso(x), core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+                        return Riuscita::Rifiutato;
+        }
+        return vat::registra_tabella(c, t, letta) == vat::EsitoTabella::Registrata ? Riuscita::Fatto
+                                                                                  : Riuscita::Rifiutato;
     }
 
+    // Whether code `codice` is non-deductible in the table as it stands.
+    static bool indetraibile(core::Contesto& c, const std::string& codice) {
+        for (const vat::RigaTabella& t : vat::carica_tabella(c))
+            if (!t.codice.empty() && vat::codice_piegato(t.codice) == vat::codice_piegato(codice))
+                return t.indetraibile;
+        return false;
+    }
     // Document `documento` entered as `e`, its deductibility that of code `codice` in the table as it stands.
     void entra(core::Contesto& c, const std::string& documento, std::pair<Entrato, std::string> x) {
         auto& [e, codice] = x;
         if (documento.empty()) return;
         if (e.lato == 'C') e.registrazione = e.documento;  // receipts keep their day alone
-        for (const vat::RigaTabella& t : vat::carica_tabella(c))
-            if (!t.codice.empty() && vat::codice_piegato(t.codice) == vat::codice_piegato(codice))
-                e.indetraibile = t.indetraibile;
+        e.codice = vat::codice_piegato(codice);
+        e.indetraibile = indetraibile(c, codice);
         entrati_[documento] = e;
     }
     // A revision of document `prima` saved as posting `numero`, as `nuovo`: the same document moved, its VAT
@@ -891,23 +922,23 @@ Valuta iva_delle_righe(const Righe& righe) {
 std::pair<Mondo::Entrato, std::string> entrato(const postings::DocumentoAcquisto& d) {
     const Valuta iva = iva_delle_righe(d.righe);
     return {{'A', d.tipo == postings::TipoAcquisto::NotaCredito ? -iva : iva, false, d.differita,
-             da_schermo(d.data_registrazione), da_schermo(d.data_documento)},
+             da_schermo(d.data_registrazione), da_schermo(d.data_documento), {}},
             d.righe[0].codiva};
 }
 std::pair<Mondo::Entrato, std::string> entrato(const postings::FatturaVendita& d) {
     return {{'V', iva_delle_righe(d.righe), false, d.differita, da_schermo(d.data_registrazione),
-             da_schermo(d.data_documento)},
+             da_schermo(d.data_documento), {}},
             d.righe[0].codiva};
 }
 std::pair<Mondo::Entrato, std::string> entrato(const postings::Corrispettivo& d) {
     return {{'C', iva_delle_righe(d.righe), false, false, da_schermo(d.data_registrazione),
-             da_schermo(d.data_documento)},
+             da_schermo(d.data_documento), {}},
             d.righe[0].codiva};
 }
 std::pair<Mondo::Entrato, std::string> entrato(const vat::RigaManuale& r) {
     static constexpr char lati[] = {'A', 'V', 'C'};
     return {{lati[static_cast<int>(r.registro)], r.imposta, false, r.differita, da_schermo(r.data_registrazione),
-             da_schermo(r.data_documento)},
+             da_schermo(r.data_documento), {}},
             r.codice_iva};
 }
 
@@ -1271,7 +1302,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
 }
 
 Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaData>& date, std::string& detto,
-                       core::Contesto* altrove, const std::string& descrizione) {
+                       core::Contesto* altrove, const std::string& descrizione, const std::string& codice) {
     core::Contesto& c = altrove ? *altrove : ctx();
     core::RecMovContabile prima;
     if (journal::prima_riga(c, numero, prima) != core::STATO_OK) return Riuscita::Nulla;
@@ -1294,7 +1325,13 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
     };
     detto = "rivedi n. " + numero + " (" + prima.tipo_documento + " del " + schermo(prima.data_registrazione) +
             ") al " + schermo(registrazione) + (documento != prima.data_documento ? ", documento del " + schermo(documento) : "") +
-            (descrizione.empty() ? "" : ", descrizione \"" + descrizione + "\"");
+            (descrizione.empty() ? "" : ", descrizione \"" + descrizione + "\"") +
+            (codice.empty() ? "" : ", codice iva \"" + codice + "\"");
+    auto ricodifica = [&](auto& righe) {
+        if (!codice.empty())
+            for (auto& r : righe)
+                if (!r.codiva.empty()) r.codiva = codice;
+    };
     if (std::optional<DocumentoCaricato> caricato = carica_documento(c, numero, s.form)) {
         const std::string vecchio = documento_della_registrazione(c, numero);
         if (const auto* o = std::get_if<postings::AcquistoRegistrato>(&*caricato)) {
@@ -1303,6 +1340,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             data_documento(d.data_documento);
             ricopia(d);
             if (!descrizione.empty()) d.descrizione = descrizione;
+            ricodifica(d.righe);
             const auto r = postings::registra_acquisto(c, d, o);
             return rivisto(c, vecchio, r.numero, entrato(d),
                            salvato(r, postings::EsitoAcquisto::Registrato, &c));
@@ -1313,6 +1351,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             f.data_registrazione = schermo(registrazione);
             data_documento(f.data_documento);
             if (!descrizione.empty()) f.descrizione = descrizione;
+            ricodifica(f.righe);
             const auto r = postings::registra_fattura(c, f, v->variante, &v->o);
             return rivisto(c, vecchio, r.numero, entrato(f),
                            salvato(r, postings::EsitoVendita::Registrata, &c));
@@ -1406,6 +1445,11 @@ Riuscita Mondo::rivisto(core::Contesto& c, const std::string& prima, const std::
     }
     Entrato e = i->second;
     entrati_.erase(i);
+    // A row given another code counts by that code's share; the rows it left keep the share they were entered with.
+    if (const std::string codice = vat::codice_piegato(nuovo.second); codice != e.codice) {
+        e.codice = codice;
+        e.indetraibile = indetraibile(c, nuovo.second);
+    }
     e.registrazione = nuovo.first.lato == 'C' ? nuovo.first.documento : nuovo.first.registrazione;
     e.documento = nuovo.first.documento;
     if (!ora.empty()) entrati_[ora] = e;
@@ -1643,7 +1687,9 @@ Riuscita Mondo::documento(core::Contesto& c, const Passo& p, const Foto& f, cons
     const std::string sezione = p.b % 4 == 3 ? "2" : "1";
     const int64_t k = 1 + static_cast<int64_t>(p.a % 20);
     const Valuta imponibile = Valuta::da_centesimi(5000 * k);
-    const std::string codice = p.azione == Azione::AcquistoCondiviso ? codice_rate_ : "22";
+    const std::string codice = !codice_battuto_.empty()                  ? codice_battuto_
+                               : p.azione == Azione::AcquistoCondiviso ? codice_rate_
+                                                                       : "22";
     // The VAT at the code's rate as it stands.
     const Valuta iva = vat::iva_del_codice(c, codice, imponibile).value_or(Valuta::da_centesimi(1100 * k));
     switch (p.azione) {
@@ -2072,6 +2118,227 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             detto = "liquidazione annuale" + (s ? ": " + s->saldo.formatta() : std::string(" rifiutata"));
             return Riuscita::Nulla;
         }
+        case Azione::CodiceBattuto: {
+            // As a bookkeeper may type it: in lower case, or with a blank after it.
+            static const char* const acquisti[] = {"i2", "4 ", "5 ", "i4"};
+            static const char* const vendite[] = {"4 ", "5 "};
+            const bool acquisto = p.b % 2 == 0;
+            codice_battuto_ = acquisto ? acquisti[p.a % 4] : vendite[p.a % 2];
+            Passo x = p;
+            x.azione = acquisto ? Azione::Acquisto : Azione::Vendita;
+            const Riuscita r = documento(c, x, f, quando, detto);
+            detto += ", codice iva battuto \"" + codice_battuto_ + "\"";
+            codice_battuto_.clear();
+            return r;
+        }
+        case Azione::CodiceTolto: {
+            // A code some registered document uses, emptied, renamed, or emptied and entered again in a free row with
+            // the other share, as the table's window saves it once its questions are answered yes.
+            std::vector<std::string> usati;
+            for (const auto& [_, e] : entrati_)
+                if (!e.codice.empty() && std::find(usati.begin(), usati.end(), e.codice) == usati.end())
+                    usati.push_back(e.codice);
+            if (usati.empty()) return Riuscita::Nulla;
+            const std::string codice = usati[p.a % usati.size()];
+            vat::TabellaIva t = vat::carica_tabella(c);
+            const auto riga = std::find_if(t.begin(), t.end(), [&](const vat::RigaTabella& x) {
+                return !x.codice.empty() && vat::codice_piegato(x.codice) == codice;
+            });
+            if (riga == t.end()) return Riuscita::Nulla;
+            detto = "codice iva " + codice + " in uso";
+            switch (p.b % 3) {
+                case 0:
+                    *riga = {};
+                    detto += " tolto dalla tabella";
+                    break;
+                case 1:
+                    riga->codice = "Z" + std::to_string(p.a % 10);
+                    detto += " chiamato " + riga->codice;
+                    break;
+                default: {
+                    const vat::RigaTabella com_era = *riga;
+                    *riga = {};
+                    const auto libera = std::find_if(t.begin() + 1, t.end(),
+                                                     [](const vat::RigaTabella& x) { return x.codice.empty(); });
+                    if (libera == t.end()) return Riuscita::Nulla;
+                    *libera = com_era;
+                    libera->indetraibile = !com_era.indetraibile;
+                    detto += " tolto e scritto di nuovo " +
+                             std::string(libera->indetraibile ? "indetraibile" : "detraibile");
+                    break;
+                }
+            }
+            return salva_tabella(t);
+        }
+        case Azione::TabellaAltrove: {
+            // The table's window open on the other PC; this PC enters a code and registers a purchase with it; the
+            // other PC then saves what its window shows, a description changed.
+            core::Contesto& b = altro().ctx;
+            const vat::TabellaIva aperta = vat::carica_tabella(b);
+            vat::TabellaIva vista = aperta;
+            vat::TabellaIva t = vat::carica_tabella(c);
+            const auto libera =
+                std::find_if(t.begin() + 1, t.end(), [](const vat::RigaTabella& x) { return x.codice.empty(); });
+            if (libera == t.end() || codici_altrove_ >= 9) return Riuscita::Nulla;
+            const std::string codice = "M" + std::to_string(++codici_altrove_);
+            *libera = {codice, Valuta::da_centesimi(p.a % 2 ? 2300 : 800), p.a % 3 == 0, "Codice nuovo"};
+            detto = "nuovo codice iva " + codice + " all'aliquota " + libera->aliquota.formatta();
+            if (salva_tabella(t) != Riuscita::Fatto) return Riuscita::Rifiutato;
+            codice_battuto_ = codice;
+            Passo x = p;
+            x.azione = Azione::Acquisto;
+            std::string d;
+            const Riuscita r = documento(c, x, f, quando, d);
+            codice_battuto_.clear();
+            detto += "; " + d;
+            for (vat::RigaTabella& riga : vista)
+                if (vat::codice_piegato(riga.codice) == "22") riga.descrizione = "Ordinaria 22%";
+            const Riuscita altrove = salva_tabella(vista, &b, &aperta);
+            detto += std::string("; l'altra postazione registra la tabella aperta prima") +
+                     (altrove == Riuscita::Fatto ? "" : " (rifiutata)");
+            return r;
+        }
+        case Azione::RivediCodice: {
+            // A purchase or sale given, row by row, the other code of its rate: 22 and I2, 4 and I4.
+            std::vector<std::string> documenti;
+            for (const std::string& n : numeri) {
+                const core::RecMovContabile& r = f.prime.at(n);
+                if (r.tipo_documento == journal::CAUSALE_FATTURA_ACQUISTO ||
+                    r.tipo_documento == journal::CAUSALE_FATTURA_VENDITA)
+                    documenti.push_back(n);
+            }
+            if (documenti.empty()) return Riuscita::Nulla;
+            const std::string numero = documenti[p.a % documenti.size()];
+            const std::string documento = documento_della_registrazione(c, numero);
+            const auto e = entrati_.find(documento);
+            if (e == entrati_.end()) return Riuscita::Nulla;
+            static const std::map<std::string, std::string> gemelli = {
+                {"22", "I2"}, {"I2", "22"}, {"4", "I4"}, {"I4", "4"}};
+            const auto g = gemelli.find(e->second.codice);
+            if (g == gemelli.end()) return Riuscita::Nulla;
+            const std::vector<std::string> pagati = documenti_pagati(f);
+            const bool pagato = std::find(pagati.begin(), pagati.end(), numero) != pagati.end();
+            const Riuscita r = rivedi(numero, {}, detto, nullptr, {}, g->second);
+            if (pagato) {
+                detto += ", pagato";
+                if (r == Riuscita::Fatto)
+                    pagati_cambiati_.push_back(documento + ", pagato, è stato rivisto con il codice " + g->second);
+            }
+            return r;
+        }
+        case Azione::ToccaPagato: {
+            // Each way a part of a document is written apart from its revision, tried on a paid one: its due date
+            // changed or deleted, a register line added to it, its register lines annulled, its payment's item
+            // reference emptied. Every one is refused while the payment stands.
+            const std::vector<std::string> pagati = documenti_pagati(f);
+            if (pagati.empty()) return Riuscita::Nulla;
+            const std::string numero = pagati[p.a % pagati.size()];
+            const core::RecMovContabile& prima = f.prime.at(numero);
+            const bool acquisti = prima.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
+            const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(prima));
+            const std::string numero_registro = std::to_string(
+                std::atoi((acquisti ? prima.numero_protocollo : prima.numero_documento).c_str()));
+            Riuscita r = Riuscita::Nulla;
+            switch (p.b % 5) {
+                case 0:
+                case 1: {
+                    // Its due dates as "Scadenzario" > "Variazione" lists them: its party's, of its number and date
+                    // (another supplier's purchase may share them).
+                    const auto intestatario = intestatari_.find((acquisti ? "A" : "V") +
+                                                                core::sezione_di(prima.registro_iva) + "/" +
+                                                                numero_registro);
+                    if (intestatario == intestatari_.end()) return Riuscita::Nulla;
+                    std::vector<std::string> chiavi;
+                    for (const auto& [k, x] : f.scadenze)
+                        if (k.starts_with(acquisti ? "sf/" : "sd/") && parte(x.parte) == intestatario->second &&
+                            giorno_di(x.data_documento) == prima.data_documento &&
+                            (acquisti ? x.numero_documento == prima.numero_documento
+                                      : std::atoi(x.numero_documento.c_str()) == std::atoi(prima.numero_documento.c_str())))
+                            chiavi.push_back(k.substr(3));
+                    if (chiavi.empty()) return Riuscita::Nulla;
+                    const std::string chiave = chiavi[p.a / 7 % chiavi.size()];
+                    const auto registro = acquisti ? duedates::RegistroScadenze::Fornitori
+                                                   : duedates::RegistroScadenze::ClientiRd;
+                    const duedates::EsitoModifica e =
+                        p.b % 5 == 0 ? duedates::varia_scadenza(c, registro, chiave, Valuta::da_centesimi(100),
+                                                                std::string("30/04/") + ANNO)
+                                     : duedates::elimina_scadenza(c, registro, chiave);
+                    detto = std::string(p.b % 5 == 0 ? "varia" : "elimina") + " la scadenza " + chiave;
+                    r = e == duedates::EsitoModifica::Fatta ? Riuscita::Fatto : Riuscita::Rifiutato;
+                    break;
+                }
+                case 2: {
+                    // A second line in its register, by hand.
+                    vat::RigaManuale m;
+                    m.registro = acquisti ? vat::Registro::Acquisti : vat::Registro::Vendite;
+                    m.sezione = core::sezione_di(prima.registro_iva);
+                    m.data_registrazione = m.data_documento = schermo(std::max(prima.data_registrazione, quando));
+                    m.imponibile = imponibile;
+                    m.imposta = iva;
+                    m.codice_iva = "22";
+                    if (acquisti) {
+                        m.protocollo = numero_registro;
+                        m.documento_fornitore = prima.numero_documento;
+                        m.intestatario = intestatari_.count("A" + m.sezione + "/" + numero_registro)
+                                             ? intestatari_.at("A" + m.sezione + "/" + numero_registro)
+                                             : FORNITORE;
+                    } else {
+                        m.numero = numero_registro;
+                        m.data_documento = schermo(prima.data_documento);
+                        m.intestatario = intestatari_.count("V" + m.sezione + "/" + numero_registro)
+                                             ? intestatari_.at("V" + m.sezione + "/" + numero_registro)
+                                             : CLIENTE;
+                    }
+                    r = riga_manuale(m, detto);
+                    break;
+                }
+                case 3: {
+                    const vat::DocumentoRegistro d{acquisti ? vat::Registro::Acquisti : vat::Registro::Vendite,
+                                                   core::sezione_di(prima.registro_iva), numero_registro,
+                                                   acquisti ? std::string() : schermo(prima.data_documento)};
+                    r = annulla_documento(d, detto);
+                    if (r == Riuscita::Fatto) scuciti_.insert(numero);
+                    detto = "annulla le righe iva" + detto;
+                    break;
+                }
+                default: {
+                    // The item reference of the line of a payment that names it, emptied.
+                    for (const auto& [n, inc] : incassi_) {
+                        if (inc.fornitori != acquisti || !f.righe.count(n)) continue;
+                        if (!std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
+                                return x.second.documento == documento && !x.second.data_incasso.empty() &&
+                                       std::find(inc.voci.begin(), inc.voci.end(), x.first.substr(3)) != inc.voci.end();
+                            }))
+                            continue;
+                        // A line whose item is the document's: a collection's own item takes nothing from it.
+                        auto riferimento = [&](const std::string& k) {
+                            core::File<core::RecMovContabile> mc;
+                            core::RecMovContabile r;
+                            if (core::apri_mov_contabili(c, mc) != core::STATO_OK) return std::string();
+                            if (mc.leggi_uguale(k, r) != core::STATO_OK) r = {};
+                            core::chiudi_mov_contabili(c, mc);
+                            return r.riferimento_partita;
+                        };
+                        for (const std::string& k : f.righe.at(n))
+                            if (const std::string rif = riferimento(k);
+                                f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k)) &&
+                                rif.size() > f.conti.at(k).size() + 8 &&
+                                rif.compare(f.conti.at(k).size(), 8, prima.data_documento) == 0) {
+                                const journal::EsitoRiferimento e = journal::elimina_riferimenti(c, {k});
+                                detto = "toglie il riferimento partita della riga " + k + " del pagamento n. " + n;
+                                r = e == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;
+                                break;
+                            }
+                        break;
+                    }
+                    break;
+                }
+            }
+            if (r == Riuscita::Nulla) return r;
+            detto += " di " + documento + ", pagato";
+            if (r == Riuscita::Fatto) pagati_cambiati_.push_back(detto);
+            return r;
+        }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -2282,6 +2549,8 @@ std::optional<Rotto> seguiti(Mondo& m) {
             return Rotto{"ogni data detta resta vera",
                          "all'altra postazione detto:" + testo(dette) + "; finita la stampa:" + testo(ora)};
     }
+    if (const std::vector<std::string> p = m.pagati_cambiati(); !p.empty())
+        return Rotto{"un documento pagato resta com'è", p.front()};
     const std::vector<std::string> s = m.scoperte();
     if (s.empty()) return std::nullopt;
     return Rotto{"ciò che il programma propone è accettato", s.front()};
@@ -2608,8 +2877,14 @@ Anno genera(uint64_t seme) {
     // Later again: the next year's payments, and every way to take a part of a paid document.
     static const std::pair<Azione, int> ultimi[] = {
         {Azione::AnnoDopo, 3}, {Azione::RiapriPagato, 4}, {Azione::CodiceNuovo, 2}};
+    // What a registered line carries against every way the table changes, and codes typed as a bookkeeper types.
+    static const std::pair<Azione, int> codici[] = {{Azione::CodiceBattuto, 3},
+                                                    {Azione::CodiceTolto, 2},
+                                                    {Azione::TabellaAltrove, 1},
+                                                    {Azione::RivediCodice, 2},
+                                                    {Azione::ToccaPagato, 4}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
-        q(seme ^ 0x94d049bb133111ebULL);
+        q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -2633,6 +2908,7 @@ Anno genera(uint64_t seme) {
         if (h() % 5 == 0) a.passi.push_back(passo(h, altri));
         if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
         if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
+        if (z() % 8 == 0) a.passi.push_back(passo(z, codici));
         a.passi.push_back(passo(g, pesi));
     }
     return a;

@@ -43,6 +43,11 @@ enum class Azione {
     AnnoDopo,              // an open deferred item paid or collected in January of the next year, on its PC
     RiapriPagato,          // a paid or collected document deleted, revised keeping its amounts, an instalment or VAT line annulled
     CodiceNuovo,           // a new VAT code for the instalment supplier's new documents, or that code's rate or share changed
+    CodiceBattuto,         // a purchase or sale whose code is typed in lower case or with a blank ("i2", "4 ")
+    CodiceTolto,           // a code in use emptied, renamed or entered again with another share, as the table's window saves it
+    TabellaAltrove,        // the table saved on the other PC from a window opened before this PC entered a code and used it
+    RivediCodice,          // a document revised onto another code with the same sums
+    ToccaPagato,           // a part of a paid document written another way: a due date, a register line, an item reference
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -65,8 +70,9 @@ std::optional<Passo> leggi_passo(const std::string& riga);
 std::string testo(const Anno& a);
 
 // The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, about one in five more of the
-// kinds up to RistampaLiquidazione, one in six of those up to LiquidazioneAnnuale and one in eight of the later
-// ones, each group from a stream of its own so that a seed keeps the steps it had before a group was added.
+// kinds up to RistampaLiquidazione, one in six of those up to LiquidazioneAnnuale, one in eight of those up to
+// CodiceNuovo and one in eight of the later ones, each group from a stream of its own so that a seed keeps the steps
+// it had before a group was added.
 Anno genera(uint64_t seme);
 
 // What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and
