@@ -2243,14 +2243,19 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                 case 0:
                 case 1: {
                     // Its due dates as "Scadenzario" > "Variazione" lists them: its party's, of its number and date
-                    // (another supplier's purchase may share them).
+                    // (another supplier's purchase may share them); a purchase's, of its registration where the due
+                    // date names one (the same invoice may be registered twice).
                     const auto intestatario = intestatari_.find((acquisti ? "A" : "V") +
                                                                 core::sezione_di(prima.registro_iva) + "/" +
                                                                 numero_registro);
                     if (intestatario == intestatari_.end()) return Riuscita::Nulla;
+                    char protocollo[8];
+                    std::snprintf(protocollo, sizeof protocollo, "%05d", std::atoi(numero_registro.c_str()));
+                    const std::string registrazione = core::sezione_di(prima.registro_iva) + protocollo;
                     std::vector<std::string> chiavi;
                     for (const auto& [k, x] : f.scadenze)
                         if (k.starts_with(acquisti ? "sf/" : "sd/") && parte(x.parte) == intestatario->second &&
+                            (!acquisti || x.registrazione.empty() || x.registrazione == registrazione) &&
                             giorno_di(x.data_documento) == prima.data_documento &&
                             (acquisti ? x.numero_documento == prima.numero_documento
                                       : std::atoi(x.numero_documento.c_str()) == std::atoi(prima.numero_documento.c_str())))
