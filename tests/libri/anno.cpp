@@ -2315,7 +2315,6 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                                        std::find(inc.voci.begin(), inc.voci.end(), x.first.substr(3)) != inc.voci.end();
                             }))
                             continue;
-                        // A line whose item is the document's: a collection's own item takes nothing from it.
                         auto riferimento = [&](const std::string& k) {
                             core::File<core::RecMovContabile> mc;
                             core::RecMovContabile r;
@@ -2324,11 +2323,13 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                             core::chiudi_mov_contabili(c, mc);
                             return r.riferimento_partita;
                         };
+                        // A line whose item is one the document's own posting opened, on the same account: a
+                        // collection's own item, or one on an account of no party, takes nothing from it.
+                        std::set<std::pair<std::string, std::string>> voci;
+                        for (const std::string& k : f.righe.at(numero))
+                            if (const std::string rif = riferimento(k); !rif.empty()) voci.emplace(f.conti.at(k), rif);
                         for (const std::string& k : f.righe.at(n))
-                            if (const std::string rif = riferimento(k);
-                                f.conti.at(k) != BANCA && !conto_iva(f.conti.at(k)) &&
-                                rif.size() > f.conti.at(k).size() + 8 &&
-                                rif.compare(f.conti.at(k).size(), 8, prima.data_documento) == 0) {
+                            if (voci.count({f.conti.at(k), riferimento(k)})) {
                                 const journal::EsitoRiferimento e = journal::elimina_riferimenti(c, {k});
                                 detto = "toglie il riferimento partita della riga " + k + " del pagamento n. " + n;
                                 r = e == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto : Riuscita::Rifiutato;

@@ -558,4 +558,27 @@ TEST(AnnoFisso, APrintInProgressSeesWhatTheOtherPcSavesMeanwhile) {
     corri(casi);
 }
 
+// An item reference that is not the paid document's own changes freely; its own is refused while the payment stands.
+TEST(AnnoFisso, APaidDocumentsPartsAreWrittenNowhereElse) {
+    const Caso casi[] = {
+        {"the bank line of a collection on the day of the sale it collects: no item of the sale",
+         "trimestrale\n"
+         "vendita-rate ora 68938 10644\n"
+         "incasso ora 97515 12765\n"
+         "tocca-pagato ora 83042 81189\n"},
+        {"a payment's own item, dated as the purchase it pays: no item of the purchase",
+         "mensile\n"
+         "giornale tardi 45459 46784\n"
+         "acquisto ora 9658 21285\n"
+         "corrispettivo tardi 8642 73272\n"
+         "nota-credito tardi 97080 59782\n"
+         "pagamento tardi 14553 90565\n"
+         "acquisto ora 62122 91953\n"
+         "pagamento ora 91290 39125\n"
+         "annulla ora 28218 35686\n"
+         "tocca-pagato tardi 48406 98399\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
