@@ -456,6 +456,33 @@ int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::strin
     return STATO_OK;
 }
 
+int documenti_del_protocollo(Contesto& ctx, const std::string& sezione, const std::string& protocollo,
+                             std::vector<DocumentoPagabile>& out) {
+    File<RecIvaSospesa> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA_FORNITORI));
+    if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
+    if (s == STATO_OK) {
+        // Items are kept across years: this year's registrations only.
+        auto voci = h.scorri();
+        for (const RecIvaSospesa& r : voci)
+            if (sezione_di(r.registro) == sezione && r.numero_protocollo == protocollo &&
+                r.data_registrazione.starts_with(ctx.anno_lavoro))
+                aggiungi_documento(out, documento_della_voce(true, r));
+        if (voci.stato() != STATO_OK && voci.stato() != STATO_NON_TROVATO) return voci.stato();
+    }
+    File<RecScadenzaFornitore> sf;
+    s = sf.apri(*ctx.store, nome_file(ctx, SCADENZE_FORNITORI));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    const std::string registrazione = sezione + protocollo;
+    auto scadenze = sf.scorri();
+    for (const RecScadenzaFornitore& x : scadenze)
+        if (x.riservato_9 == registrazione)
+            aggiungi_documento(out, {true, sezione, x.numero_documento, x.data_documento, x.codice_fornitore,
+                                     protocollo});
+    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
+}
+
 int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vector<DocumentoPagabile>& out) {
     const std::string& rif = r.riferimento_partita;
     const std::string& parte = r.codice_conto;

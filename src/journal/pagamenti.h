@@ -94,6 +94,11 @@ int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaFornito
 // one without a registration when the register holds none.
 int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std::string& numero,
                        const std::string& data, std::vector<DocumentoPagabile>& out);
+// Each purchase registered in the working year under section `sezione` and protocol `protocollo` (five digits) that
+// its register lines no longer show (annulled from the register): by its deferred items and the due dates that name
+// its registration.
+int documenti_del_protocollo(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo,
+                             std::vector<DocumentoPagabile>& out);
 // The document journal line `r`'s item reference names (a customer's, supplier's or agent's line): the VAT
 // document posted under that reference, or as the reference spells it; none for a line outside any item.
 int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& r,

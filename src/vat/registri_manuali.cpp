@@ -78,7 +78,8 @@ constexpr const char* COSA_RIGA = "questo documento";
 constexpr const char* DOPO_RIGA = "registrarne altre righe";
 
 // The documents a manual line would be a line of: the one typed, and those whose lines already stand under its
-// section and number (a sale's of that invoice date) or its section and protocol. A failed read in the status.
+// section and number (a sale's of that invoice date) or its section and protocol (or did, while the registration's
+// items or due dates stand). A failed read in the status.
 int documenti_della_riga(Contesto& ctx, const RigaManuale& r, const std::string& codice_parte,
                          std::vector<journal::DocumentoPagabile>& out) {
     const std::string data = data_a_chiave(r.data_documento);
@@ -110,7 +111,9 @@ int documenti_della_riga(Contesto& ctx, const RigaManuale& r, const std::string&
         out.push_back({true, r.sezione, x.numero_documento, data_a_chiave(x.data_documento), x.codice_fornitore,
                        protocollo});
     }
-    return righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+    if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
+    // A registration whose lines were annulled keeps its protocol while its items or due dates stand.
+    return journal::documenti_del_protocollo(ctx, r.sezione, protocollo, out);
 }
 
 // The gate of a manual line: a line added to a paid document, or a purchase line taking a paid purchase's

@@ -581,4 +581,32 @@ TEST(AnnoFisso, APaidDocumentsPartsAreWrittenNowhereElse) {
     corri(casi);
 }
 
+// A registration whose register lines were annulled keeps its protocol while its items stand: a line by hand under
+// it is refused once the next year pays it.
+TEST(AnnoFisso, AnAnnulledRegistrationPaidNextYearKeepsItsProtocol) {
+    const Caso casi[] = {
+        {"a purchase's lines annulled, its deferred item paid in the next year, a line by hand under its protocol",
+         "trimestrale\n"
+         "corrispettivo ora 84484 22474\n"
+         "acquisto tardi 41850 38785\n"
+         "vendita-rate ora 10310 88352\n"
+         "rivedi ora 85295 37751\n"
+         "tabella-altrove ora 78337 26756\n"
+         "vendita ora 918 39720\n"
+         "vendita tardi 74219 40335\n"
+         "anno-dopo ora 22405 71367\n"
+         "vendita tardi 67177 49681\n"
+         "vendita ora 36523 15762\n"
+         "chiusura tardi 59608 91897\n"
+         "acquisto tardi 11707 85572\n"
+         "incasso tardi 61475 90500\n"
+         "incasso ora 42229 31611\n"
+         "incasso tardi 43483 73071\n"
+         "annulla-documento tardi 1079 83115\n"
+         "anno-dopo tardi 36452 55074\n"
+         "tocca-pagato ora 23929 67802\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
