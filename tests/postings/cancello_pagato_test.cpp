@@ -46,30 +46,11 @@ struct PaidDocumentGate : ::testing::Test, test::IvaDifferitaProva {
             s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "if"));
         return s;
     }
-    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), its due date of 31/01 collected for
-    // `incassato` by collection 123 of 15/03 (`incasso`): the invoice's posting number.
+    // The invoice of `vendita_scadenza_incassata`, its collection in `incasso`.
     std::string vendita_incassata(const char* incassato = "610") {
-        FatturaVendita f;
-        f.data_registrazione = f.data_documento = "20/01/2024";
-        f.numero = "61";
-        f.descrizione = "Fattura vendita";
-        f.cliente = "ROSSI SPA";
-        f.sezione = "1";
-        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-        f.totale = ricalcola_totale(f.righe);
-        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-        Incasso i = movimento(lato_incasso(), "ROSSI SPA", incassato);
-        i.righe[0] = riga("61", "20/01/2024", incassato, "", "31/01/2024");
-        RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), i);
-        if (r.esito == EsitoIncasso::DaConfermare) {
-            i.confermati = r.avvisi;
-            r = registra_incasso(ctx, lato_incasso(), i);
-        }
-        EXPECT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
-        incasso = r.numero;
-        amb.messaggi.azzera();
-        return v.numero;
+        const std::string numero = vendita_scadenza_incassata({}, incassato);
+        incasso = incasso_scadenza;
+        return numero;
     }
     // Purchase F-7 of NERI FORNITURE SRL of 27/01, protocol 7, with deferred VAT (22,00) and its due date, paid on
     // 11/02 with the giro by payment 104 (`pagamento`).

@@ -2,6 +2,8 @@
 // The collections fixture with deferred-VAT items of ROSSI SPA in register 1, written as the sales save writes
 // them, the counter "is" at 5000 and the two due dates of invoices 45 and 46 (sd keys 00000011, 00000012):
 // 00005001 "00045" 01/02 1000/220/1220, 00005002 "00046" 05/02 500/110/610, 00005003 "00047" 10/02 200/44/244.
+#include <functional>
+
 #include "accounts/iva_sospesa.h"
 #include "core/contatori.h"
 #include "core/controlli.h"
@@ -72,6 +74,35 @@ struct IvaDifferitaProva : IncassiProva {
             if (v.numero_documento == numero) return k;
         ADD_FAILURE() << "no item for " << numero;
         return {};
+    }
+    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), `prima` done on its posting, then its due date
+    // of 31/01 collected for `incassato` by collection 123 of 15/03 (its number in `incasso_scadenza`): the
+    // invoice's posting number.
+    std::string incasso_scadenza;
+    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {},
+                                           const char* incassato = "610") {
+        postings::FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = "61";
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+        f.totale = postings::ricalcola_totale(f.righe);
+        const postings::RisultatoVendita v = postings::registra_fattura(ctx, f, postings::Variante::Fattura);
+        EXPECT_EQ(v.esito, postings::EsitoVendita::Registrata) << amb.messaggi.tutto();
+        if (prima) prima(v.numero);
+        postings::Incasso i = movimento(postings::lato_incasso(), "ROSSI SPA", incassato);
+        i.righe[0] = IncassiProva::riga("61", "20/01/2024", incassato, "", "31/01/2024");
+        postings::RisultatoIncasso r = postings::registra_incasso(ctx, postings::lato_incasso(), i);
+        if (r.esito == postings::EsitoIncasso::DaConfermare) {
+            i.confermati = r.avvisi;
+            r = postings::registra_incasso(ctx, postings::lato_incasso(), i);
+        }
+        EXPECT_EQ(r.esito, postings::EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        incasso_scadenza = r.numero;
+        amb.messaggi.azzera();
+        return v.numero;
     }
     core::RecIvaSospesa leggi_voce(const std::string& chiave) {
         core::File<core::RecIvaSospesa> is;

@@ -126,25 +126,6 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
         return r.numero;
     }
-    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), its due date collected by collection 123 of
-    // 15/03, `prima` done on its posting before the collection: the invoice's posting number.
-    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {}) {
-        FatturaVendita f;
-        f.data_registrazione = f.data_documento = "20/01/2024";
-        f.numero = "61";
-        f.descrizione = "Fattura vendita";
-        f.cliente = "ROSSI SPA";
-        f.sezione = "1";
-        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-        f.totale = ricalcola_totale(f.righe);
-        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-        if (prima) prima(v.numero);
-        Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
-        i.righe[0] = riga("61", "20/01/2024", "610", "", "31/01/2024");
-        EXPECT_EQ(registra_incasso(ctx, lato_incasso(), i).esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
-        return v.numero;
-    }
     // Credit note 27 of ROSSI SPA of 20/01 on invoice 12 of 10/01, with deferred VAT (22,00), collected on 11/02 with
     // the giro together with item 00005001, collection number 7, `prima` done on its posting before the collection:
     // the note's posting number; the collection's in `pagamento`.
