@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 
 #include "core/controlli.h"
 #include "core/nomi.h"
@@ -9,6 +10,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/piano_conti.h"
+#include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/valuta.h"
 #include "journal/libro_giornale.h"
@@ -184,41 +186,67 @@ int parti_delle_righe(Contesto& ctx, const std::string& numero, bool fornitori, 
     return righe.stato();
 }
 
-// Whether payment `numero` of day `giorno`, which names purchase `d` by its supplier, number and date alone, paid
-// another purchase of those: its giro moved only another registration's deferred VAT (its lines name their
-// section and protocol), and it closed none of `d`'s own due dates (a due date names its registration).
+// Whether the due dates of `d` hold one closed on day `giorno`: a purchase's by the registration they name (or none),
+// a sale's by its section and number.
+template <class R>
+int chiusa_quel_giorno(Contesto& ctx, const Archivio<R>& archivio, const DocumentoPagabile& d,
+                       const std::string& giorno, bool& chiusa) {
+    chiusa = false;
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    // Section and protocol (five digits each way) as the purchase's lines hold them: the key its due dates name it by.
+    const std::string registrazione = d.sezione + (d.fornitori ? d.protocollo : d.numero);
+    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
+    const auto indice = [] {
+        if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
+        else return IndiceScadenzaClienteRd::CodiceCliente;
+    }();
+    auto scadenze = h.scorri_da(d.parte, indice);
+    for (const R& x : scadenze) {
+        if constexpr (fornitori) {
+            if (x.codice_fornitore != d.parte) break;
+            if (x.numero_documento == d.numero && x.data_documento == d.data && x.riferimento_pagamento == giorno &&
+                (x.riservato_9.empty() || x.riservato_9 == registrazione))
+                chiusa = true;
+        } else {
+            if (x.codice_cliente != d.parte) break;
+            if (x.numero_documento == registrazione && x.data_documento == d.data && x.riferimento_incasso == giorno)
+                chiusa = true;
+        }
+        if (chiusa) return STATO_OK;
+    }
+    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
+}
+
+// Whether collection or payment `numero` of day `giorno`, which names document `d` by its party, number and date
+// alone, paid another document of those (a purchase registered twice, a sale of that number in another section):
+// its giro moved only another registration's deferred VAT (its lines name their section, and a purchase's its
+// protocol), and it closed none of `d`'s own due dates.
 int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::string& numero, const std::string& giorno,
                 const DocumentoPagabile& d, bool& altrui) {
     altrui = false;
+    // A sale named without its section could be any of them.
+    if (d.sezione.empty()) return STATO_OK;
+    const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
     bool giro = false, proprio = false;
     auto righe = giornale.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
     for (const RecMovContabile& r : righe) {
         if (r.numero_registrazione != numero) break;
-        if (r.codice_conto != CONTO_IVA_DETRAIBILITA_DIFFERITA || r.registro_iva.empty()) continue;
+        if (r.codice_conto != conto || r.registro_iva.empty()) continue;
         giro = true;
-        proprio = proprio || (sezione_di(r.registro_iva) == d.sezione && r.numero_protocollo == d.protocollo);
+        proprio = proprio || (sezione_di(r.registro_iva) == d.sezione &&
+                              (!d.fornitori || r.numero_protocollo == d.protocollo));
     }
     if (righe.stato() != STATO_OK) return righe.stato();
     if (!giro || proprio) return STATO_OK;
-    // A due date of the purchase closed that day: a payment may close one document's and move another's VAT.
-    File<RecScadenzaFornitore> sf;
-    int s = sf.apri(*ctx.store, nome_file(ctx, SCADENZE_FORNITORI));
-    if (s == STATO_ERRORE_DOS) {
-        altrui = true;
-        return STATO_OK;
-    }
+    // A payment may close one document's due date and move another's VAT.
+    bool chiusa = false;
+    const int s = d.fornitori ? chiusa_quel_giorno(ctx, SCADENZE_FORNITORI, d, giorno, chiusa)
+                              : chiusa_quel_giorno(ctx, SCADENZE_CLIENTI_RD, d, giorno, chiusa);
     if (s != STATO_OK) return s;
-    // Section and protocol as the lines hold them, five digits: the key its due dates name it by.
-    const std::string registrazione = d.sezione + d.protocollo;
-    auto scadenze = sf.scorri_da(d.parte, IndiceScadenzaFornitore::CodiceFornitore);
-    for (const RecScadenzaFornitore& x : scadenze) {
-        if (x.codice_fornitore != d.parte) break;
-        if (x.numero_documento == d.numero && x.data_documento == d.data && x.riferimento_pagamento == giorno &&
-            (x.riservato_9.empty() || x.riservato_9 == registrazione))
-            return STATO_OK;
-    }
-    if (scadenze.stato() != STATO_OK && scadenze.stato() != STATO_NON_TROVATO) return scadenze.stato();
-    altrui = true;
+    altrui = !chiusa;
     return STATO_OK;
 }
 
@@ -311,7 +339,7 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         for (const auto& [numero, giorno] : nominate) {
             if (trovate.count({anno, numero})) continue;
             bool altrui = false;
-            if (d.fornitori && (stato = giro_altrui(ctx, giornali[anno], numero, giorno, d, altrui)) != STATO_OK)
+            if ((stato = giro_altrui(ctx, giornali[anno], numero, giorno, d, altrui)) != STATO_OK)
                 return {};
             if (!altrui) trovate.emplace(std::pair{anno, numero}, d.parte);
         }

@@ -609,4 +609,32 @@ TEST(AnnoFisso, AnAnnulledRegistrationPaidNextYearKeepsItsProtocol) {
     corri(casi);
 }
 
+// A collection names a sale by customer, number and date alone: one whose giro moved the VAT of the sale of that
+// number in another section, and closed none of this one's due dates, is not this sale's.
+TEST(AnnoFisso, ACollectionOfTheSameNumberInAnotherSectionPaysNotThisSale) {
+    const Caso casi[] = {
+        {"a late line by hand in section 1, a sale of its number and date in section 2 collected",
+         "mensile\n"
+         "registro tardi 77515 72828\n"
+         "generico tardi 99946 35576\n"
+         "vendita tardi 50949 66409\n"
+         "acquisto-condiviso ora 83900 52167\n"
+         "vendita ora 62397 37443\n"
+         "acquisto tardi 86350 13916\n"
+         "corrispettivo ora 2663 39033\n"
+         "acquisto-condiviso tardi 69939 54613\n"
+         "riga-manuale tardi 8366 40072\n"
+         "acquisto-condiviso tardi 65047 68582\n"
+         "anno-dopo tardi 65669 63569\n"
+         "registro tardi 296 51714\n"
+         "codice-battuto ora 21542 68440\n"
+         "registro tardi 57500 47923\n"
+         "pagamento tardi 18425 5433\n"
+         "codice-battuto ora 22594 41727\n"
+         "rivedi tardi 51147 52588\n"
+         "incasso tardi 28669 69989\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
