@@ -609,4 +609,24 @@ TEST(AnnoFisso, AnAnnulledRegistrationPaidNextYearKeepsItsProtocol) {
     corri(casi);
 }
 
+// Another company's backup with the shared files restored: the codes this company's lines use stay as they are,
+// the codes nobody used go, and the documents after it take the backup's table.
+TEST(AnnoFisso, ARestoreOfAnotherCompanyKeepsTheCodesInUse) {
+    const Caso casi[] = {
+        {"a code entered and used, one entered and not used, code 22 described anew, then the restore",
+         "mensile\n"
+         "codice-nuovo ora 1 1\n"
+         "acquisto-condiviso ora 10 10\n"
+         "codice-nuovo ora 2 2\n"
+         "tabella-altrove ora 3 3\n"
+         "vendita ora 5 5\n"
+         "ripristino ora 0 0\n"
+         "acquisto-condiviso ora 11 12\n"
+         "codice-nuovo ora 4 4\n"
+         "liquidazione ora 1 1\n"
+         "ripristino ora 0 0\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
