@@ -419,7 +419,8 @@ public:
         for (auto t : {reports::TipoChiusura::ChiusuraPatrimoniali, reports::TipoChiusura::BilancioApertura})
             accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, reports::voce_chiusura(t).transitorio,
                                               "Banche", accounts::NATURA_PATRIMONIALE, {}});
-        if (std::any_of(a.passi.begin(), a.passi.end(), [](const Passo& p) { return p.azione == Azione::Ripristino; }))
+        if (std::any_of(a.passi.begin(), a.passi.end(),
+                        [](const Passo& p) { return p.azione == Azione::Ripristino; }))
             copia_altra_azienda();
         az_.amb.messaggi.azzera();
     }
@@ -819,7 +820,8 @@ private:
     // does by default, with the shared files.
     void copia_altra_azienda() {
         core::Contesto& c = ctx();
-        const auto creata = companies::crea_azienda(c, {AZIENDA_COPIA, "Via Roma 1", "Milano", "01234567890", ANNO});
+        const auto creata =
+            companies::crea_azienda(c, {AZIENDA_COPIA, "Via Roma 1", "Milano", "01234567890", ANNO});
         if (creata.esito != companies::EsitoCreazione::Creata) {
             ripristini_sbagliati_.push_back("l'azienda " + std::string(AZIENDA_COPIA) + " non è stata creata: " +
                                             messaggi().tutto());
@@ -833,8 +835,8 @@ private:
         b.cartella = copie_->dir();
         const maintenance::RisultatoBackup r = maintenance::esegui_backup(c, b, {}, {});
         if (r.esito != maintenance::EsitoBackup::Effettuato) {
-            ripristini_sbagliati_.push_back("il backup di " + std::string(AZIENDA_COPIA) + " non è stato effettuato: " +
-                                            messaggi().tutto());
+            ripristini_sbagliati_.push_back("il backup di " + std::string(AZIENDA_COPIA) +
+                                            " non è stato effettuato: " + messaggi().tutto());
             return;
         }
         copia_ = r.archivio;
@@ -2433,7 +2435,8 @@ Riuscita Mondo::ripristino(const Foto& f, std::string& detto) {
     const maintenance::RisultatoRipristino r =
         maintenance::esegui_ripristino(c, {copia_, false, {}, true}, {}, {});
     std::string parole;
-    for (std::size_t i = gia_detti; i < messaggi().chiamate.size(); ++i) parole += messaggi().chiamate[i].prompt;
+    for (std::size_t i = gia_detti; i < messaggi().chiamate.size(); ++i)
+        parole += messaggi().chiamate[i].prompt;
     if (r.esito != maintenance::EsitoRipristino::Effettuato) {
         // A table with no room for the codes to keep is the one refusal a sound restore gives here.
         if (parole.find("non ha posto per il codice") == std::string::npos)
@@ -2460,7 +2463,8 @@ Riuscita Mondo::ripristino(const Foto& f, std::string& detto) {
     // their old code again.
     const vat::TabellaIva dopo = vat::carica_tabella(c);
     for (const vat::RigaTabella& x : prima)
-        if (!x.codice.empty() && !riga_del_codice(dopo, vat::codice_piegato(x.codice))) detto += "; tolto " + x.codice;
+        if (!x.codice.empty() && !riga_del_codice(dopo, vat::codice_piegato(x.codice)))
+            detto += "; tolto " + x.codice;
     if (!riga_del_codice(dopo, vat::codice_piegato(codice_rate_))) codice_rate_ = CODICE_VARIATO;
     return Riuscita::Fatto;
 }
@@ -2956,9 +2960,9 @@ std::optional<Rotto> controlla_tabella(Mondo& m, bool ripristino, const Foto& pr
         const std::string quale = r.documento + ", codice " + r.codice;
         if (!x) return Rotto{"un codice iva in uso resta nella tabella", quale + ": non è nella tabella"};
         if (r.aliquota && Valuta::da_double(*r.aliquota) != x->aliquota)
-            return Rotto{"un codice iva in uso resta nella tabella", quale + ": la riga porta l'aliquota " +
-                                                                          Valuta::da_double(*r.aliquota).formatta() +
-                                                                          ", la tabella " + x->aliquota.formatta()};
+            return Rotto{"un codice iva in uso resta nella tabella",
+                         quale + ": la riga porta l'aliquota " + Valuta::da_double(*r.aliquota).formatta() +
+                             ", la tabella " + x->aliquota.formatta()};
         if (r.lato == 'A' && (r.indetraibile == vat::IVA_INDETRAIBILE_TOTALE) != x->indetraibile)
             return Rotto{"un codice iva in uso resta nella tabella",
                          quale + ": la riga porta l'indetraibilità " + std::to_string(r.indetraibile) +
