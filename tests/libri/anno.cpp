@@ -768,8 +768,9 @@ public:
     }
     // What a refused save said through its result (the window would show it), since the last call.
     std::vector<std::string> detti() { return std::exchange(detti_, {}); }
-    // The backup of the other company restored as "Varie" > "Ripristino archivi" does, the company list with it.
-    Riuscita ripristino(const Foto& f, std::string& detto);
+    // The backup of the other company restored as "Varie" > "Ripristino archivi" does, with the company list or
+    // without, on this PC or the other.
+    Riuscita ripristino(const Passo& p, const Foto& f, std::string& detto);
     // What a restore got wrong, since the last call.
     std::vector<std::string> ripristini_sbagliati() { return std::exchange(ripristini_sbagliati_, {}); }
 
@@ -2397,7 +2398,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (r == Riuscita::Fatto) pagati_cambiati_.push_back(detto);
             return r;
         }
-        case Azione::Ripristino: return ripristino(f, detto);
+        case Azione::Ripristino: return ripristino(p, f, detto);
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -2417,26 +2418,38 @@ const vat::RigaTabella* riga_del_codice(const vat::TabellaIva& t, const std::str
     return nullptr;
 }
 
-Riuscita Mondo::ripristino(const Foto& f, std::string& detto) {
-    core::Contesto& c = ctx();
-    detto = "ripristino del backup di " + std::string(AZIENDA_COPIA) + " " + ANNO + " con gli archivi comuni";
+Riuscita Mondo::ripristino(const Passo& p, const Foto& f, std::string& detto) {
+    const bool altrove = p.a % 4 == 0, con_elenco = p.b % 3 != 0;
+    detto = "ripristino del backup di " + std::string(AZIENDA_COPIA) + " " + ANNO + " con gli archivi comuni" +
+            (con_elenco ? " e l'elenco delle aziende" : "") + (altrove ? ", sull'altra postazione" : "");
     if (copia_.empty()) return Riuscita::Nulla;
+    core::Contesto& c = altrove ? altro().ctx : ctx();
+    core::MessaggiRegistrati& messaggi = altrove ? messaggi_b_ : az_.amb.messaggi;
     // What the closing word is to name: each code a line of this company uses that the backup holds otherwise.
     const vat::TabellaIva prima = vat::carica_tabella(c);
-    std::set<std::string> attesi;
-    for (const RigaIva& r : f.righe_iva) {
-        const vat::RigaTabella* ora = riga_del_codice(prima, r.codice);
-        const vat::RigaTabella* copia = riga_del_codice(tabella_copia_, r.codice);
+    std::set<std::string> usati, attesi;
+    for (const RigaIva& r : f.righe_iva) usati.insert(r.codice);
+    // So do a document's entry rows, which its revision loads again, while its posting stands: its register lines
+    // annulled, they still hold its code.
+    Db anno(az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO));
+    for (const auto& r : anno.righe("SELECT numero_registrazione, colonna_3 FROM tt WHERE colonna_3 <> ''"))
+        if (const auto i = f.prime.find(r[0]); i != f.prime.end())
+            for (const char* t : {journal::CAUSALE_FATTURA_VENDITA, journal::CAUSALE_NOTA_CREDITO_CLIENTE,
+                                  journal::CAUSALE_CORRISPETTIVO, journal::CAUSALE_FATTURA_ACQUISTO,
+                                  journal::CAUSALE_NOTA_CREDITO_FORNITORE})
+                if (i->second.tipo_documento == t) usati.insert(vat::codice_piegato(r[1]));
+    for (const std::string& codice : usati) {
+        const vat::RigaTabella* ora = riga_del_codice(prima, codice);
+        const vat::RigaTabella* copia = riga_del_codice(tabella_copia_, codice);
         if (ora && (!copia || copia->aliquota != ora->aliquota || copia->indetraibile != ora->indetraibile ||
                     copia->descrizione != ora->descrizione))
-            attesi.insert(r.codice);
+            attesi.insert(codice);
     }
-    const std::size_t gia_detti = messaggi().chiamate.size();
+    const std::size_t gia_detti = messaggi.chiamate.size();
     const maintenance::RisultatoRipristino r =
-        maintenance::esegui_ripristino(c, {copia_, false, {}, true}, {}, {});
+        maintenance::esegui_ripristino(c, {copia_, false, {}, con_elenco}, {}, {});
     std::string parole;
-    for (std::size_t i = gia_detti; i < messaggi().chiamate.size(); ++i)
-        parole += messaggi().chiamate[i].prompt;
+    for (std::size_t i = gia_detti; i < messaggi.chiamate.size(); ++i) parole += messaggi.chiamate[i].prompt;
     if (r.esito != maintenance::EsitoRipristino::Effettuato) {
         // A table with no room for the codes to keep is the one refusal a sound restore gives here.
         if (parole.find("non ha posto per il codice") == std::string::npos)
@@ -2461,7 +2474,7 @@ Riuscita Mondo::ripristino(const Foto& f, std::string& detto) {
     }
     // The codes that no line used went with the backup's table: the instalment supplier's new documents take
     // their old code again.
-    const vat::TabellaIva dopo = vat::carica_tabella(c);
+    const vat::TabellaIva dopo = vat::carica_tabella(ctx());
     for (const vat::RigaTabella& x : prima)
         if (!x.codice.empty() && !riga_del_codice(dopo, vat::codice_piegato(x.codice)))
             detto += "; tolto " + x.codice;
