@@ -29,6 +29,7 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
+#include "companies/azienda_nuova.h"
 #include "companies/nuovo_anno.h"
 #include "duedates/registro.h"
 #include "journal/annullamenti.h"
@@ -38,6 +39,8 @@
 #include "journal/movimento_generico.h"
 #include "journal/riferimenti.h"
 #include "journal/revisione.h"
+#include "maintenance/backup.h"
+#include "maintenance/ripristino.h"
 #include "postings/acquisti.h"
 #include "postings/corrispettivi.h"
 #include "postings/iva_differita.h"
@@ -47,6 +50,7 @@
 #include "reports/chiusure.h"
 #include "support/archivi_prova.h"
 #include "support/istanza.h"
+#include "support/temp_dir.h"
 #include "vat/azienda_iva.h"
 #include "vat/codici_iva.h"
 #include "vat/iva_sospesa_manuale.h"
@@ -82,6 +86,8 @@ constexpr const char* CODICE_VARIATO = "10";
 constexpr const char* MERCI = "Merci c/acquisti";
 constexpr const char* RICAVI = "Ricavi vendite";
 constexpr const char* BANCA = "Banca c/c";
+// The other company of the data folder, whose backup a restore puts back.
+constexpr const char* AZIENDA_COPIA = "Seconda Srl";
 
 std::string due(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -152,6 +158,7 @@ const char* nome_azione(Azione a) {
         case Azione::TabellaAltrove: return "tabella-altrove";
         case Azione::RivediCodice: return "rivedi-codice";
         case Azione::ToccaPagato: return "tocca-pagato";
+        case Azione::Ripristino: return "ripristino";
     }
     return "?";
 }
@@ -164,7 +171,8 @@ constexpr Azione TUTTE[] = {
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
     Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo,      Azione::CodiceBattuto,
-    Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato};
+    Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato,
+    Azione::Ripristino};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -183,6 +191,8 @@ struct RigaIva {
     Valuta imposta;
     bool differita = false;
     std::string registrazione, data_documento;  // "yyyymmdd"; receipts have their day alone
+    std::optional<double> aliquota;  // the rate and, of a purchase, the non-deductible share the line carries
+    int16_t indetraibile = 0;
 };
 // A deferred item's: its settlement key, its document as above, its party, its VAT, when it was paid or collected.
 struct VoceIva {
@@ -273,6 +283,8 @@ RigaIva riga_iva(char lato, const std::string& chiave, const R& r) {
     x.documento = lato == 'C' ? chiave : documento_iva(chiave);
     x.codice = vat::codice_piegato(r.codice_iva);
     x.imposta = Valuta::da_double(r.imposta);
+    x.aliquota = vat::aliquota_della_riga(r.aliquota);
+    if constexpr (requires { r.percentuale_indetraibile; }) x.indetraibile = r.percentuale_indetraibile;
     x.differita = r.registro != core::sezione_di(r.registro);
     x.data_documento = giorno_di(r.*data_del_documento<R>());
     if constexpr (requires { r.data_registrazione; })
@@ -407,6 +419,9 @@ public:
         for (auto t : {reports::TipoChiusura::ChiusuraPatrimoniali, reports::TipoChiusura::BilancioApertura})
             accounts::registra_nuova_voce(c, {accounts::Livello::Sottoconto, reports::voce_chiusura(t).transitorio,
                                               "Banche", accounts::NATURA_PATRIMONIALE, {}});
+        if (std::any_of(a.passi.begin(), a.passi.end(),
+                        [](const Passo& p) { return p.azione == Azione::Ripristino; }))
+            copia_altra_azienda();
         az_.amb.messaggi.azzera();
     }
 
@@ -753,6 +768,11 @@ public:
     }
     // What a refused save said through its result (the window would show it), since the last call.
     std::vector<std::string> detti() { return std::exchange(detti_, {}); }
+    // The backup of the other company restored as "Varie" > "Ripristino archivi" does, with the company list or
+    // without, on this PC or the other.
+    Riuscita ripristino(const Passo& p, const Foto& f, std::string& detto);
+    // What a restore got wrong, since the last call.
+    std::vector<std::string> ripristini_sbagliati() { return std::exchange(ripristini_sbagliati_, {}); }
 
 private:
     test::AziendaIva az_{ANNO};
@@ -790,6 +810,39 @@ private:
     std::string codice_battuto_;
     int codici_altrove_ = 0;
     std::vector<std::string> pagati_cambiati_;
+    // The other company's backup with the shared files, and the VAT table it holds: taken at the start, the table
+    // as the year began.
+    std::unique_ptr<test::TempDir> copie_;
+    std::string copia_;
+    vat::TabellaIva tabella_copia_{};
+    std::vector<std::string> ripristini_sbagliati_;
+
+    // A second company made as "Gestione aziende" makes it, and its year backed up as "Varie" > "Backup archivi"
+    // does by default, with the shared files.
+    void copia_altra_azienda() {
+        core::Contesto& c = ctx();
+        const auto creata =
+            companies::crea_azienda(c, {AZIENDA_COPIA, "Via Roma 1", "Milano", "01234567890", ANNO});
+        if (creata.esito != companies::EsitoCreazione::Creata) {
+            ripristini_sbagliati_.push_back("l'azienda " + std::string(AZIENDA_COPIA) + " non è stata creata: " +
+                                            messaggi().tutto());
+            return;
+        }
+        copie_ = std::make_unique<test::TempDir>();
+        maintenance::RichiestaBackup b;
+        b.azienda = AZIENDA_COPIA;
+        b.anno = ANNO;
+        b.nome = "Copia";
+        b.cartella = copie_->dir();
+        const maintenance::RisultatoBackup r = maintenance::esegui_backup(c, b, {}, {});
+        if (r.esito != maintenance::EsitoBackup::Effettuato) {
+            ripristini_sbagliati_.push_back("il backup di " + std::string(AZIENDA_COPIA) +
+                                            " non è stato effettuato: " + messaggi().tutto());
+            return;
+        }
+        copia_ = r.archivio;
+        tabella_copia_ = vat::carica_tabella(c);
+    }
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -2345,6 +2398,7 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (r == Riuscita::Fatto) pagati_cambiati_.push_back(detto);
             return r;
         }
+        case Azione::Ripristino: return ripristino(p, f, detto);
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -2356,6 +2410,77 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
 }
 
 // ---- The checks ----
+
+// The row of `t` holding code `codice` (folded); none when no row holds it.
+const vat::RigaTabella* riga_del_codice(const vat::TabellaIva& t, const std::string& codice) {
+    for (const vat::RigaTabella& r : t)
+        if (!r.codice.empty() && vat::codice_piegato(r.codice) == codice) return &r;
+    return nullptr;
+}
+
+Riuscita Mondo::ripristino(const Passo& p, const Foto& f, std::string& detto) {
+    const bool altrove = p.a % 4 == 0, con_elenco = p.b % 3 != 0;
+    detto = "ripristino del backup di " + std::string(AZIENDA_COPIA) + " " + ANNO + " con gli archivi comuni" +
+            (con_elenco ? " e l'elenco delle aziende" : "") + (altrove ? ", sull'altra postazione" : "");
+    if (copia_.empty()) return Riuscita::Nulla;
+    core::Contesto& c = altrove ? altro().ctx : ctx();
+    core::MessaggiRegistrati& messaggi = altrove ? messaggi_b_ : az_.amb.messaggi;
+    // What the closing word is to name: each code a line of this company uses that the backup holds otherwise.
+    const vat::TabellaIva prima = vat::carica_tabella(c);
+    std::set<std::string> usati, attesi;
+    for (const RigaIva& r : f.righe_iva) usati.insert(r.codice);
+    // So do a document's entry rows, which its revision loads again, while its posting stands: its register lines
+    // annulled, they still hold its code.
+    Db anno(az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO));
+    for (const auto& r : anno.righe("SELECT numero_registrazione, colonna_3 FROM tt WHERE colonna_3 <> ''"))
+        if (const auto i = f.prime.find(r[0]); i != f.prime.end())
+            for (const char* t : {journal::CAUSALE_FATTURA_VENDITA, journal::CAUSALE_NOTA_CREDITO_CLIENTE,
+                                  journal::CAUSALE_CORRISPETTIVO, journal::CAUSALE_FATTURA_ACQUISTO,
+                                  journal::CAUSALE_NOTA_CREDITO_FORNITORE})
+                if (i->second.tipo_documento == t) usati.insert(vat::codice_piegato(r[1]));
+    for (const std::string& codice : usati) {
+        const vat::RigaTabella* ora = riga_del_codice(prima, codice);
+        const vat::RigaTabella* copia = riga_del_codice(tabella_copia_, codice);
+        if (ora && (!copia || copia->aliquota != ora->aliquota || copia->indetraibile != ora->indetraibile ||
+                    copia->descrizione != ora->descrizione))
+            attesi.insert(codice);
+    }
+    const std::size_t gia_detti = messaggi.chiamate.size();
+    const maintenance::RisultatoRipristino r =
+        maintenance::esegui_ripristino(c, {copia_, false, {}, con_elenco}, {}, {});
+    std::string parole;
+    for (std::size_t i = gia_detti; i < messaggi.chiamate.size(); ++i) parole += messaggi.chiamate[i].prompt;
+    if (r.esito != maintenance::EsitoRipristino::Effettuato) {
+        // A table with no room for the codes to keep is the one refusal a sound restore gives here.
+        if (parole.find("non ha posto per il codice") == std::string::npos)
+            ripristini_sbagliati_.push_back(detto + ": non effettuato: " + parole);
+        return Riuscita::Rifiutato;
+    }
+    std::set<std::string> nominati;
+    const std::string titolo = maintenance::testo_codici_tenuti({});
+    if (const auto i = parole.find(titolo); i != std::string::npos) {
+        std::istringstream elenco(parole.substr(i + titolo.size()));
+        for (std::string x; std::getline(elenco, x, ';');) {
+            x = x.substr(x.find_first_not_of(' '));
+            nominati.insert(vat::codice_piegato(x.substr(0, x.find(" ("))));
+        }
+    }
+    if (nominati != attesi) {
+        std::string a, n;
+        for (const std::string& x : attesi) a += " " + x;
+        for (const std::string& x : nominati) n += " " + x;
+        ripristini_sbagliati_.push_back(detto + ": nomina i codici tenuti" + (n.empty() ? " nessuno" : n) +
+                                        " invece di" + (a.empty() ? " nessuno" : a) + " (" + parole + ")");
+    }
+    // The codes that no line used went with the backup's table: the instalment supplier's new documents take
+    // their old code again.
+    const vat::TabellaIva dopo = vat::carica_tabella(ctx());
+    for (const vat::RigaTabella& x : prima)
+        if (!x.codice.empty() && !riga_del_codice(dopo, vat::codice_piegato(x.codice)))
+            detto += "; tolto " + x.codice;
+    if (!riga_del_codice(dopo, vat::codice_piegato(codice_rate_))) codice_rate_ = CODICE_VARIATO;
+    return Riuscita::Fatto;
+}
 
 struct Rotto {
     std::string invariante, dettaglio;
@@ -2828,6 +2953,37 @@ bool tenuta(const Foto& f, const std::string& numero, const std::set<std::string
 
 }  // namespace
 
+// A restore of the other company leaves this one's books as they are and names the codes it kept; every code a
+// register line uses stays in the table with the rate and share the line carries.
+std::optional<Rotto> controlla_tabella(Mondo& m, bool ripristino, const Foto& prima, const Foto& dopo) {
+    if (const std::vector<std::string> s = m.ripristini_sbagliati(); !s.empty())
+        return Rotto{"un ripristino tiene i codici iva in uso e li nomina", s.front()};
+    if (ripristino && prima.archivi != dopo.archivi) {
+        std::istringstream a(prima.archivi), b(dopo.archivi);
+        std::string la, lb, tabella;
+        while (std::getline(a, la) && std::getline(b, lb) && la == lb)
+            if (!la.empty() && la[0] == '[') tabella = la;
+        return Rotto{"un ripristino di un'altra azienda lascia questa com'è",
+                     "cambiato " + tabella + ": " + la + " -> " + lb};
+    }
+    const vat::TabellaIva t = vat::carica_tabella(m.ctx());
+    for (const RigaIva& r : dopo.righe_iva) {
+        if (r.codice.empty()) continue;
+        const vat::RigaTabella* x = riga_del_codice(t, r.codice);
+        const std::string quale = r.documento + ", codice " + r.codice;
+        if (!x) return Rotto{"un codice iva in uso resta nella tabella", quale + ": non è nella tabella"};
+        if (r.aliquota && Valuta::da_double(*r.aliquota) != x->aliquota)
+            return Rotto{"un codice iva in uso resta nella tabella",
+                         quale + ": la riga porta l'aliquota " + Valuta::da_double(*r.aliquota).formatta() +
+                             ", la tabella " + x->aliquota.formatta()};
+        if (r.lato == 'A' && (r.indetraibile == vat::IVA_INDETRAIBILE_TOTALE) != x->indetraibile)
+            return Rotto{"un codice iva in uso resta nella tabella",
+                         quale + ": la riga porta l'indetraibilità " + std::to_string(r.indetraibile) +
+                             ", la tabella " + (x->indetraibile ? "indetraibile" : "detraibile")};
+    }
+    return std::nullopt;
+}
+
 std::string testo(const Passo& p) {
     return std::string(nome_azione(p.azione)) + (p.tardi ? " tardi " : " ora ") + std::to_string(p.a) + " " +
            std::to_string(p.b);
@@ -2891,6 +3047,9 @@ Anno genera(uint64_t seme) {
                                                     {Azione::ToccaPagato, 4}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
         q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL);
+    // A restore is slow and its backup is taken once: a few a year, from a stream of its own.
+    std::mt19937_64 w(seme ^ 0xa0761d6478bd642fULL);
+    static const std::pair<Azione, int> ripristini[] = {{Azione::Ripristino, 1}};
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -2915,6 +3074,7 @@ Anno genera(uint64_t seme) {
         if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
         if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
         if (z() % 8 == 0) a.passi.push_back(passo(z, codici));
+        if (w() % 30 == 0) a.passi.push_back(passo(w, ripristini));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
@@ -3103,6 +3263,7 @@ Esito esegui(const Anno& a) {
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, dopo);
         if (!rotto) rotto = controlla_modello(m, f, dopo);
+        if (!rotto) rotto = controlla_tabella(m, a.passi[i].azione == Azione::Ripristino, f, dopo);
         if (rotto) {
             e.rotto = true;
             e.invariante = rotto->invariante;

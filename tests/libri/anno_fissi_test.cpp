@@ -633,6 +633,28 @@ TEST(AnnoFisso, ACollectionOfTheSameNumberInAnotherSectionPaysNotThisSale) {
          "codice-battuto ora 22594 41727\n"
          "rivedi tardi 51147 52588\n"
          "incasso tardi 28669 69989\n"},
+// Another company's backup with the shared files restored, on this PC with the company list, then on the other
+// without: the codes this company's lines use stay as they are, the codes nobody used go, and the documents after
+// it take the backup's table.
+TEST(AnnoFisso, ARestoreOfAnotherCompanyKeepsTheCodesInUse) {
+    const Caso casi[] = {
+        {"codes entered and used, one entered and not used, restored twice",
+         "mensile\n"
+         "codice-nuovo ora 1 1\n"
+         "acquisto-condiviso ora 10 10\n"
+         "codice-nuovo ora 2 2\n"
+         "tabella-altrove ora 3 3\n"
+         "vendita ora 5 5\n"
+         "ripristino ora 1 1\n"
+         "acquisto-condiviso ora 11 12\n"
+         "codice-nuovo ora 4 4\n"
+         "liquidazione ora 1 1\n"
+         "ripristino ora 0 0\n"},
+        {"a code whose document's register lines were annulled is still used by the document's rows",
+         "trimestrale\n"
+         "tabella-altrove tardi 52186 27137\n"
+         "annulla-documento ora 85618 89097\n"
+         "ripristino tardi 48395 23719\n"},
     };
     corri(casi);
 }
