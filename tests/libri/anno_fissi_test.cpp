@@ -633,6 +633,10 @@ TEST(AnnoFisso, ACollectionOfTheSameNumberInAnotherSectionPaysNotThisSale) {
          "codice-battuto ora 22594 41727\n"
          "rivedi tardi 51147 52588\n"
          "incasso tardi 28669 69989\n"},
+    };
+    corri(casi);
+}
+
 // Another company's backup with the shared files restored, on this PC with the company list, then on the other
 // without: the codes this company's lines use stay as they are, the codes nobody used go, and the documents after
 // it take the backup's table.
