@@ -31,6 +31,7 @@
 #include "core/store/records/mov_contabile.h"
 #include "companies/nuovo_anno.h"
 #include "duedates/registro.h"
+#include "duedates/trasferimento.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
@@ -152,6 +153,7 @@ const char* nome_azione(Azione a) {
         case Azione::TabellaAltrove: return "tabella-altrove";
         case Azione::RivediCodice: return "rivedi-codice";
         case Azione::ToccaPagato: return "tocca-pagato";
+        case Azione::Trasferimento: return "trasferimento";
     }
     return "?";
 }
@@ -164,7 +166,8 @@ constexpr Azione TUTTE[] = {
     Azione::AcquistoCondiviso, Azione::VenditaRate, Azione::PagamentoRata,   Azione::CodiceIva,
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
     Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo,      Azione::CodiceBattuto,
-    Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato};
+    Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato,
+    Azione::Trasferimento};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -731,6 +734,15 @@ public:
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
     // What a save changed of a paid document's amounts or codes, since the last call: each a fault.
     std::vector<std::string> pagati_cambiati() { return std::exchange(pagati_cambiati_, {}); }
+    // What the transfer of open items did other than once, since the last call: each a fault.
+    std::vector<std::string> trasferimenti_sbagliati() { return std::exchange(trasferimenti_sbagliati_, {}); }
+    // Every collection and payment the test registered, in this year or the next, as a refusal names it after
+    // "da" ("dall'incasso n. 3 del 12/03/2024"), from what it typed.
+    const std::set<std::string>& pagamenti_battuti() const { return pagamenti_battuti_; }
+    static std::string nome_pagamento(bool fornitori, const std::string& numero, const std::string& giorno) {
+        return (fornitori ? "dal pagamento n. " + numero : "dall'incasso n. " + std::to_string(std::atoll(numero.c_str()))) +
+               " del " + schermo(giorno);
+    }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
     // dates its word named.
     struct Detta {
@@ -790,6 +802,9 @@ private:
     std::string codice_battuto_;
     int codici_altrove_ = 0;
     std::vector<std::string> pagati_cambiati_;
+    bool trasferito_ = false;
+    std::vector<std::string> trasferimenti_sbagliati_;
+    std::set<std::string> pagamenti_battuti_;
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -1428,6 +1443,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Fatto;
         }
         incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti, {}};
+        pagamenti_battuti_.insert(nome_pagamento(inc.fornitori, p.numero, giorno_nuovo));
         parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
@@ -1546,6 +1562,7 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
+    pagamenti_battuti_.insert(nome_pagamento(fornitori, i.numero, quando));
     for (const std::string& k : scadenze) liberate_.erase(k);
     if (dopo) {
         const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
@@ -2345,6 +2362,33 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (r == Riuscita::Fatto) pagati_cambiati_.push_back(detto);
             return r;
         }
+        case Azione::Trasferimento: {
+            // "Trasferimento partite aperte" in the next year, answered yes: once; a second run is refused with
+            // nothing written in that year.
+            const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+            detto = "trasferimento partite aperte nel " + std::string(ANNO_DOPO);
+            if (!dopo) {
+                detto += ": anno rifiutato";
+                return Riuscita::Rifiutato;
+            }
+            const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
+            const std::string prima = trasferito_ ? dump(db) : std::string();
+            const duedates::EsitoTrasferimento e = duedates::trasferisci_partite_aperte(dopo->ctx);
+            if (!trasferito_) {
+                if (e != duedates::EsitoTrasferimento::Fatto) {
+                    trasferimenti_sbagliati_.push_back("la prima volta non è fatto");
+                    return Riuscita::Rifiutato;
+                }
+                trasferito_ = true;
+                return Riuscita::Fatto;
+            }
+            detto += " di nuovo";
+            if (e != duedates::EsitoTrasferimento::GiaEffettuato)
+                trasferimenti_sbagliati_.push_back("la seconda volta non dice \"Operazione già effettuata\"");
+            else if (dump(db) != prima)
+                trasferimenti_sbagliati_.push_back("la seconda volta cambia gli archivi del " + std::string(ANNO_DOPO));
+            return Riuscita::Rifiutato;
+        }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -2557,9 +2601,31 @@ std::optional<Rotto> seguiti(Mondo& m) {
     }
     if (const std::vector<std::string> p = m.pagati_cambiati(); !p.empty())
         return Rotto{"un documento pagato resta com'è", p.front()};
+    if (const std::vector<std::string> t = m.trasferimenti_sbagliati(); !t.empty())
+        return Rotto{"le partite aperte passano all'anno dopo una volta", t.front()};
     const std::vector<std::string> s = m.scoperte();
     if (s.empty()) return std::nullopt;
     return Rotto{"ciò che il programma propone è accettato", s.front()};
+}
+
+// A refusal that says a document is paid names, after "da", only collections and payments the test registered,
+// each once: a line the transfer of open items carried into the next year is none, and no one could annul it.
+std::optional<Rotto> nominati(const Mondo& m, const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
+    static const std::regex nome("(dal pagamento|dall'incasso|dal giroconto)( n\\. [^ ]+)? del [0-9]{2}/[0-9]{2}/[0-9]{4}");
+    for (const auto& c : chiamate) {
+        if (c.prompt.find("è stata girata") == std::string::npos &&
+            c.prompt.find("sono state chiuse") == std::string::npos)
+            continue;
+        std::set<std::string> visti;
+        for (auto i = std::sregex_iterator(c.prompt.begin(), c.prompt.end(), nome); i != std::sregex_iterator(); ++i) {
+            const std::string n = i->str();
+            if (!m.pagamenti_battuti().count(n))
+                return Rotto{"un rifiuto nomina solo i pagamenti registrati", n + " in \"" + c.prompt + "\""};
+            if (!visti.insert(n).second)
+                return Rotto{"un rifiuto nomina ogni pagamento una volta", n + " due volte in \"" + c.prompt + "\""};
+        }
+    }
+    return std::nullopt;
 }
 
 // At the year's end: every book to 31/12, every posting and VAT entry in one print.
@@ -2889,8 +2955,10 @@ Anno genera(uint64_t seme) {
                                                     {Azione::TabellaAltrove, 1},
                                                     {Azione::RivediCodice, 2},
                                                     {Azione::ToccaPagato, 4}};
+    // The year's open items carried into the next, rarely: the second time it is refused.
+    static const std::pair<Azione, int> trasferimenti[] = {{Azione::Trasferimento, 1}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
-        q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL);
+        q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL), t(seme ^ 0xa0761d6478bd642fULL);
     // A step of a kind drawn by weight from `tabella`, its date and choices from the same stream.
     auto passo = [](std::mt19937_64& r, std::span<const std::pair<Azione, int>> tabella) {
         int totale = 0;
@@ -2915,6 +2983,7 @@ Anno genera(uint64_t seme) {
         if (k() % 6 == 0) a.passi.push_back(passo(k, nuovi));
         if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
         if (z() % 8 == 0) a.passi.push_back(passo(z, codici));
+        if (t() % 20 == 0) a.passi.push_back(passo(t, trasferimenti));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
@@ -2936,6 +3005,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
         diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
         f = m.leggi();
         rotto = controlla(avanti, f, r, chiamate);
+        if (!rotto) rotto = nominati(m, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, f);
         if (!rotto) rotto = controlla_modello(m, avanti, f);
@@ -3100,6 +3170,7 @@ Esito esegui(const Anno& a) {
                            (r == Riuscita::Rifiutato ? " (rifiutato)" : "") + parole);
         const Foto dopo = m.leggi();
         std::optional<Rotto> rotto = controlla(f, dopo, r, chiamate);
+        if (!rotto) rotto = nominati(m, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, dopo);
         if (!rotto) rotto = controlla_modello(m, f, dopo);

@@ -609,4 +609,36 @@ TEST(AnnoFisso, AnAnnulledRegistrationPaidNextYearKeepsItsProtocol) {
     corri(casi);
 }
 
+// The open items carried into the next year are copies, dated in the old year, and no payment: a document they carry
+// is paid only by a collection or payment of its own, and a refusal names each of those once.
+TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
+    const Caso casi[] = {
+        {"a sale in instalments, its first collected, carried over twice: the refusal names the collection once",
+         "mensile\n"
+         "vendita-rate ora 10 0\n"
+         "incasso ora 10 0\n"
+         "trasferimento ora 0 0\n"
+         "trasferimento ora 0 0\n"
+         "riapri-pagato ora 0 0\n"},
+        {"a sale carried over and collected in the next year is paid by that collection alone",
+         "mensile\n"
+         "vendita ora 0 0\n"
+         "trasferimento ora 0 0\n"
+         "anno-dopo ora 0 1\n"
+         "modifica-pagato ora 0 0\n"
+         "riapri-pagato ora 0 1\n"
+         "elimina ora 0 0\n"},
+        {"documents carried over and not paid are deleted and revised; one paid next year is refused",
+         "trimestrale\n"
+         "vendita ora 0 0\n"
+         "acquisto ora 3 0\n"
+         "trasferimento ora 0 0\n"
+         "elimina ora 0 0\n"
+         "rivedi tardi 5 1\n"
+         "anno-dopo ora 0 0\n"
+         "riapri-pagato ora 0 0\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
