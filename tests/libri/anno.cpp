@@ -743,6 +743,13 @@ public:
         return (fornitori ? "dal pagamento n. " + numero : "dall'incasso n. " + std::to_string(std::atoll(numero.c_str()))) +
                " del " + schermo(giorno);
     }
+    // A payment `numero` of documents `documenti` registered on `giorno`. Its giro lines carry the number of the
+    // document they pay, and the journal's list shows it: with its own first line annulled alone, that is its name.
+    void battuto(bool fornitori, const std::string& numero, const std::set<std::string>& documenti,
+                 const std::string& giorno) {
+        pagamenti_battuti_.insert(nome_pagamento(fornitori, numero, giorno));
+        for (const std::string& d : documenti) pagamenti_battuti_.insert(nome_pagamento(fornitori, d, giorno));
+    }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
     // dates its word named.
     struct Detta {
@@ -1443,7 +1450,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Fatto;
         }
         incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti, {}};
-        pagamenti_battuti_.insert(nome_pagamento(inc.fornitori, p.numero, giorno_nuovo));
+        battuto(inc.fornitori, p.numero, inc.documenti, giorno_nuovo);
         parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
@@ -1562,8 +1569,10 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-    pagamenti_battuti_.insert(nome_pagamento(fornitori, i.numero, quando));
-    for (const std::string& k : scadenze) liberate_.erase(k);
+    battuto(fornitori, i.numero, {voce.rec.numero_documento}, quando);
+    // The next year's due dates are its own file's, under keys of their own: this year's stay as they are.
+    if (!dopo)
+        for (const std::string& k : scadenze) liberate_.erase(k);
     if (dopo) {
         const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
         pagate_dopo_[k] = quando;

@@ -637,6 +637,17 @@ TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
          "rivedi tardi 5 1\n"
          "anno-dopo ora 0 0\n"
          "riapri-pagato ora 0 0\n"},
+        {"an instalment carried over and paid in the next year leaves this year's due date, its payment annulled, free",
+         "mensile\n"
+         "liquidazione tardi 13593 86166\n"
+         "acquisto tardi 65860 4059\n"
+         "acquisto-condiviso ora 3386 33753\n"
+         "pagamento tardi 70489 68902\n"
+         "trasferimento tardi 21492 46259\n"
+         "annulla tardi 54319 14859\n"
+         "giornale tardi 6425 97360\n"
+         "anno-dopo tardi 78846 13022\n"
+         "riapri-pagato tardi 15153 38661\n"},
     };
     corri(casi);
 }
