@@ -736,19 +736,26 @@ public:
     std::vector<std::string> pagati_cambiati() { return std::exchange(pagati_cambiati_, {}); }
     // What the transfer of open items did other than once, since the last call: each a fault.
     std::vector<std::string> trasferimenti_sbagliati() { return std::exchange(trasferimenti_sbagliati_, {}); }
-    // Every collection and payment the test registered, in this year or the next, as a refusal names it after
-    // "da" ("dall'incasso n. 3 del 12/03/2024"), from what it typed.
-    const std::set<std::string>& pagamenti_battuti() const { return pagamenti_battuti_; }
+    // The collections and payments the test registered that still stand, in this year (those `f` holds) or the
+    // next, as a refusal names them after "da" ("dall'incasso n. 3 del 12/03/2024"), from what it typed.
+    std::set<std::string> pagamenti_in_piedi(const Foto& f) const {
+        std::set<std::string> v;
+        for (const auto& [n, nomi] : pagamenti_battuti_)
+            if (n.second ? voci_pagate_dopo_.count(n.first) : f.prime.count(n.first)) v.insert(nomi.begin(), nomi.end());
+        return v;
+    }
     static std::string nome_pagamento(bool fornitori, const std::string& numero, const std::string& giorno) {
         return (fornitori ? "dal pagamento n. " + numero : "dall'incasso n. " + std::to_string(std::atoll(numero.c_str()))) +
                " del " + schermo(giorno);
     }
     // A payment `numero` of documents `documenti` registered on `giorno`. Its giro lines carry the number of the
     // document they pay, and the journal's list shows it: with its own first line annulled alone, that is its name.
+    // Stored as posting `registrazione`, of the next year when `dopo`.
     void battuto(bool fornitori, const std::string& numero, const std::set<std::string>& documenti,
-                 const std::string& giorno) {
-        pagamenti_battuti_.insert(nome_pagamento(fornitori, numero, giorno));
-        for (const std::string& d : documenti) pagamenti_battuti_.insert(nome_pagamento(fornitori, d, giorno));
+                 const std::string& giorno, const std::string& registrazione, bool dopo) {
+        std::set<std::string>& nomi = pagamenti_battuti_[{registrazione, dopo}];
+        nomi.insert(nome_pagamento(fornitori, numero, giorno));
+        for (const std::string& d : documenti) nomi.insert(nome_pagamento(fornitori, d, giorno));
     }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
     // dates its word named.
@@ -811,7 +818,7 @@ private:
     std::vector<std::string> pagati_cambiati_;
     bool trasferito_ = false;
     std::vector<std::string> trasferimenti_sbagliati_;
-    std::set<std::string> pagamenti_battuti_;
+    std::map<std::pair<std::string, bool>, std::set<std::string>> pagamenti_battuti_;  // by posting and year
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -1450,7 +1457,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Fatto;
         }
         incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti, {}};
-        battuto(inc.fornitori, p.numero, inc.documenti, giorno_nuovo);
+        battuto(inc.fornitori, p.numero, inc.documenti, giorno_nuovo, r.numeri[0], false);
         parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
@@ -1569,7 +1576,7 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-    battuto(fornitori, i.numero, {voce.rec.numero_documento}, quando);
+    if (!r.numeri.empty()) battuto(fornitori, i.numero, {voce.rec.numero_documento}, quando, r.numeri[0], dopo);
     // The next year's due dates are its own file's, under keys of their own: this year's stay as they are.
     if (!dopo)
         for (const std::string& k : scadenze) liberate_.erase(k);
@@ -2617,9 +2624,12 @@ std::optional<Rotto> seguiti(Mondo& m) {
     return Rotto{"ciò che il programma propone è accettato", s.front()};
 }
 
-// A refusal that says a document is paid names, after "da", only collections and payments the test registered,
-// each once: a line the transfer of open items carried into the next year is none, and no one could annul it.
-std::optional<Rotto> nominati(const Mondo& m, const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
+// A refusal that says a document is paid names, after "da", only collections and payments the test registered that
+// still stand, each once: a line the transfer of open items carried into the next year is none, and no one could
+// annul it.
+std::optional<Rotto> nominati(const Mondo& m, const Foto& f,
+                              const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
+    const std::set<std::string> in_piedi = m.pagamenti_in_piedi(f);
     static const std::regex nome("(dal pagamento|dall'incasso|dal giroconto)( n\\. [^ ]+)? del [0-9]{2}/[0-9]{2}/[0-9]{4}");
     for (const auto& c : chiamate) {
         if (c.prompt.find("è stata girata") == std::string::npos &&
@@ -2628,7 +2638,7 @@ std::optional<Rotto> nominati(const Mondo& m, const std::vector<core::MessaggiRe
         std::set<std::string> visti;
         for (auto i = std::sregex_iterator(c.prompt.begin(), c.prompt.end(), nome); i != std::sregex_iterator(); ++i) {
             const std::string n = i->str();
-            if (!m.pagamenti_battuti().count(n))
+            if (!in_piedi.count(n))
                 return Rotto{"un rifiuto nomina solo i pagamenti registrati", n + " in \"" + c.prompt + "\""};
             if (!visti.insert(n).second)
                 return Rotto{"un rifiuto nomina ogni pagamento una volta", n + " due volte in \"" + c.prompt + "\""};
@@ -3014,7 +3024,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
         diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
         f = m.leggi();
         rotto = controlla(avanti, f, r, chiamate);
-        if (!rotto) rotto = nominati(m, chiamate);
+        if (!rotto) rotto = nominati(m, f, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, f);
         if (!rotto) rotto = controlla_modello(m, avanti, f);
@@ -3179,7 +3189,7 @@ Esito esegui(const Anno& a) {
                            (r == Riuscita::Rifiutato ? " (rifiutato)" : "") + parole);
         const Foto dopo = m.leggi();
         std::optional<Rotto> rotto = controlla(f, dopo, r, chiamate);
-        if (!rotto) rotto = nominati(m, chiamate);
+        if (!rotto) rotto = nominati(m, dopo, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, dopo);
         if (!rotto) rotto = controlla_modello(m, f, dopo);

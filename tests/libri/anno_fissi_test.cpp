@@ -620,6 +620,13 @@ TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
          "trasferimento ora 0 0\n"
          "trasferimento ora 0 0\n"
          "riapri-pagato ora 0 0\n"},
+        {"a sale's collection carried over, then annulled: the copy left in the next year holds nothing",
+         "mensile\n"
+         "vendita-rate ora 10 0\n"
+         "incasso ora 10 0\n"
+         "trasferimento ora 0 0\n"
+         "annulla ora 0 0\n"
+         "elimina ora 0 0\n"},
         {"a sale carried over and collected in the next year is paid by that collection alone",
          "mensile\n"
          "vendita ora 0 0\n"
