@@ -32,6 +32,7 @@
 #include "companies/azienda_nuova.h"
 #include "companies/nuovo_anno.h"
 #include "duedates/registro.h"
+#include "duedates/trasferimento.h"
 #include "journal/annullamenti.h"
 #include "journal/annullamento_riga.h"
 #include "journal/libro_giornale.h"
@@ -159,6 +160,7 @@ const char* nome_azione(Azione a) {
         case Azione::RivediCodice: return "rivedi-codice";
         case Azione::ToccaPagato: return "tocca-pagato";
         case Azione::Ripristino: return "ripristino";
+        case Azione::Trasferimento: return "trasferimento";
     }
     return "?";
 }
@@ -172,7 +174,7 @@ constexpr Azione TUTTE[] = {
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
     Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo,      Azione::CodiceBattuto,
     Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato,
-    Azione::Ripristino};
+    Azione::Ripristino, Azione::Trasferimento};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -746,6 +748,29 @@ public:
     std::vector<std::string> scoperte() { return std::exchange(scoperte_, {}); }
     // What a save changed of a paid document's amounts or codes, since the last call: each a fault.
     std::vector<std::string> pagati_cambiati() { return std::exchange(pagati_cambiati_, {}); }
+    // What the transfer of open items did other than once, since the last call: each a fault.
+    std::vector<std::string> trasferimenti_sbagliati() { return std::exchange(trasferimenti_sbagliati_, {}); }
+    // The collections and payments the test registered that still stand, in this year (those `f` holds) or the
+    // next, as a refusal names them after "da" ("dall'incasso n. 3 del 12/03/2024"), from what it typed.
+    std::set<std::string> pagamenti_in_piedi(const Foto& f) const {
+        std::set<std::string> v;
+        for (const auto& [n, nomi] : pagamenti_battuti_)
+            if (n.second ? voci_pagate_dopo_.count(n.first) : f.prime.count(n.first)) v.insert(nomi.begin(), nomi.end());
+        return v;
+    }
+    static std::string nome_pagamento(bool fornitori, const std::string& numero, const std::string& giorno) {
+        return (fornitori ? "dal pagamento n. " + numero : "dall'incasso n. " + std::to_string(std::atoll(numero.c_str()))) +
+               " del " + schermo(giorno);
+    }
+    // A payment `numero` of documents `documenti` registered on `giorno`. Its giro lines carry the number of the
+    // document they pay, and the journal's list shows it: with its own first line annulled alone, that is its name.
+    // Stored as posting `registrazione`, of the next year when `dopo`.
+    void battuto(bool fornitori, const std::string& numero, const std::set<std::string>& documenti,
+                 const std::string& giorno, const std::string& registrazione, bool dopo) {
+        std::set<std::string>& nomi = pagamenti_battuti_[{registrazione, dopo}];
+        nomi.insert(nome_pagamento(fornitori, numero, giorno));
+        for (const std::string& d : documenti) nomi.insert(nome_pagamento(fornitori, d, giorno));
+    }
     // The other PC's saves since the last call: the posting each stored, where it stored its lines, and the first
     // dates its word named.
     struct Detta {
@@ -843,6 +868,9 @@ private:
         copia_ = r.archivio;
         tabella_copia_ = vat::carica_tabella(c);
     }
+    bool trasferito_ = false;
+    std::vector<std::string> trasferimenti_sbagliati_;
+    std::map<std::pair<std::string, bool>, std::set<std::string>> pagamenti_battuti_;  // by posting and year
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -1481,6 +1509,7 @@ Riuscita Mondo::rivedi(const std::string& numero, const std::vector<core::PrimaD
             return Riuscita::Fatto;
         }
         incassi_[r.numeri[0]] = {inc.fornitori, inc.parte, p.voci, inc.documenti, {}};
+        battuto(inc.fornitori, p.numero, inc.documenti, giorno_nuovo, r.numeri[0], false);
         parla(r.registrato, &c);
         return Riuscita::Fatto;
     }
@@ -1599,7 +1628,10 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             schermo(voce.rec.data_documento) + " di " + i.cliente + (scadenze.empty() ? "" : " e la scadenza " + scadenze[0]) +
             (r.numeri.empty() ? "" : ": n. " + r.numeri[0]);
     if (r.esito != postings::EsitoDifferito::Registrato) return Riuscita::Rifiutato;
-    for (const std::string& k : scadenze) liberate_.erase(k);
+    if (!r.numeri.empty()) battuto(fornitori, i.numero, {voce.rec.numero_documento}, quando, r.numeri[0], dopo);
+    // The next year's due dates are its own file's, under keys of their own: this year's stay as they are.
+    if (!dopo)
+        for (const std::string& k : scadenze) liberate_.erase(k);
     if (dopo) {
         const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
         pagate_dopo_[k] = quando;
@@ -2399,6 +2431,33 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             return r;
         }
         case Azione::Ripristino: return ripristino(p, f, detto);
+        case Azione::Trasferimento: {
+            // "Trasferimento partite aperte" in the next year, answered yes: once; a second run is refused with
+            // nothing written in that year.
+            const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+            detto = "trasferimento partite aperte nel " + std::string(ANNO_DOPO);
+            if (!dopo) {
+                detto += ": anno rifiutato";
+                return Riuscita::Rifiutato;
+            }
+            const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
+            const std::string prima = trasferito_ ? dump(db) : std::string();
+            const duedates::EsitoTrasferimento e = duedates::trasferisci_partite_aperte(dopo->ctx);
+            if (!trasferito_) {
+                if (e != duedates::EsitoTrasferimento::Fatto) {
+                    trasferimenti_sbagliati_.push_back("la prima volta non è fatto");
+                    return Riuscita::Rifiutato;
+                }
+                trasferito_ = true;
+                return Riuscita::Fatto;
+            }
+            detto += " di nuovo";
+            if (e != duedates::EsitoTrasferimento::GiaEffettuato)
+                trasferimenti_sbagliati_.push_back("la seconda volta non dice \"Operazione già effettuata\"");
+            else if (dump(db) != prima)
+                trasferimenti_sbagliati_.push_back("la seconda volta cambia gli archivi del " + std::string(ANNO_DOPO));
+            return Riuscita::Rifiutato;
+        }
         case Azione::AnnullaRiga: {
             const std::string numero = scelta(p.a);
             if (numero.empty()) return Riuscita::Nulla;
@@ -2682,9 +2741,34 @@ std::optional<Rotto> seguiti(Mondo& m) {
     }
     if (const std::vector<std::string> p = m.pagati_cambiati(); !p.empty())
         return Rotto{"un documento pagato resta com'è", p.front()};
+    if (const std::vector<std::string> t = m.trasferimenti_sbagliati(); !t.empty())
+        return Rotto{"le partite aperte passano all'anno dopo una volta", t.front()};
     const std::vector<std::string> s = m.scoperte();
     if (s.empty()) return std::nullopt;
     return Rotto{"ciò che il programma propone è accettato", s.front()};
+}
+
+// A refusal that says a document is paid names, after "da", only collections and payments the test registered that
+// still stand, each once: a line the transfer of open items carried into the next year is none, and no one could
+// annul it.
+std::optional<Rotto> nominati(const Mondo& m, const Foto& f,
+                              const std::vector<core::MessaggiRegistrati::Chiamata>& chiamate) {
+    const std::set<std::string> in_piedi = m.pagamenti_in_piedi(f);
+    static const std::regex nome("(dal pagamento|dall'incasso|dal giroconto)( n\\. [^ ]+)? del [0-9]{2}/[0-9]{2}/[0-9]{4}");
+    for (const auto& c : chiamate) {
+        if (c.prompt.find("è stata girata") == std::string::npos &&
+            c.prompt.find("sono state chiuse") == std::string::npos)
+            continue;
+        std::set<std::string> visti;
+        for (auto i = std::sregex_iterator(c.prompt.begin(), c.prompt.end(), nome); i != std::sregex_iterator(); ++i) {
+            const std::string n = i->str();
+            if (!in_piedi.count(n))
+                return Rotto{"un rifiuto nomina solo i pagamenti registrati", n + " in \"" + c.prompt + "\""};
+            if (!visti.insert(n).second)
+                return Rotto{"un rifiuto nomina ogni pagamento una volta", n + " due volte in \"" + c.prompt + "\""};
+        }
+    }
+    return std::nullopt;
 }
 
 // At the year's end: every book to 31/12, every posting and VAT entry in one print.
@@ -3045,8 +3129,10 @@ Anno genera(uint64_t seme) {
                                                     {Azione::TabellaAltrove, 1},
                                                     {Azione::RivediCodice, 2},
                                                     {Azione::ToccaPagato, 4}};
+    // The year's open items carried into the next, rarely: the second time it is refused.
+    static const std::pair<Azione, int> trasferimenti[] = {{Azione::Trasferimento, 1}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
-        q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL);
+        q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL), t(seme ^ 0xe7037ed1a0b428dbULL);
     // A restore is slow and its backup is taken once: a few a year, from a stream of its own.
     std::mt19937_64 w(seme ^ 0xa0761d6478bd642fULL);
     static const std::pair<Azione, int> ripristini[] = {{Azione::Ripristino, 1}};
@@ -3075,6 +3161,7 @@ Anno genera(uint64_t seme) {
         if (q() % 8 == 0) a.passi.push_back(passo(q, ultimi));
         if (z() % 8 == 0) a.passi.push_back(passo(z, codici));
         if (w() % 30 == 0) a.passi.push_back(passo(w, ripristini));
+        if (t() % 20 == 0) a.passi.push_back(passo(t, trasferimenti));
         a.passi.push_back(passo(g, pesi));
     }
     return a;
@@ -3096,6 +3183,7 @@ void finisci(Mondo& m, std::vector<std::string>& diario, std::optional<Rotto>& r
         diario.push_back("fine: " + detto + (r == Riuscita::Fatto ? "" : " (rifiutato)") + parole);
         f = m.leggi();
         rotto = controlla(avanti, f, r, chiamate);
+        if (!rotto) rotto = nominati(m, f, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, f);
         if (!rotto) rotto = controlla_modello(m, avanti, f);
@@ -3260,6 +3348,7 @@ Esito esegui(const Anno& a) {
                            (r == Riuscita::Rifiutato ? " (rifiutato)" : "") + parole);
         const Foto dopo = m.leggi();
         std::optional<Rotto> rotto = controlla(f, dopo, r, chiamate);
+        if (!rotto) rotto = nominati(m, dopo, chiamate);
         if (!rotto) rotto = seguiti(m);
         if (!rotto) rotto = controlla_soldi(m, dopo);
         if (!rotto) rotto = controlla_modello(m, f, dopo);

@@ -663,4 +663,54 @@ TEST(AnnoFisso, ARestoreOfAnotherCompanyKeepsTheCodesInUse) {
     corri(casi);
 }
 
+// The open items carried into the next year are copies, dated in the old year, and no payment: a document they carry
+// is paid only by a collection or payment of its own, and a refusal names each of those once.
+TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
+    const Caso casi[] = {
+        {"a sale in instalments, its first collected, carried over twice: the refusal names the collection once",
+         "mensile\n"
+         "vendita-rate ora 10 0\n"
+         "incasso ora 10 0\n"
+         "trasferimento ora 0 0\n"
+         "trasferimento ora 0 0\n"
+         "riapri-pagato ora 0 0\n"},
+        {"a sale's collection carried over, then annulled: the copy left in the next year holds nothing",
+         "mensile\n"
+         "vendita-rate ora 10 0\n"
+         "incasso ora 10 0\n"
+         "trasferimento ora 0 0\n"
+         "annulla ora 0 0\n"
+         "elimina ora 0 0\n"},
+        {"a sale carried over and collected in the next year is paid by that collection alone",
+         "mensile\n"
+         "vendita ora 0 0\n"
+         "trasferimento ora 0 0\n"
+         "anno-dopo ora 0 1\n"
+         "modifica-pagato ora 0 0\n"
+         "riapri-pagato ora 0 1\n"
+         "elimina ora 0 0\n"},
+        {"documents carried over and not paid are deleted and revised; one paid next year is refused",
+         "trimestrale\n"
+         "vendita ora 0 0\n"
+         "acquisto ora 3 0\n"
+         "trasferimento ora 0 0\n"
+         "elimina ora 0 0\n"
+         "rivedi tardi 5 1\n"
+         "anno-dopo ora 0 0\n"
+         "riapri-pagato ora 0 0\n"},
+        {"an instalment carried over and paid in the next year leaves this year's due date, its payment annulled, free",
+         "mensile\n"
+         "liquidazione tardi 13593 86166\n"
+         "acquisto tardi 65860 4059\n"
+         "acquisto-condiviso ora 3386 33753\n"
+         "pagamento tardi 70489 68902\n"
+         "trasferimento tardi 21492 46259\n"
+         "annulla tardi 54319 14859\n"
+         "giornale tardi 6425 97360\n"
+         "anno-dopo tardi 78846 13022\n"
+         "riapri-pagato tardi 15153 38661\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
