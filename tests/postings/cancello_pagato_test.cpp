@@ -139,24 +139,7 @@ TEST_F(PaidDocumentGate, DueDatesOfAPaidDocumentAreNeitherChangedNorDeleted) {
 // The credit notes "Incasso fattura" offers for deletion: one whose VAT its collection moved stays while that
 // collection stands, named; nothing deleted.
 TEST_F(PaidDocumentGate, CreditNoteDueDateStaysWhileItsCollectionStands) {
-    NotaCredito n;
-    n.data_registrazione = n.data_documento = "20/01/2024";
-    n.numero = "27";
-    n.descrizione = "Nota credito";
-    n.numero_fattura = "45";
-    n.data_fattura = "01/02/2024";
-    n.cliente = "ROSSI SPA";
-    n.differita = true;
-    n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-    n.totale = ricalcola_totale(n.righe);
-    ASSERT_EQ(registra_nota_credito(ctx, n).esito, EsitoNota::Registrata) << amb.messaggi.tutto();
-    std::string nota;
-    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
-        if (v.data_documento == "20240120") nota = k;
-    IncassoDifferito i{"11/02/2024",        "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
-                       "Banca Popolare",    {nota, "00005001"}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
+    nota_incassata({}, "45", "01/02/2024");
     const std::string chiave = chiave_scadenza(core::SCADENZE_CLIENTI_RD, "100027");
     ASSERT_EQ(duedates::elenca_note_credito(ctx, false, rossi).size(), 1u);
     amb.messaggi.azzera();

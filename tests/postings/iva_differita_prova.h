@@ -11,6 +11,7 @@
 #include "postings/acquisti.h"
 #include "postings/incassi_prova.h"
 #include "postings/iva_differita.h"
+#include "postings/note_credito.h"
 #include "vat/codici_iva.h"
 
 namespace test {
@@ -103,6 +104,36 @@ struct IvaDifferitaProva : IncassiProva {
         incasso_scadenza = r.numero;
         amb.messaggi.azzera();
         return v.numero;
+    }
+    // Credit note 27 of ROSSI SPA of 20/01 on invoice `fattura` of `data_fattura`, with deferred VAT (22,00),
+    // collected on 11/02 with the giro together with item 00005001, collection number 7, `prima` done on its posting
+    // before the collection: the note's posting number; its item's key in `voce_nota`, the collection's posting in
+    // `incasso_nota`.
+    std::string voce_nota, incasso_nota;
+    std::string nota_incassata(const std::function<void(const std::string&)>& prima = {},
+                               const std::string& fattura = "12", const std::string& data_fattura = "10/01/2024") {
+        postings::NotaCredito n;
+        n.data_registrazione = n.data_documento = "20/01/2024";
+        n.numero = "27";
+        n.descrizione = "Nota credito";
+        n.numero_fattura = fattura;
+        n.data_fattura = data_fattura;
+        n.cliente = "ROSSI SPA";
+        n.differita = true;
+        n.righe[0] = VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        n.totale = postings::ricalcola_totale(n.righe);
+        const auto r = postings::registra_nota_credito(ctx, n);
+        EXPECT_EQ(r.esito, postings::EsitoNota::Registrata)
+            << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
+        for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+            if (v.data_documento == "20240120") voce_nota = k;
+        if (prima) prima(r.numero);
+        postings::IncassoDifferito i{"11/02/2024",     "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
+                                     "Banca Popolare", {voce_nota, "00005001"}, {}};
+        const auto c = postings::registra_incasso_differito(ctx, i, postings::differita_incasso());
+        EXPECT_EQ(c.esito, postings::EsitoDifferito::Registrato) << amb.messaggi.tutto();
+        incasso_nota = c.numeri.empty() ? std::string{} : c.numeri[0];
+        return r.numero;
     }
     core::RecIvaSospesa leggi_voce(const std::string& chiave) {
         core::File<core::RecIvaSospesa> is;

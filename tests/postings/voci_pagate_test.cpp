@@ -126,32 +126,12 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
         pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
         return r.numero;
     }
-    // Credit note 27 of ROSSI SPA of 20/01 on invoice 12 of 10/01, with deferred VAT (22,00), collected on 11/02 with
-    // the giro together with item 00005001, collection number 7, `prima` done on its posting before the collection:
-    // the note's posting number; the collection's in `pagamento`.
+    // The note of `IvaDifferitaProva::nota_incassata`, its item in `voce`, its collection in `pagamento`.
     std::string nota_incassata(const std::function<void(const std::string&)>& prima = {}) {
-        NotaCredito n;
-        n.data_registrazione = n.data_documento = "20/01/2024";
-        n.numero = "27";
-        n.descrizione = "Nota credito";
-        n.numero_fattura = "12";
-        n.data_fattura = "10/01/2024";
-        n.cliente = "ROSSI SPA";
-        n.differita = true;
-        n.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-        n.totale = ricalcola_totale(n.righe);
-        const auto r = registra_nota_credito(ctx, n);
-        EXPECT_EQ(r.esito, EsitoNota::Registrata) << amb.messaggi.tutto() << (r.errore ? r.errore->messaggio : "");
-        for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
-            if (v.data_documento == "20240120") voce = k;
-        if (prima) prima(r.numero);
-        IncassoDifferito i{
-            "11/02/2024",       "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
-            {voce, "00005001"}, {}};
-        const auto c = registra_incasso_differito(ctx, i, differita_incasso());
-        EXPECT_EQ(c.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
-        pagamento = c.numeri.empty() ? std::string{} : c.numeri[0];
-        return r.numero;
+        const std::string numero = IvaDifferitaProva::nota_incassata(prima);
+        voce = voce_nota;
+        pagamento = incasso_nota;
+        return numero;
     }
     // The keys of posting `numero`'s lines, in line order.
     std::vector<std::string> righe_di(const std::string& numero) {
