@@ -154,23 +154,26 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
 }
 
 // One reading of what is typed gives one reason, the same in every field, whatever its check or the form's entry
-// aids: a day its month has not, a two-digit year no year of 1990-2050 ends with, a date left empty. Today is in
-// the next year, so that a field left empty cannot take today's date in silence or refuse it for its year.
+// aids: a day its month has not, a two-digit year no year of 1990-2050 ends with, a date left empty (never typed in,
+// or what it showed selected and deleted). Today is in the next year, so that a field left empty cannot take
+// today's date in silence or refuse it for its year.
 TEST_F(CampiData, EveryDateFieldRefusesADateForTheReasonItsKeysGive) {
     const std::string anno = ctx.anno_lavoro;
     ctx.data_oggi = "15/01/" + std::to_string(std::stoi(anno) + 1);
     const struct Caso {
         const char* battuto;
         const char* motivo;
+        bool svuotata_a_tasti = false;  // what was shown selected and deleted, rather than never typed in
     } casi[] = {
         {"290226", "febbraio 2026 ha 28 giorni"},
         {"150365", "l'anno 65 in due cifre non è tra il 1990 e il 2050: va scritto con quattro cifre"},
         {"", "manca la data"},
+        {"", "manca la data", true},
     };
     std::map<std::string, int> rifiutate;
     const int campi = per_ogni_campo([&](CampoData* c, QWidget*) {
         for (const Caso& caso : casi) {
-            SCOPED_TRACE(std::string("typed \"") + caso.battuto + "\"");
+            SCOPED_TRACE(std::string("typed \"") + caso.battuto + "\"" + (caso.svuotata_a_tasti ? ", emptied by keys" : ""));
             const std::string atteso = core::data_non_valida(caso.motivo, c->nome());
             c->imposta_testo(QString::fromStdString("10/03/" + anno));
             // Left first when it holds the focus (the window's first field, or refused): the window's frame would
@@ -178,7 +181,13 @@ TEST_F(CampiData, EveryDateFieldRefusesADateForTheReasonItsKeysGive) {
             if (QApplication::focusWidget() == c) QTest::keyClick(c, Qt::Key_Tab);
             clic(c, 0.5);
             ASSERT_EQ(QApplication::focusWidget(), c);
-            if (!*caso.battuto) c->azzera();  // emptied, as the user leaves it
+            if (caso.svuotata_a_tasti) {
+                QTest::keyClick(c, Qt::Key_Home);
+                QTest::keyClick(c, Qt::Key_End, Qt::ShiftModifier);
+                QTest::keyClick(c, Qt::Key_Delete);
+            } else if (!*caso.battuto) {
+                c->azzera();  // emptied, as the user leaves it
+            }
             amb.messaggi.azzera();
             QTest::keyClicks(c, caso.battuto);
             const QString mostrato = c->testo();
