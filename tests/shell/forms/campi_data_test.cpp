@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,8 @@ protected:
         }
     }
 
-    // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it; the number
-    // of fields.
+    // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it, on each of its
+    // pages; the number of fields.
     int per_ogni_campo(const std::function<void(CampoData*, QWidget* finestra)>& prova) {
         int campi = 0;
         for (const Apertura& a : aperture()) {
@@ -74,12 +76,31 @@ protected:
             con_form(a, [&](QWidget* finestra) {
                 in_primo_piano(finestra);
                 if (HasFatalFailure()) return;
-                for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
-                    if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
-                    ++campi;
-                    SCOPED_TRACE(c->objectName().toStdString());
-                    prova(c, finestra);
+                QWidget* form = test::form_in(finestra);
+                std::set<CampoData*> provati;
+                auto prova_visibili = [&] {
+                    for (CampoData* c : form->findChildren<CampoData*>()) {
+                        if (provati.count(c) || !raggiungibile(c, finestra) || c->isReadOnly()) continue;
+                        provati.insert(c);
+                        ++campi;
+                        SCOPED_TRACE(c->objectName().toStdString());
+                        prova(c, finestra);
+                        if (HasFatalFailure()) return;
+                    }
+                };
+                prova_visibili();
+                // The fields of the other pages, each page shown as its tab does.
+                for (QTabWidget* schede : form->findChildren<QTabWidget*>()) {
+                    if (!schede->isVisible()) continue;
+                    const int prima = schede->currentIndex();
+                    for (int i = 0; i < schede->count() && !HasFatalFailure(); ++i) {
+                        if (i == prima || !schede->isTabEnabled(i)) continue;
+                        SCOPED_TRACE("page " + schede->tabText(i).toStdString());
+                        schede->setCurrentIndex(i);
+                        prova_visibili();
+                    }
                     if (HasFatalFailure()) return;
+                    schede->setCurrentIndex(prima);
                 }
             });
             pulisci();
