@@ -160,10 +160,12 @@ TEST_F(Restore, BadArchivesReplaceNothing) {
         {recente, testo_ripristino_fallito("la copia di backup è stata fatta da " +
                                            core::testo_versione_piu_recente(core::FORMATO_ARCHIVI + 1))},
     };
-    // The refusal of a newer backup names both formats.
-    for (const std::string& formato : {"formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1),
-                                       "usa il formato " + std::to_string(core::FORMATO_ARCHIVI)})
-        EXPECT_NE(casi[5].second.find(formato), std::string::npos) << casi[5].second;
+    // The refusal of a newer backup names both formats, and what to do.
+    for (const std::string& detto : {"formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1),
+                                     "usa il formato " + std::to_string(core::FORMATO_ARCHIVI),
+                                     std::string("Installare su questo PC la versione del programma che usano gli "
+                                                 "altri PC")})
+        EXPECT_NE(casi[5].second.find(detto), std::string::npos) << casi[5].second;
     for (const auto& [a, messaggio] : casi) {
         auto prima = f.database();
         f.amb.messaggi.azzera();

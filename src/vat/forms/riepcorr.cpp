@@ -79,7 +79,9 @@ bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {
             text2->setText(QString::fromStdString(ctx_.maschera_data_anno));
         pulisci();
     } else if (e->type() == QEvent::FocusOut && o == Text1) {
-        if (Text1->testo() == MASCHERA_DATA_VUOTA) Text1->setText(QString::fromStdString(ctx_.data_oggi));
+        // Emptied, it takes today only in the working year: otherwise it stays empty, and is refused as such.
+        if (Text1->testo() == MASCHERA_DATA_VUOTA)
+            Text1->setText(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
     } else if (e->type() == QEvent::FocusOut && o == text2) {
         if (text2->intatta()) text2->setText(Text1->testo());  // a one-day period
     }
@@ -93,7 +95,7 @@ void RIEPCORR::pulisci() {
 
 void RIEPCORR::calcola() {
     if (Text1->testo() == MASCHERA_DATA_VUOTA || Text1->text().isEmpty())
-        Text1->setText(QString::fromStdString(ctx_.data_oggi));
+        Text1->setText(QString::fromStdString(core::oggi_se_nell_anno_di_lavoro(ctx_)));
     if (text2->intatta() || text2->text() == "//") text2->setText(Text1->testo());
     // Both dates are checked here: a shortcut presses "OK" without leaving the first one.
     for (core::forms::CampoData* campo : {Text1, text2}) {

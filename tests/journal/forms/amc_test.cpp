@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include "accounts/voci.h"
@@ -240,13 +241,37 @@ TEST_F(JournalRevisionForms, ADateIsRefusedInItsOwnFieldNamingItAndTheFocusGoesT
         ASSERT_EQ(QApplication::focusWidget(), f->text2);
         EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{dalla});
         ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        // Shift+Tab or a click on "Dalla data" go back to it as well: named once, and the focus is there.
+        const std::pair<const char*, std::function<void()>> indietro[] = {
+            {"Shift+Tab", [&] { QTest::keyClick(f->text2, Qt::Key_Backtab, Qt::ShiftModifier); }},
+            {"a click on Dalla data", [&] { QTest::mouseClick(f->Text1, Qt::LeftButton); }},
+        };
+        for (const auto& [come, torna] : indietro) {
+            SCOPED_TRACE(come);
+            QTest::mousePress(f->command1, Qt::LeftButton);
+            QTest::mouseRelease(f->command1, Qt::LeftButton, {}, QPoint(-20, -20));
+            QTest::mouseClick(f->text2, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), f->text2);
+            EXPECT_EQ(con_box(torna), Detti{dalla});
+            ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        }
         // Back at fault, it is typed right and the list is filled again.
         QTest::keyClicks(f->Text1, "0101");
         QTest::keyClick(f->Text1, Qt::Key_Tab);
         QTest::keyClick(f->text2, Qt::Key_Tab);
         EXPECT_EQ(amb.messaggi.tutto(), "");
         EXPECT_EQ(f->List1->count(), 3);
-        f->reject();
+
+        // Esc leaves the window from a date just refused, without a further word.
+        QTest::mouseClick(f->Text1, Qt::LeftButton);
+        QTest::keyClicks(f->Text1, "0000");
+        EXPECT_EQ(con_box([&] { QTest::keyClick(f->Text1, Qt::Key_Tab); }), Detti{dalla});
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        test::MessaggiVeri veri(amb.ctx);
+        veri.con_invio([&] { QTest::keyClick(f->Text1, Qt::Key_Escape); });
+        EXPECT_EQ(veri.visti, Detti{});
+        EXPECT_FALSE(f->isVisible());
+        if (f->isVisible()) f->reject();
     });
     w->esegui_voce_menu("b2");
 }

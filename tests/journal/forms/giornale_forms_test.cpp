@@ -22,6 +22,7 @@
 
 #include "accounts/parti.h"
 #include "accounts/voci.h"
+#include "core/controlli.h"
 #include "core/data.h"
 #include "core/forms/chiusura.h"
 #include "core/forms/renderer.h"
@@ -45,6 +46,7 @@
 #include "support/ambiente.h"
 #include "support/archivi_prova.h"
 #include "support/forms/finestre.h"
+#include "support/forms/messaggi_veri.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
 #include "support/testo_pdf.h"
@@ -193,6 +195,51 @@ TEST_F(JournalForms, ViewListsTheRangeAndItsTypeAndASeparatorOpensNothing) {
     amb.messaggi.azzera();
     f->apri_dettaglio(f->XPLV1->topLevelItem(0));
     EXPECT_TRUE(amb.messaggi.chiamate.empty());
+}
+
+// "Dalla data" of the view is checked as "Alla data" is left: Tab, Shift+Tab or a click on "Dalla data" say what is
+// wrong with it, naming it, once, with the program's own box, and the focus goes to it. "Alla data" that is no date
+// is refused in its own field, naming it.
+TEST_F(JournalForms, ViewRefusesADateNamingItsFieldAndTheFocusGoesToIt) {
+    posta("0310", {{fitti, "5", "0"}, {banca, "0", "5"}}, CAUSALE_MOVIMENTO_GENERICO, "X");
+    VMC* f = apri<VMC>("b1");
+    ASSERT_NE(f, nullptr);
+    using Detti = std::vector<std::string>;
+    auto con_box = [&](const std::function<void()>& azione) {
+        test::MessaggiVeri veri(amb.ctx);
+        veri.con_invio(azione);
+        f->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        QCoreApplication::processEvents();
+        return veri.visti;
+    };
+    const Detti dalla{core::data_non_valida("il giorno 00 non esiste", "Dalla data")};
+    const std::pair<const char*, std::function<void()>> vie[] = {
+        {"Tab", [&] { QTest::keyClick(f->text2, Qt::Key_Tab); }},
+        {"Shift+Tab", [&] { QTest::keyClick(f->text2, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a click on Dalla data", [&] { QTest::mouseClick(f->Text1, Qt::LeftButton); }},
+    };
+    f->Text1->setFocus(Qt::TabFocusReason);
+    for (const auto& [come, via] : vie) {
+        SCOPED_TRACE(come);
+        ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+        QTest::keyClicks(f->Text1, "0000");
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f->text2);
+        EXPECT_EQ(con_box(via), dalla);
+        EXPECT_EQ(QApplication::focusWidget(), f->Text1);
+    }
+    QTest::keyClicks(f->Text1, "0103");
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->text2);
+    QTest::keyClicks(f->text2, "0000");
+    EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }),
+              Detti{core::data_non_valida("il giorno 00 non esiste", "Alla data")});
+    ASSERT_EQ(QApplication::focusWidget(), f->text2);
+    QTest::keyClicks(f->text2, "3103");
+    EXPECT_EQ(con_box([&] { QTest::keyClick(f->text2, Qt::Key_Tab); }), Detti{});
+    EXPECT_NE(QApplication::focusWidget(), f->text2);
+    EXPECT_EQ(f->XPLV1->topLevelItemCount(), 3);
 }
 
 // On a laptop's screen the view opens wide enough for every column whole, the widest amount included: the list

@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include "core/forms/registro.h"
+#include "core/primo_avvio.h"
 #include "companies/azienda_nuova.h"
 #include "companies/forms/parges.h"
 #include "maintenance/forms/finestre.h"
@@ -213,6 +214,45 @@ TEST_F(MaintenanceWindows, ABackupOfADamagedDatabaseIsRefusedByTheRestoreNamingI
     // The log alone gains the failed run's entry.
     EXPECT_EQ(dopo[nome_log].substr(0, log_prima.size()), log_prima);
     EXPECT_NE(dopo[nome_log].find("Ripristino dati non effettuato " + zip, log_prima.size()), std::string::npos);
+    dopo.erase(nome_log);
+    EXPECT_EQ(dopo, prima);
+    EXPECT_TRUE(ctx.hnd_pc.aperto());
+}
+
+// A backup a newer release made: the restore from its menu entry says so once, naming both formats and what to do,
+// and replaces nothing.
+TEST_F(MaintenanceWindows, ABackupOfANewerFormatIsRefusedInOneMessageSayingWhatToDo) {
+    std::string zip = backup();
+    ASSERT_TRUE(fs::exists(zip)) << amb.messaggi.tutto();
+    {
+        int e = 0;
+        zip_t* z = zip_open(zip.c_str(), 0, &e);
+        ASSERT_NE(z, nullptr);
+        const std::string commento = maintenance::commento_formato(core::FORMATO_ARCHIVI + 1);
+        ASSERT_EQ(zip_set_archive_comment(z, commento.data(), static_cast<zip_uint16_t>(commento.size())), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    const std::string nome_log = ctx.anno_lavoro + "AB--.isx";
+    auto prima = file_della_cartella(amb.dir.dir());
+    prima.erase(nome_log);
+
+    amb.messaggi.azzera();
+    test::quando_modale(w.get(), [&](QWidget* m) {
+        auto* b = qobject_cast<BACK2*>(m);
+        ASSERT_NE(b, nullptr);
+        b->text1->setText(QString::fromStdString(zip));
+        QTest::mouseClick(b->command2, Qt::LeftButton);
+        if (b->isVisible()) b->reject();
+    });
+    w->esegui_voce_menu("v17");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    const std::string& detto = amb.messaggi.chiamate[0].prompt;
+    for (const std::string& parte : {"(formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1) +
+                                         "; questa versione usa il formato " + std::to_string(core::FORMATO_ARCHIVI) + ")",
+                                     std::string("Installare su questo PC la versione del programma che usano gli "
+                                                 "altri PC")})
+        EXPECT_NE(detto.find(parte), std::string::npos) << detto;
+    auto dopo = file_della_cartella(amb.dir.dir());
     dopo.erase(nome_log);
     EXPECT_EQ(dopo, prima);
     EXPECT_TRUE(ctx.hnd_pc.aperto());

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,8 @@ protected:
         }
     }
 
-    // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it; the number
-    // of fields.
+    // Runs `prova` on every date field a user can type in, in every form as its menu entry opens it, on each of its
+    // pages; the number of fields.
     int per_ogni_campo(const std::function<void(CampoData*, QWidget* finestra)>& prova) {
         int campi = 0;
         for (const Apertura& a : aperture()) {
@@ -74,12 +76,31 @@ protected:
             con_form(a, [&](QWidget* finestra) {
                 in_primo_piano(finestra);
                 if (HasFatalFailure()) return;
-                for (CampoData* c : test::form_in(finestra)->findChildren<CampoData*>()) {
-                    if (!raggiungibile(c, finestra) || c->isReadOnly()) continue;
-                    ++campi;
-                    SCOPED_TRACE(c->objectName().toStdString());
-                    prova(c, finestra);
+                QWidget* form = test::form_in(finestra);
+                std::set<CampoData*> provati;
+                auto prova_visibili = [&] {
+                    for (CampoData* c : form->findChildren<CampoData*>()) {
+                        if (provati.count(c) || !raggiungibile(c, finestra) || c->isReadOnly()) continue;
+                        provati.insert(c);
+                        ++campi;
+                        SCOPED_TRACE(c->objectName().toStdString());
+                        prova(c, finestra);
+                        if (HasFatalFailure()) return;
+                    }
+                };
+                prova_visibili();
+                // The fields of the other pages, each page shown as its tab does.
+                for (QTabWidget* schede : form->findChildren<QTabWidget*>()) {
+                    if (!schede->isVisible()) continue;
+                    const int prima = schede->currentIndex();
+                    for (int i = 0; i < schede->count() && !HasFatalFailure(); ++i) {
+                        if (i == prima || !schede->isTabEnabled(i)) continue;
+                        SCOPED_TRACE("page " + schede->tabText(i).toStdString());
+                        schede->setCurrentIndex(i);
+                        prova_visibili();
+                    }
                     if (HasFatalFailure()) return;
+                    schede->setCurrentIndex(prima);
                 }
             });
             pulisci();
@@ -154,23 +175,26 @@ TEST_F(CampiData, EveryDateFieldTakesTheDateTypedHoweverItWasEntered) {
 }
 
 // One reading of what is typed gives one reason, the same in every field, whatever its check or the form's entry
-// aids: a day its month has not, a two-digit year no year of 1990-2050 ends with, a date left empty. Today is in
-// the next year, so that a field left empty cannot take today's date in silence or refuse it for its year.
+// aids: a day its month has not, a two-digit year no year of 1990-2050 ends with, a date left empty (never typed in,
+// or what it showed selected and deleted). Today is in the next year, so that a field left empty cannot take
+// today's date in silence or refuse it for its year.
 TEST_F(CampiData, EveryDateFieldRefusesADateForTheReasonItsKeysGive) {
     const std::string anno = ctx.anno_lavoro;
     ctx.data_oggi = "15/01/" + std::to_string(std::stoi(anno) + 1);
     const struct Caso {
         const char* battuto;
         const char* motivo;
+        bool svuotata_a_tasti = false;  // what was shown selected and deleted, rather than never typed in
     } casi[] = {
         {"290226", "febbraio 2026 ha 28 giorni"},
         {"150365", "l'anno 65 in due cifre non è tra il 1990 e il 2050: va scritto con quattro cifre"},
         {"", "manca la data"},
+        {"", "manca la data", true},
     };
     std::map<std::string, int> rifiutate;
     const int campi = per_ogni_campo([&](CampoData* c, QWidget*) {
         for (const Caso& caso : casi) {
-            SCOPED_TRACE(std::string("typed \"") + caso.battuto + "\"");
+            SCOPED_TRACE(std::string("typed \"") + caso.battuto + "\"" + (caso.svuotata_a_tasti ? ", emptied by keys" : ""));
             const std::string atteso = core::data_non_valida(caso.motivo, c->nome());
             c->imposta_testo(QString::fromStdString("10/03/" + anno));
             // Left first when it holds the focus (the window's first field, or refused): the window's frame would
@@ -178,7 +202,13 @@ TEST_F(CampiData, EveryDateFieldRefusesADateForTheReasonItsKeysGive) {
             if (QApplication::focusWidget() == c) QTest::keyClick(c, Qt::Key_Tab);
             clic(c, 0.5);
             ASSERT_EQ(QApplication::focusWidget(), c);
-            if (!*caso.battuto) c->azzera();  // emptied, as the user leaves it
+            if (caso.svuotata_a_tasti) {
+                QTest::keyClick(c, Qt::Key_Home);
+                QTest::keyClick(c, Qt::Key_End, Qt::ShiftModifier);
+                QTest::keyClick(c, Qt::Key_Delete);
+            } else if (!*caso.battuto) {
+                c->azzera();  // emptied, as the user leaves it
+            }
             amb.messaggi.azzera();
             QTest::keyClicks(c, caso.battuto);
             const QString mostrato = c->testo();
