@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -229,6 +230,12 @@ bool tieni_codici_in_uso(Contesto& ctx, const std::string& appoggio,
         tenuti.push_back(senza_spazi(c->prima) + " (" + elenco(dove) + ")");
     }
     return true;
+}
+
+// The sizes an archive declares are its own word, up to 2^64 - 1 each: their sum stops at the largest number
+// rather than wrap round to a small one that any disk would hold.
+zip_uint64_t somma_dimensioni(zip_uint64_t a, zip_uint64_t b) {
+    return a > std::numeric_limits<zip_uint64_t>::max() - b ? std::numeric_limits<zip_uint64_t>::max() : a + b;
 }
 
 struct Membro {
@@ -593,7 +600,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         cartella_backup = cartella;
         visti.insert(base);
         membri.push_back({static_cast<zip_uint64_t>(i), base, st.size});
-        totale += st.size;
+        totale = somma_dimensioni(totale, st.size);
         if (azienda.empty()) {
             comuni = true;
         } else {
@@ -606,7 +613,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     // The copy of the live shared tables, kept to go back, is written beside the members.
     if (comuni && !r.alternativa) {
         const auto copia = fs::file_size(D + "comuni.sqlite", ec);
-        if (!ec) totale += copia;
+        if (!ec) totale = somma_dimensioni(totale, copia);
     }
     if (totale > libero()) return fallito(out, poco_spazio);
 
