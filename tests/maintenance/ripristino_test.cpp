@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "archivi_bugiardi.h"
 #include "azienda_backup.h"
 #include "database_danneggiato.h"
 #include "core/contatori.h"
@@ -21,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace maintenance;
 using test::AziendaBackup;
+using test::LimiteFile;
 
 struct Restore : ::testing::Test {
     AziendaBackup f;
@@ -258,27 +258,6 @@ void scrivi_archivio_zip64(const std::string& percorso, const std::vector<Membro
               {inizio, 4}, {0, 2}});
     std::ofstream(percorso, std::ios::binary | std::ios::trunc) << b;
 }
-
-// While it lives, no file of this process grows past `byte`: a write past it fails as on a full disk, so a
-// run that writes more than it should fails where it would have filled the disk.
-class LimiteFile {
-public:
-    explicit LimiteFile(rlim_t byte) {
-        getrlimit(RLIMIT_FSIZE, &prima_);
-        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = prima_;
-        l.rlim_cur = byte;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
-    }
-    ~LimiteFile() {
-        setrlimit(RLIMIT_FSIZE, &prima_);
-        std::signal(SIGXFSZ, segnale_);
-    }
-
-private:
-    rlimit prima_{};
-    void (*segnale_)(int) = nullptr;
-};
 
 // Every file under a folder, by its path there.
 std::set<std::string> file_sotto(const std::string& cartella) {
