@@ -235,7 +235,8 @@ bool tieni_codici_in_uso(Contesto& ctx, const std::string& appoggio,
 // The sizes an archive declares are its own word, up to 2^64 - 1 each: their sum stops at the largest number
 // rather than wrap round to a small one that any disk would hold.
 zip_uint64_t somma_dimensioni(zip_uint64_t a, zip_uint64_t b) {
-    return a > std::numeric_limits<zip_uint64_t>::max() - b ? std::numeric_limits<zip_uint64_t>::max() : a + b;
+    constexpr zip_uint64_t MASSIMO = std::numeric_limits<zip_uint64_t>::max();
+    return a > MASSIMO - b ? MASSIMO : a + b;
 }
 
 struct Membro {

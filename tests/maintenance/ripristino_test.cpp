@@ -201,8 +201,8 @@ void scrivi_archivio_bugiardo(const std::string& percorso, const std::string& no
     std::ofstream(percorso, std::ios::binary | std::ios::trunc) << b;
 }
 
-// An archive of zip64 members written by hand, each `vere` zero bytes deflated with their true CRC but declaring
-// `dichiarati` bytes: sizes past 4 GB, which only a zip64 field holds.
+// An archive of zip64 members written by hand, each `vere` zero bytes deflated with their true CRC but
+// declaring `dichiarati` bytes: sizes past 4 GB, which only a zip64 field holds.
 struct MembroZip64 {
     std::string nome;
     std::size_t vere;
@@ -347,8 +347,8 @@ TEST_F(Restore, DeclaredSizesThatAddUpPastTheLargestNumberAreStillMoreThanTheFre
         esito = esegui_ripristino(f.ctx, {a, false, {}, true}, eventi, {});
     }
     EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
-    EXPECT_EQ(f.amb.messaggi.tutto(),
-              testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    EXPECT_EQ(f.amb.messaggi.tutto(), testo_ripristino_fallito("lo spazio libero su disco non basta per "
+                                                               "estrarre la copia di backup"));
     EXPECT_EQ(f.database(), prima);
     EXPECT_EQ(file_sotto(f.D), file_prima);
 }

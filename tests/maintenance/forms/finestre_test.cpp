@@ -180,7 +180,8 @@ std::map<std::string, std::string> file_della_cartella(const std::string& D) {
     return m;
 }
 
-// The files of the data directory that one of its two states has and the other has not, or has other bytes in.
+// The files of the data directory that one of its two states has and the other has not, or has other bytes
+// in.
 std::set<std::string> file_cambiati(const std::map<std::string, std::string>& prima,
                                     const std::map<std::string, std::string>& dopo) {
     std::set<std::string> out;
@@ -231,9 +232,9 @@ TEST_F(MaintenanceWindows, ABackupOfADamagedDatabaseIsRefusedByTheRestoreNamingI
     EXPECT_TRUE(ctx.hnd_pc.aperto());
 }
 
-// Every restore from the menu entry leaves in the data folder what it restores and nothing else: on a year at
-// work without a log it starts none, whether the backup holds the shared files or not and whether it is whole or
-// split; on a year with a log the log alone gains the run's entry.
+// Every restore from the menu entry leaves in the data folder what it restores and nothing else: on a year
+// at work without a log it starts none, whether the backup holds the shared files or not and whether it is
+// whole or split; on a year with a log the log alone gains the run's entry.
 TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
     const std::string D = amb.dir.dir(), log_anno = D + ctx.anno_lavoro + "AB--.isx";
     auto backup_con = [&](bool comuni, const std::string& nome) {
@@ -251,7 +252,8 @@ TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
         EXPECT_TRUE(fs::remove(log_anno));
         return fuori.dir() + nome + ".zip";
     };
-    const std::string con_comuni = backup_con(true, "Con comuni"), senza_comuni = backup_con(false, "Senza comuni");
+    const std::string con_comuni = backup_con(true, "Con comuni");
+    const std::string senza_comuni = backup_con(false, "Senza comuni");
     ASSERT_TRUE(test::membri(con_comuni).count(maintenance::nome_membro(D, "comuni.sqlite")));
     ASSERT_FALSE(test::membri(senza_comuni).count(maintenance::nome_membro(D, "comuni.sqlite")));
     // The first archive again, in two volumes.
@@ -261,7 +263,8 @@ TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
 
     auto nomi = [&] {
         std::set<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(D)) out.insert(fs::relative(e.path(), D).string());
+        for (const auto& e : fs::recursive_directory_iterator(D))
+            out.insert(fs::relative(e.path(), D).string());
         return out;
     };
     const std::pair<std::string, bool> casi[] = {
@@ -287,9 +290,9 @@ TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
 }
 
 // Archives whose members hold more than they declare, restored from the menu entry into the data folder the
-// program made, whose year at work has no log yet: each is refused as damaged, naming the member, while no file
-// may grow past 2 MB; the data folder stays as it was, byte for byte, with no log started and nothing left of
-// the run's staging, and nothing is written beside the archive.
+// program made, whose year at work has no log yet: each is refused as damaged, naming the member, while no
+// file may grow past 2 MB; the data folder stays as it was, byte for byte, with no log started and nothing
+// left of the run's staging, and nothing is written beside the archive.
 TEST_F(MaintenanceWindows, ArchivesWhoseMembersHoldMoreThanTheyDeclareAreRefusedFromTheMenuAndLeaveNoTrace) {
     const std::string D = amb.dir.dir();
     ASSERT_FALSE(fs::exists(D + ctx.anno_lavoro + "AB--.isx"));
@@ -315,19 +318,25 @@ TEST_F(MaintenanceWindows, ArchivesWhoseMembersHoldMoreThanTheyDeclareAreRefused
         {"database", {{"database.zip", {}}}, anno_db},
         {"format 1", {{"formato1.zip", formato_1}}, "2026ABBK.DAT"},
         {"split",
-         {{"volumi.z01", test::ARCHIVIO_1_GB.substr(0, 500)}, {"volumi.zip", test::ARCHIVIO_1_GB.substr(500)}},
+         {{"volumi.z01", test::ARCHIVIO_1_GB.substr(0, 500)},
+          {"volumi.zip", test::ARCHIVIO_1_GB.substr(500)}},
          "2026ABBK.DAT"},
+    };
+    auto nomi_in = [](const fs::path& cartella) {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(cartella)) out.insert(e.path().filename().string());
+        return out;
     };
     for (const Caso& c : casi) {
         test::TempDir cartella;
-        for (const auto& [nome, byte] : c.file) std::ofstream(cartella.dir() + nome, std::ios::binary) << byte;
+        for (const auto& [nome, byte] : c.file)
+            std::ofstream(cartella.dir() + nome, std::ios::binary) << byte;
         const std::string zip = cartella.dir() + c.file.back().first;
         if (c.file.back().second.empty()) {
             test::scrivi_archivio(zip, voci);
             test::dichiara_dimensione(zip, voci.back().nome, 100);
         }
-        std::set<std::string> archivio;
-        for (const auto& e : fs::directory_iterator(cartella.path())) archivio.insert(e.path().filename().string());
+        const std::set<std::string> archivio = nomi_in(cartella.path());
         const auto prima = file_della_cartella(D);
         amb.messaggi.azzera();
         test::quando_modale(w.get(), [&](QWidget* m) {
@@ -342,9 +351,7 @@ TEST_F(MaintenanceWindows, ArchivesWhoseMembersHoldMoreThanTheyDeclareAreRefused
         EXPECT_EQ(amb.messaggi.tutto(), maintenance::testo_archivio_danneggiato(c.membro)) << c.nome;
         EXPECT_EQ(file_cambiati(prima, file_della_cartella(D)), std::set<std::string>{}) << c.nome;
         EXPECT_TRUE(fs::is_empty(D + "Temp")) << c.nome;
-        std::set<std::string> dopo;
-        for (const auto& e : fs::directory_iterator(cartella.path())) dopo.insert(e.path().filename().string());
-        EXPECT_EQ(dopo, archivio) << c.nome;
+        EXPECT_EQ(nomi_in(cartella.path()), archivio) << c.nome;
     }
     EXPECT_TRUE(ctx.hnd_pc.aperto());
 }
