@@ -611,10 +611,14 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     if (membri.empty())
         return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
                                                      " non contiene archivi del programma"));
-    // The copy of the live shared tables, kept to go back, is written beside the members.
+    // The copy of the live shared tables, kept to go back, is written beside the members; while the live
+    // tables then take the archive's, their journal keeps what they held and they grow by what the archive's
+    // hold.
     if (comuni && !r.alternativa) {
-        const auto copia = fs::file_size(D + "comuni.sqlite", ec);
-        if (!ec) totale = somma_dimensioni(totale, copia);
+        const auto vivo = fs::file_size(D + "comuni.sqlite", ec);
+        if (!ec) totale = somma_dimensioni(totale, somma_dimensioni(vivo, vivo));
+        for (const auto& m : membri)
+            if (m.nome == "comuni.sqlite") totale = somma_dimensioni(totale, m.dimensione);
     }
     if (totale > libero()) return fallito(out, poco_spazio);
 

@@ -304,10 +304,10 @@ TEST_F(Restore, AMemberIsReadNoFurtherThanTheSizeItDeclaresAndOneLongerOrShorter
     }
 }
 
-// The free space asked for is what the run writes: the members, and the copy of the shared tables kept to go
-// back.
+// The free space asked for is what the run writes: the members; the copy of the live shared tables kept to go
+// back; and, while the live tables take the archive's, their journal and their growth by the archive's.
 TEST_F(Restore, TheFreeSpaceCheckCountsEverythingTheRunWrites) {
-    uint64_t dichiarati = 0;
+    uint64_t dichiarati = 0, comuni = 0;
     {
         int e = 0;
         zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &e);
@@ -316,19 +316,29 @@ TEST_F(Restore, TheFreeSpaceCheckCountsEverythingTheRunWrites) {
             zip_stat_t st;
             ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
             dichiarati += st.size;
+            if (std::string(st.name).ends_with("/comuni.sqlite")) comuni = st.size;
         }
         zip_discard(z);
     }
+    ASSERT_GT(comuni, 0u);
+    const uint64_t vivo = fs::file_size(f.D + "comuni.sqlite");
     const auto prima = f.database();
+    for (uint64_t libero : {dichiarati + 1024, dichiarati + vivo + 1024, dichiarati + comuni + 2 * vivo - 1}) {
+        f.amb.messaggi.azzera();
+        EventiZip eventi;
+        eventi.spazio_libero = [&](const std::string&) { return libero; };
+        ASSERT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito,
+                  EsitoRipristino::NonEffettuato)
+            << libero;
+        EXPECT_EQ(f.amb.messaggi.tutto(), testo_ripristino_fallito("lo spazio libero su disco non basta per "
+                                                                   "estrarre la copia di backup"));
+        EXPECT_EQ(f.database(), prima);
+        EXPECT_TRUE(registrata("Nuova Srl"));
+    }
     EventiZip eventi;
-    eventi.spazio_libero = [&](const std::string&) { return dichiarati + 1024; };
-    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito,
-              EsitoRipristino::NonEffettuato);
-    EXPECT_EQ(
-        f.amb.messaggi.tutto(),
-        testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
-    EXPECT_EQ(f.database(), prima);
-    EXPECT_TRUE(registrata("Nuova Srl"));
+    eventi.spazio_libero = [&](const std::string&) { return dichiarati + comuni + 2 * vivo; };
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito, EsitoRipristino::Effettuato)
+        << f.amb.messaggi.tutto();
 }
 
 // Sizes declared past any disk: two members of 2^63 bytes add up, in 64 bits, to nothing. The free disk asked
