@@ -14,12 +14,14 @@
 namespace test {
 
 // While it lives, no file of this process grows past `byte`: a write past it fails as on a full disk, so a
-// run that writes more than it should fails where it would have filled the disk.
+// run that writes more than it should fails where it would have filled the disk; `superato` tells whether one
+// tried.
 class LimiteFile {
 public:
     explicit LimiteFile(rlim_t byte) {
         getrlimit(RLIMIT_FSIZE, &prima_);
-        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
+        superato_ = 0;
+        segnale_ = std::signal(SIGXFSZ, [](int) { superato_ = 1; });
         rlimit l = prima_;
         l.rlim_cur = byte;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
@@ -28,8 +30,10 @@ public:
         setrlimit(RLIMIT_FSIZE, &prima_);
         std::signal(SIGXFSZ, segnale_);
     }
+    bool superato() const { return superato_ != 0; }
 
 private:
+    static inline volatile std::sig_atomic_t superato_ = 0;
     rlimit prima_{};
     void (*segnale_)(int) = nullptr;
 };

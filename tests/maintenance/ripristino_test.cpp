@@ -525,6 +525,29 @@ TEST_F(Restore, ASplitArchiveIsNotJoinedOnADiskThatCannotHoldIt) {
     EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
 }
 
+// A split archive whose last volume is no file (a device that never ends) is not joined: nothing is written.
+TEST_F(Restore, ASplitArchiveWhoseLastVolumeIsNoFileIsNotJoined) {
+    const std::string intero = test::byte_del_file(zip);
+    std::ofstream(f.out + "Volumi.z01", std::ios::binary) << intero.substr(0, intero.size() / 2);
+    fs::create_symlink("/dev/zero", f.out + "Volumi.zip");
+    const auto prima = f.database();
+    EventiZip eventi;
+    eventi.spazio_libero = [](const std::string&) -> uint64_t { return uint64_t{1} << 30; };
+    RisultatoRipristino esito;
+    bool superato = false;
+    {
+        LimiteFile limite(1u << 20);
+        esito = esegui_ripristino(f.ctx, {f.out + "Volumi.zip", false, {}, true}, eventi, {});
+        superato = limite.superato();
+    }
+    EXPECT_FALSE(superato);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              testo_ripristino_fallito("il file " + f.out + "Volumi.zip non è una copia di backup leggibile"));
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
+}
+
 // The shared VAT table of a backup of one company and year: every code that a line the restore does not
 // replace uses stays as it stands, and the closing word names it; a code only the restored year used goes
 // with it.
