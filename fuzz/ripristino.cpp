@@ -1,16 +1,20 @@
 // The restore of a backup archive: the input is the archive file, restored with the company list into a data
 // directory the program made for itself (the demo company chosen, as after the start-up). Every run starts from
 // that directory as it was made. A restore that is not done must leave the company and year databases as they were.
+// While it runs, told of 16 MB of free disk, no file may grow past what the archive declares and that free
+// disk.
 //
 // The directory is always the same one, /dev/shm/brixo-fuzz-ripristino/Dati/, the one the corpus's archives name
 // their members after; a lock lets one process at a time use it.
 // In memory, because the restore syncs every file it writes and a disk would make a run last seconds.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -99,6 +104,22 @@ std::map<std::string, std::uintmax_t> dimensioni(const std::string& cartella) {
         if (e.is_regular_file()) m[fs::relative(e.path(), cartella).string()] = e.file_size();
     return m;
 }
+
+// The bytes one file may reach while the restore runs: every size the archive declares added up, the largest
+// file of the data folder (a database that takes the archive's tables grows from it) and the archive itself
+// (the join of volumes), with a margin; never more than the free disk the run is told of. Saturating: an
+// archive's sizes are its own word.
+constexpr std::uint64_t SPAZIO_LIBERO = std::uint64_t{16} << 20;
+std::uint64_t limite_file(const std::map<std::string, std::uint64_t>& dichiarati, std::uint64_t piu_grande,
+                          std::uint64_t archivio) {
+    constexpr std::uint64_t MASSIMO = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t t = piu_grande + archivio + (std::uint64_t{1} << 20);
+    for (const auto& [nome, d] : dichiarati) t = t > MASSIMO - d ? MASSIMO : t + d;
+    return std::min(t, SPAZIO_LIBERO);
+}
+
+volatile std::sig_atomic_t oltre_il_limite = 0;
+void al_limite(int) { oltre_il_limite = 1; }
 
 [[noreturn]] void guasto(const char* cosa) {
     std::fprintf(stderr, "fuzz_ripristino: %s\n", cosa);
@@ -241,14 +262,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     if (!p.scegli()) esci("the demo company could not be chosen");
     const auto prima = database_azienda(DATI);
     const auto dimensioni_prima = dimensioni(DATI);
-    const auto esito = maintenance::esegui_ripristino(p.ctx, {ARCHIVIO, false, {}, true}, {}, {}).esito;
+    const auto membri = dichiarati(ARCHIVIO);
+    // A write past the bound fails as on a full disk and raises SIGXFSZ, which is noted: no run that keeps to
+    // what its archive declares and to the free disk it asked for comes near it.
+    std::uintmax_t piu_grande = 0;
+    for (const auto& [nome, d] : dimensioni_prima) piu_grande = std::max(piu_grande, d);
+    rlimit prima_limite{};
+    getrlimit(RLIMIT_FSIZE, &prima_limite);
+    rlimit limite = prima_limite;
+    limite.rlim_cur = std::min<rlim_t>(limite_file(membri, piu_grande, dimensione), prima_limite.rlim_max);
+    oltre_il_limite = 0;
+    const auto segnale = std::signal(SIGXFSZ, al_limite);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    maintenance::EventiZip eventi;
+    eventi.spazio_libero = [](const std::string&) { return SPAZIO_LIBERO; };
+    const auto esito = maintenance::esegui_ripristino(p.ctx, {ARCHIVIO, false, {}, true}, eventi, {}).esito;
+    setrlimit(RLIMIT_FSIZE, &prima_limite);
+    std::signal(SIGXFSZ, segnale);
+    if (oltre_il_limite)
+        guasto("a restore wrote a file past what its archive declares or the free disk it asked for");
     if (esito != maintenance::EsitoRipristino::Effettuato && database_azienda(DATI) != prima)
         guasto("a restore not done changed the company's databases");
     // No file but the archive's is new, none grows past what it was and what the archive declares for it (the
     // log and the shared tables take a little more); nothing stays of the run's staging; nothing is written
     // beside the data folder.
     constexpr std::uintmax_t MARGINE = 1u << 20;
-    const auto membri = dichiarati(ARCHIVIO);
     for (const auto& [nome, dimensione] : dimensioni(DATI)) {
         const auto era = dimensioni_prima.find(nome);
         const auto d = membri.find(fs::path(nome).filename().string());

@@ -239,11 +239,14 @@ int scrivi_volumi(const std::string& sorgente, const std::string& base, const Ev
 
 int unisci_volumi(const std::string& archivio, const std::string& unione, std::string& leggere) {
     std::error_code ec;
+    // Files only: a device or a pipe in the place of the last volume has no end, and its join would fill the
+    // disk.
+    if (!fs::is_regular_file(archivio, ec)) return ZIP_ERRORE_APERTURA;
     std::string base = archivio;
     if (finisce_con(base, ".zip")) base.resize(base.size() - 4);
     if (!fs::is_regular_file(volume(base, 1), ec)) {
         leggere = archivio;
-        return fs::is_regular_file(archivio, ec) ? ZIP_OK : ZIP_ERRORE_APERTURA;
+        return ZIP_OK;
     }
     std::ofstream out(unione, std::ios::binary | std::ios::trunc);
     if (!out) return ZIP_ERRORE_SCRITTURA;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -229,6 +230,13 @@ bool tieni_codici_in_uso(Contesto& ctx, const std::string& appoggio,
         tenuti.push_back(senza_spazi(c->prima) + " (" + elenco(dove) + ")");
     }
     return true;
+}
+
+// The sizes an archive declares are its own word, up to 2^64 - 1 each: their sum stops at the largest number
+// rather than wrap round to a small one that any disk would hold.
+zip_uint64_t somma_dimensioni(zip_uint64_t a, zip_uint64_t b) {
+    constexpr zip_uint64_t MASSIMO = std::numeric_limits<zip_uint64_t>::max();
+    return a > MASSIMO - b ? MASSIMO : a + b;
 }
 
 struct Membro {
@@ -593,7 +601,7 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         cartella_backup = cartella;
         visti.insert(base);
         membri.push_back({static_cast<zip_uint64_t>(i), base, st.size});
-        totale += st.size;
+        totale = somma_dimensioni(totale, st.size);
         if (azienda.empty()) {
             comuni = true;
         } else {
@@ -603,10 +611,14 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
     if (membri.empty())
         return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
                                                      " non contiene archivi del programma"));
-    // The copy of the live shared tables, kept to go back, is written beside the members.
+    // The copy of the live shared tables, kept to go back, is written beside the members; while the live
+    // tables then take the archive's, their journal keeps what they held and they grow by what the archive's
+    // hold.
     if (comuni && !r.alternativa) {
-        const auto copia = fs::file_size(D + "comuni.sqlite", ec);
-        if (!ec) totale += copia;
+        const auto vivo = fs::file_size(D + "comuni.sqlite", ec);
+        if (!ec) totale = somma_dimensioni(totale, somma_dimensioni(vivo, vivo));
+        for (const auto& m : membri)
+            if (m.nome == "comuni.sqlite") totale = somma_dimensioni(totale, m.dimensione);
     }
     if (totale > libero()) return fallito(out, poco_spazio);
 

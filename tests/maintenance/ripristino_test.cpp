@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "archivi_bugiardi.h"
 #include "azienda_backup.h"
 #include "database_danneggiato.h"
 #include "core/contatori.h"
@@ -21,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace maintenance;
 using test::AziendaBackup;
+using test::LimiteFile;
 
 struct Restore : ::testing::Test {
     AziendaBackup f;
@@ -203,26 +203,63 @@ void scrivi_archivio_bugiardo(const std::string& percorso, const std::string& no
     std::ofstream(percorso, std::ios::binary | std::ios::trunc) << b;
 }
 
-// While it lives, no file of this process grows past `byte`: a write past it fails as on a full disk, so a
-// run that writes more than it should fails where it would have filled the disk.
-class LimiteFile {
-public:
-    explicit LimiteFile(rlim_t byte) {
-        getrlimit(RLIMIT_FSIZE, &prima_);
-        segnale_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = prima_;
-        l.rlim_cur = byte;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
-    }
-    ~LimiteFile() {
-        setrlimit(RLIMIT_FSIZE, &prima_);
-        std::signal(SIGXFSZ, segnale_);
-    }
-
-private:
-    rlimit prima_{};
-    void (*segnale_)(int) = nullptr;
+// An archive of zip64 members written by hand, each `vere` zero bytes deflated with their true CRC but
+// declaring `dichiarati` bytes: sizes past 4 GB, which only a zip64 field holds.
+struct MembroZip64 {
+    std::string nome;
+    std::size_t vere;
+    uint64_t dichiarati;
 };
+void scrivi_archivio_zip64(const std::string& percorso, const std::vector<MembroZip64>& membri) {
+    std::string b, centrale;
+    // Little-endian fields, each (value, bytes).
+    auto campi = [](std::string& s, std::initializer_list<std::pair<uint64_t, int>> valori) {
+        for (const auto& [v, n] : valori)
+            for (int k = 0; k < n; ++k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    constexpr uint64_t ZIP64 = 0xFFFFFFFF;  // the size or offset is in the zip64 field
+    for (const MembroZip64& m : membri) {
+        // The deflated bytes and their CRC, as libzip writes them.
+        const std::string vero = percorso + ".vero";
+        int e = 0;
+        zip_t* z = zip_open(vero.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+        ASSERT_NE(z, nullptr);
+        ASSERT_EQ(zip_file_add(z, "x", zip_source_buffer(z, calloc(m.vere + 1, 1), m.vere, 1), 0), 0);
+        zip_set_file_compression(z, 0, ZIP_CM_DEFLATE, 9);
+        ASSERT_EQ(zip_close(z), 0);
+        z = zip_open(vero.c_str(), ZIP_RDONLY, &e);
+        ASSERT_NE(z, nullptr);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+        ASSERT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+        zip_file_t* f = zip_fopen_index(z, 0, ZIP_FL_COMPRESSED);
+        ASSERT_NE(f, nullptr);
+        std::string dati(st.comp_size, '\0');
+        ASSERT_EQ(zip_fread(f, dati.data(), dati.size()), static_cast<zip_int64_t>(dati.size()));
+        zip_fclose(f);
+        zip_discard(z);
+        fs::remove(vero);
+
+        const uint64_t posizione = b.size();
+        // Signature, version, flags, method, time, date, CRC, sizes, name and extra field lengths.
+        campi(b, {{0x04034b50, 4}, {45, 2}, {0, 2}, {ZIP_CM_DEFLATE, 2}, {0, 2}, {0x21, 2}, {st.crc, 4},
+                  {ZIP64, 4}, {ZIP64, 4}, {m.nome.size(), 2}, {20, 2}});
+        b += m.nome;
+        campi(b, {{1, 2}, {16, 2}, {m.dichiarati, 8}, {dati.size(), 8}});
+        b += dati;
+        // The same in the central directory, with comment, disk, attributes and the member's offset.
+        campi(centrale, {{0x02014b50, 4}, {45, 2}, {45, 2}, {0, 2}, {ZIP_CM_DEFLATE, 2}, {0, 2}, {0x21, 2},
+                         {st.crc, 4}, {ZIP64, 4}, {ZIP64, 4}, {m.nome.size(), 2}, {28, 2}, {0, 2}, {0, 2},
+                         {0, 2}, {0, 4}, {ZIP64, 4}});
+        centrale += m.nome;
+        campi(centrale, {{1, 2}, {24, 2}, {m.dichiarati, 8}, {dati.size(), 8}, {posizione, 8}});
+    }
+    const uint64_t inizio = b.size();
+    b += centrale;
+    campi(b, {{0x06054b50, 4}, {0, 2}, {0, 2}, {membri.size(), 2}, {membri.size(), 2}, {centrale.size(), 4},
+              {inizio, 4}, {0, 2}});
+    std::ofstream(percorso, std::ios::binary | std::ios::trunc) << b;
+}
 
 // Every file under a folder, by its path there.
 std::set<std::string> file_sotto(const std::string& cartella) {
@@ -269,10 +306,10 @@ TEST_F(Restore, AMemberIsReadNoFurtherThanTheSizeItDeclaresAndOneLongerOrShorter
     }
 }
 
-// The free space asked for is what the run writes: the members, and the copy of the shared tables kept to go
-// back.
+// The free space asked for is what the run writes: the members; the copy of the live shared tables kept to go
+// back; and, while the live tables take the archive's, their journal and their growth by the archive's.
 TEST_F(Restore, TheFreeSpaceCheckCountsEverythingTheRunWrites) {
-    uint64_t dichiarati = 0;
+    uint64_t dichiarati = 0, comuni = 0;
     {
         int e = 0;
         zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &e);
@@ -281,19 +318,51 @@ TEST_F(Restore, TheFreeSpaceCheckCountsEverythingTheRunWrites) {
             zip_stat_t st;
             ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
             dichiarati += st.size;
+            if (std::string(st.name).ends_with("/comuni.sqlite")) comuni = st.size;
         }
         zip_discard(z);
     }
+    ASSERT_GT(comuni, 0u);
+    const uint64_t vivo = fs::file_size(f.D + "comuni.sqlite");
     const auto prima = f.database();
+    for (uint64_t libero : {dichiarati + 1024, dichiarati + vivo + 1024, dichiarati + comuni + 2 * vivo - 1}) {
+        f.amb.messaggi.azzera();
+        EventiZip eventi;
+        eventi.spazio_libero = [&](const std::string&) { return libero; };
+        ASSERT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito,
+                  EsitoRipristino::NonEffettuato)
+            << libero;
+        EXPECT_EQ(f.amb.messaggi.tutto(), testo_ripristino_fallito("lo spazio libero su disco non basta per "
+                                                                   "estrarre la copia di backup"));
+        EXPECT_EQ(f.database(), prima);
+        EXPECT_TRUE(registrata("Nuova Srl"));
+    }
     EventiZip eventi;
-    eventi.spazio_libero = [&](const std::string&) { return dichiarati + 1024; };
-    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito,
-              EsitoRipristino::NonEffettuato);
-    EXPECT_EQ(
-        f.amb.messaggi.tutto(),
-        testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    eventi.spazio_libero = [&](const std::string&) { return dichiarati + comuni + 2 * vivo; };
+    EXPECT_EQ(esegui_ripristino(f.ctx, {zip, false, {}, true}, eventi, {}).esito, EsitoRipristino::Effettuato)
+        << f.amb.messaggi.tutto();
+}
+
+// Sizes declared past any disk: two members of 2^63 bytes add up, in 64 bits, to nothing. The free disk asked
+// for is never less than one of them, and the restore is refused before anything is written.
+TEST_F(Restore, DeclaredSizesThatAddUpPastTheLargestNumberAreStillMoreThanTheFreeDisk) {
+    const std::string p = f.prefisso(), a = f.out + "zip64.zip";
+    constexpr uint64_t META = uint64_t{1} << 63;
+    scrivi_archivio_zip64(a, {{p + "2024ABBK.DAT", 8u << 20, META}, {p + "2024AB--.isx", 0, META}});
+    const auto prima = f.database();
+    const auto file_prima = file_sotto(f.D);
+    EventiZip eventi;
+    eventi.spazio_libero = [](const std::string&) -> uint64_t { return uint64_t{1} << 40; };
+    RisultatoRipristino esito;
+    {
+        LimiteFile limite(2u << 20);
+        esito = esegui_ripristino(f.ctx, {a, false, {}, true}, eventi, {});
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(f.amb.messaggi.tutto(), testo_ripristino_fallito("lo spazio libero su disco non basta per "
+                                                               "estrarre la copia di backup"));
     EXPECT_EQ(f.database(), prima);
-    EXPECT_TRUE(registrata("Nuova Srl"));
+    EXPECT_EQ(file_sotto(f.D), file_prima);
 }
 
 TEST_F(Restore, MembersOutsideTheDataDirectoryAreRefusedAndCounted) {
@@ -454,6 +523,29 @@ TEST_F(Restore, ASplitArchiveIsNotJoinedOnADiskThatCannotHoldIt) {
     EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
     EXPECT_EQ(f.amb.messaggi.tutto(),
               testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
+}
+
+// A split archive whose last volume is no file (a device that never ends) is not joined: nothing is written.
+TEST_F(Restore, ASplitArchiveWhoseLastVolumeIsNoFileIsNotJoined) {
+    const std::string intero = test::byte_del_file(zip);
+    std::ofstream(f.out + "Volumi.z01", std::ios::binary) << intero.substr(0, intero.size() / 2);
+    fs::create_symlink("/dev/zero", f.out + "Volumi.zip");
+    const auto prima = f.database();
+    EventiZip eventi;
+    eventi.spazio_libero = [](const std::string&) -> uint64_t { return uint64_t{1} << 30; };
+    RisultatoRipristino esito;
+    bool superato = false;
+    {
+        LimiteFile limite(1u << 20);
+        esito = esegui_ripristino(f.ctx, {f.out + "Volumi.zip", false, {}, true}, eventi, {});
+        superato = limite.superato();
+    }
+    EXPECT_FALSE(superato);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonEffettuato);
+    EXPECT_EQ(f.amb.messaggi.tutto(),
+              testo_ripristino_fallito("il file " + f.out + "Volumi.zip non è una copia di backup leggibile"));
     EXPECT_EQ(f.database(), prima);
     EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
 }

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -32,6 +33,7 @@
 #include "support/forms/finestre.h"
 #include "support/forms/programma.h"
 #include "support/processi.h"
+#include "../archivi_bugiardi.h"
 #include "../azienda_backup.h"
 #include "../database_danneggiato.h"
 #include "../disco_iso.h"
@@ -179,6 +181,18 @@ std::map<std::string, std::string> file_della_cartella(const std::string& D) {
     return m;
 }
 
+// The files of the data directory that one of its two states has and the other has not, or has other bytes
+// in.
+std::set<std::string> file_cambiati(const std::map<std::string, std::string>& prima,
+                                    const std::map<std::string, std::string>& dopo) {
+    std::set<std::string> out;
+    for (const auto& [nome, byte] : prima)
+        if (!dopo.count(nome) || dopo.at(nome) != byte) out.insert(nome);
+    for (const auto& [nome, byte] : dopo)
+        if (!prima.count(nome)) out.insert(nome);
+    return out;
+}
+
 TEST_F(MaintenanceWindows, ABackupOfADamagedDatabaseIsRefusedByTheRestoreNamingItAndReplacesNothing) {
     // The company's database was already damaged when the backup was taken.
     std::string zip = backup();
@@ -255,6 +269,130 @@ TEST_F(MaintenanceWindows, ABackupOfANewerFormatIsRefusedInOneMessageSayingWhatT
     auto dopo = file_della_cartella(amb.dir.dir());
     dopo.erase(nome_log);
     EXPECT_EQ(dopo, prima);
+    EXPECT_TRUE(ctx.hnd_pc.aperto());
+}
+
+// Every restore from the menu entry leaves in the data folder what it restores and nothing else: on a year
+// at work without a log it starts none, whether the backup holds the shared files or not and whether it is
+// whole or split; on a year with a log the log alone gains the run's entry.
+TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
+    const std::string D = amb.dir.dir(), log_anno = D + ctx.anno_lavoro + "AB--.isx";
+    auto backup_con = [&](bool comuni, const std::string& nome) {
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* b = qobject_cast<BACK1*>(m);
+            ASSERT_NE(b, nullptr);
+            b->Text1->setText(QString::fromStdString(nome));
+            b->check2->setChecked(comuni);
+            b->apri_cartella(QString::fromStdString(fuori.dir()));
+            QTest::mouseClick(b->command1, Qt::LeftButton);
+            QTest::mouseClick(b->Command2, Qt::LeftButton);
+        });
+        w->esegui_voce_menu("v16");
+        // The backup's own entry starts the log: gone again, as on a PC that never made one.
+        EXPECT_TRUE(fs::remove(log_anno));
+        return fuori.dir() + nome + ".zip";
+    };
+    const std::string con_comuni = backup_con(true, "Con comuni");
+    const std::string senza_comuni = backup_con(false, "Senza comuni");
+    ASSERT_TRUE(test::membri(con_comuni).count(maintenance::nome_membro(D, "comuni.sqlite")));
+    ASSERT_FALSE(test::membri(senza_comuni).count(maintenance::nome_membro(D, "comuni.sqlite")));
+    // The first archive again, in two volumes.
+    const std::string intero = test::byte_del_file(con_comuni);
+    std::ofstream(fuori.dir() + "Volumi.z01", std::ios::binary) << intero.substr(0, intero.size() / 2);
+    std::ofstream(fuori.dir() + "Volumi.zip", std::ios::binary) << intero.substr(intero.size() / 2);
+
+    auto nomi = [&] {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(D))
+            out.insert(fs::relative(e.path(), D).string());
+        return out;
+    };
+    const std::pair<std::string, bool> casi[] = {
+        {con_comuni, false}, {senza_comuni, false}, {fuori.dir() + "Volumi.zip", false}, {con_comuni, true}};
+    for (const auto& [zip, con_log] : casi) {
+        if (con_log) std::ofstream(log_anno, std::ios::binary) << "inizio\r\n";
+        const auto prima = nomi();
+        amb.messaggi.azzera();
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* b = qobject_cast<BACK2*>(m);
+            ASSERT_NE(b, nullptr);
+            b->text1->setText(QString::fromStdString(zip));
+            QTest::mouseClick(b->command2, Qt::LeftButton);
+            if (b->isVisible()) b->reject();
+        });
+        w->esegui_voce_menu("v17");
+        EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO) << zip;
+        EXPECT_EQ(nomi(), prima) << zip;
+        EXPECT_EQ(fs::exists(log_anno), con_log) << zip;
+    }
+    EXPECT_NE(log().find("inizio\r\n---------------"), std::string::npos) << log();
+    EXPECT_NE(log().find("Effettuato ripristino dati (con dataz) " + con_comuni), std::string::npos) << log();
+}
+
+// Archives whose members hold more than they declare, restored from the menu entry into the data folder the
+// program made, whose year at work has no log yet: each is refused as damaged, naming the member, while no
+// file may grow past 2 MB; the data folder stays as it was, byte for byte, with no log started and nothing
+// left of the run's staging, and nothing is written beside the archive.
+TEST_F(MaintenanceWindows, ArchivesWhoseMembersHoldMoreThanTheyDeclareAreRefusedFromTheMenuAndLeaveNoTrace) {
+    const std::string D = amb.dir.dir();
+    ASSERT_FALSE(fs::exists(D + ctx.anno_lavoro + "AB--.isx"));
+    // The data folder's own databases as a backup names them, the year's declared as 100 bytes.
+    const std::string anno_db = ctx.anno_lavoro + "AB.sqlite";
+    std::vector<test::MembroProva> voci;
+    for (const std::string& n : {std::string("comuni.sqlite"), std::string("AB.sqlite"), anno_db})
+        voci.push_back({maintenance::nome_membro(D, n), test::byte_del_file(D + n)});
+    ASSERT_GT(voci.back().byte.size(), 100u);
+    // A backup of format 1 (the comment of the same length) and volumes of a split archive.
+    std::string formato_1 = test::ARCHIVIO_64_MB;
+    const auto commento = formato_1.rfind(maintenance::commento_formato(2));
+    ASSERT_NE(commento, std::string::npos);
+    formato_1.replace(commento, maintenance::commento_formato(1).size(), maintenance::commento_formato(1));
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<std::string, std::string>> file;  // name and bytes in the archive's folder
+        std::string membro;
+    };
+    const Caso casi[] = {
+        {"64 MB", {{"64mb.zip", test::ARCHIVIO_64_MB}}, "2026ABBK.DAT"},
+        {"1 GB", {{"1gb.zip", test::ARCHIVIO_1_GB}}, "2026ABBK.DAT"},
+        {"database", {{"database.zip", {}}}, anno_db},
+        {"format 1", {{"formato1.zip", formato_1}}, "2026ABBK.DAT"},
+        {"split",
+         {{"volumi.z01", test::ARCHIVIO_1_GB.substr(0, 500)},
+          {"volumi.zip", test::ARCHIVIO_1_GB.substr(500)}},
+         "2026ABBK.DAT"},
+    };
+    auto nomi_in = [](const fs::path& cartella) {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(cartella)) out.insert(e.path().filename().string());
+        return out;
+    };
+    for (const Caso& c : casi) {
+        test::TempDir cartella;
+        for (const auto& [nome, byte] : c.file)
+            std::ofstream(cartella.dir() + nome, std::ios::binary) << byte;
+        const std::string zip = cartella.dir() + c.file.back().first;
+        if (c.file.back().second.empty()) {
+            test::scrivi_archivio(zip, voci);
+            test::dichiara_dimensione(zip, voci.back().nome, 100);
+        }
+        const std::set<std::string> archivio = nomi_in(cartella.path());
+        const auto prima = file_della_cartella(D);
+        amb.messaggi.azzera();
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* b = qobject_cast<BACK2*>(m);
+            ASSERT_NE(b, nullptr);
+            b->text1->setText(QString::fromStdString(zip));
+            test::LimiteFile limite(2u << 20);
+            QTest::mouseClick(b->command2, Qt::LeftButton);
+            if (b->isVisible()) b->reject();
+        });
+        w->esegui_voce_menu("v17");
+        EXPECT_EQ(amb.messaggi.tutto(), maintenance::testo_archivio_danneggiato(c.membro)) << c.nome;
+        EXPECT_EQ(file_cambiati(prima, file_della_cartella(D)), std::set<std::string>{}) << c.nome;
+        EXPECT_TRUE(fs::is_empty(D + "Temp")) << c.nome;
+        EXPECT_EQ(nomi_in(cartella.path()), archivio) << c.nome;
+    }
     EXPECT_TRUE(ctx.hnd_pc.aperto());
 }
 
