@@ -15,10 +15,11 @@ namespace {
 std::string migliaia(std::size_t n) { return formatta_numero(static_cast<double>(n), "#.##0"); }
 
 // What the bookkeeper can do with a sheet no file of its kind reopens whole.
-constexpr const char* DIVIDERE = "dividerne i dati in più file, ciascuno entro questo limite, e salvarli uno alla volta";
+constexpr const char* DIVIDERE =
+    "dividerne i dati in più file, ciascuno entro questo limite, e salvarli uno alla volta";
 constexpr const char* IMPOSSIBILE_SCRIVERE =
-    "impossibile scrivere il file: controllare che la cartella esista, che vi si possa scrivere e che il disco non "
-    "sia pieno, o salvarlo in un'altra cartella";
+    "impossibile scrivere il file: controllare che la cartella esista, che vi si possa scrivere e che il "
+    "disco non sia pieno, o salvarlo in un'altra cartella";
 
 // Why the sheets cannot go into a file of that kind that reopens whole; "" when it can. The readers count the
 // cells of the whole workbook.
@@ -112,9 +113,10 @@ EsitoScrittura salva(const std::vector<const FoglioCalcolo*>& fogli, const std::
         esito = {false, IMPOSSIBILE_SCRIVERE};
     } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
         // A workbook takes many times the bytes of the same values as CSV.
+        const char* come_csv =
+            tipo == TipoFile::xlsx ? ", o salvarlo come CSV (che tiene i valori in meno spazio)" : "";
         esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +
-                            " MB, più di quanti il foglio ne riapra: " + DIVIDERE +
-                            (tipo == TipoFile::xlsx ? ", o salvarlo come CSV (che tiene i valori in meno spazio)" : "")};
+                            " MB, più di quanti il foglio ne riapra: " + DIVIDERE + come_csv};
     } else {
         std::filesystem::rename(provvisorio, file, ec);
         if (ec) esito = {false, IMPOSSIBILE_SCRIVERE};

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTest>
 #include <malloc.h>
@@ -1085,9 +1087,10 @@ TEST_F(SheetForms, OpeningWorksUnderTheHourglassAndTheImportWindowHasThePointer)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A file "Apri" refuses says what the bookkeeper can do: a CSV file past the sheet's limits, refused before the
-// import window where its separator is settled (no choice there could bring it within them) and after it where
-// the user chose the separator; a workbook whose formula reads another sheet. The sheet stays as it was.
+// A file "Apri" refuses says what the bookkeeper can do: a CSV file past the sheet's limits, refused before
+// the import window where its separator is settled or where every separator leaves it past them (no choice
+// there could bring it within them), and after it where the separator chosen there does; a workbook whose
+// formula reads another sheet. The sheet stays as it was.
 TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
     Foglio* f = apri();
     auto righe = [](std::size_t n, const std::string& riga) {
@@ -1111,6 +1114,9 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
                           // "," splits every record alike, the ";" of the first one a text's: the separator open
                           Caso{amb.dir.dir() + "separatore.csv", "Voce;tipo,importo\n" + righe(coppie, "1,2\n"),
                                true, fuori_limiti},
+                          // as many records as the sheet takes cells, whichever separator splits them
+                          Caso{amb.dir.dir() + "righe.csv",
+                               "Voce;tipo,importo\n" + righe(2 * coppie, "1,2\n"), false, fuori_limiti},
                           Caso{altro_foglio, "", false,
                                "nel programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
                                "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che legge"}}) {
@@ -1135,6 +1141,52 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
         EXPECT_EQ(f->sheet().testo(1, 1), "resta");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// The pointer each time the progress of "Salva" moves, the window drawn as it writes: its bar heard from the
+// first event of its window after it was made (its title).
+class PuntatoreAvanzamento : public QObject {
+public:
+    std::vector<Qt::CursorShape> visti;
+    PuntatoreAvanzamento() { qApp->installEventFilter(this); }
+    ~PuntatoreAvanzamento() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* barra = qobject_cast<QProgressDialog*>(o) ? o->findChild<QProgressBar*>() : nullptr;
+        if (e->type() == QEvent::WindowTitleChange && barra)
+            QObject::connect(barra, &QProgressBar::valueChanged, this,
+                             [this] { visti.push_back(puntatore()); });
+        return false;
+    }
+};
+
+// "Salva" checks and writes the sheet under the hourglass, as a workbook with its progress shown, and gives
+// the pointer back when it is done or refused.
+TEST_F(SheetForms, SavingWorksUnderTheHourglass) {
+    Foglio* f = apri();
+    digita(f, 1, 1, "uno");
+    const std::string cartella = amb.dir.dir() + "salvata.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        return SceltaFile(QString::fromStdString(cartella));
+    };
+    {
+        PuntatoreAvanzamento avanzamento;
+        f->pulsante("p3")->trigger();
+        EXPECT_TRUE(tutte_attese(avanzamento.visti));
+    }
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(nel_file(cartella), "uno");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Refused: the message comes with the pointer.
+    const std::string manca = amb.dir.dir() + "manca/salvata.csv";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile(QString::fromStdString(manca));
+    };
+    f->esegui_pulsante("salva_con_nome");
+    EXPECT_NE(amb.messaggi.tutto().find("controllare che la cartella esista"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 std::string contenuto_file(const std::string& file) {
