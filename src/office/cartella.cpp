@@ -61,7 +61,9 @@ EsitoLettura leggi_cartella(const std::string& file, Cartella& cartella) {
         if (e.riuscita) cartella = std::move(c);
         return e;
     }
-    return rifiuto("il file non è una cartella di lavoro che il foglio legga (.xlsx, .ods o .csv)");
+    return rifiuto(
+        "il file non è una cartella di lavoro che il foglio legga (.xlsx, .ods o .csv): sceglierne una, o "
+        "salvarne i dati in uno di questi formati nel programma che l'ha creato e aprire quella");
 }
 
 EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio) {

@@ -484,7 +484,7 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
           Caso{dir.dir() + "funzione.xlsx", col_valore},
           Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
           Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
-          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv"}},
+          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv", "nel programma che l'ha creato"}},
           Caso{dir.dir() + "rotta.xlsx", {"danneggiato", "salvarlo di nuovo come .xlsx o .ods"}},
           Caso{testo, {"opendocument.text", "scegliere un file .xlsx, .ods o .csv"}},
           Caso{dir.dir() + "virgolette.csv", {"virgolette non chiuse", "chiudere le virgolette"}},
