@@ -958,6 +958,8 @@ void Foglio::esegui_pulsante(const QString& k) {
             F1Book1->setFocus();
         } else if (k == "p19") {
             applica_nome();
+            // A large sheet takes seconds to write for the other program: the hourglass until it is started.
+            core::forms::CursoreAttesa attesa;
             core::salva_foglio_xls(ctx_, finestra_esportazione(), *avviatore());
         }
     } catch (const std::exception&) {

@@ -50,8 +50,11 @@ namespace fs = std::filesystem;
 class AvviatoreRegistrato : public core::Avviatore {
 public:
     std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
+    std::vector<Qt::CursorShape> puntatori;  // as each program was started
     bool avvia(const std::string& p, const std::vector<std::string>& a) override {
         avviati.emplace_back(p, a);
+        const QCursor* c = QApplication::overrideCursor();
+        puntatori.push_back(c ? c->shape() : Qt::ArrowCursor);
         return !p.empty();
     }
 };
@@ -315,6 +318,7 @@ TEST_F(SheetForms, PrintSettingsFollowTheGridLinesToggle) {
     EXPECT_TRUE(f->sheet().griglia_stampa);
 }
 
+// The file written under the hourglass, the pointer back once the program is started.
 TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
     Foglio* f = apri();
@@ -332,6 +336,9 @@ TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
         ASSERT_EQ(avviatore.avviati.size(), 1u);
         EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/foglio-esterno");
         EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
+        EXPECT_EQ(avviatore.puntatori, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        avviatore.puntatori.clear();
     }
     EXPECT_EQ(aperto(), f);
     EXPECT_TRUE(f->isVisible());
