@@ -31,7 +31,7 @@ EsitoLettura leggi_xlsx(const std::string& file, FoglioCalcolo& foglio) {
 
 EsitoLettura leggi_cartella(const std::string& file, Cartella& cartella) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return rifiuto("impossibile aprire il file");
+    if (!in) return rifiuto(FILE_ILLEGGIBILE);
     char firma[8] = {};
     in.read(firma, 8);
     in.close();
@@ -46,7 +46,9 @@ EsitoLettura leggi_cartella(const std::string& file, Cartella& cartella) {
         if (tipo.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) == 0)
             return lettura::leggi_cartella_ods(file, cartella);
         if (!tipo.empty())
-            return rifiuto("il file è un documento OpenDocument che non è un foglio di calcolo (" + tipo + ")");
+            return rifiuto("il file è un documento OpenDocument che non è un foglio di calcolo (" + tipo +
+                           "): scegliere un file .xlsx, .ods o .csv, o salvarne i dati come foglio di "
+                           "calcolo nel programma che l'ha creato e aprire quello");
         return lettura::leggi_cartella_xlsx(file, cartella);
     }
     if (letta == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
@@ -59,7 +61,9 @@ EsitoLettura leggi_cartella(const std::string& file, Cartella& cartella) {
         if (e.riuscita) cartella = std::move(c);
         return e;
     }
-    return rifiuto("il file non è una cartella di lavoro che il foglio legga (.xlsx, .ods o .csv)");
+    return rifiuto(
+        "il file non è una cartella di lavoro che il foglio legga (.xlsx, .ods o .csv): sceglierne una, o "
+        "salvarne i dati in uno di questi formati nel programma che l'ha creato e aprire quella");
 }
 
 EsitoLettura leggi_cartella(const std::string& file, FoglioCalcolo& foglio) {

@@ -25,6 +25,9 @@ inline constexpr const char* FILE_TROPPO_GRANDE =
 // A file within the limits that the memory left cannot hold, with what the bookkeeper can do.
 inline constexpr const char* MEMORIA_INSUFFICIENTE =
     "il file è troppo grande per la memoria disponibile: dividerne i dati in più file e aprirli uno alla volta";
+// A file gone or unreadable since it was chosen (another PC moved it, a network folder dropped).
+inline constexpr const char* FILE_ILLEGGIBILE =
+    "impossibile leggere il file: controllare che esista ancora e che si possa leggere, e aprirlo di nuovo";
 inline constexpr std::size_t MASSIMO_FOGLI = 256;
 // Of the cells, those an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
 inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;

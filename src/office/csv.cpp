@@ -739,14 +739,14 @@ AnalisiCsv analizza_csv(std::string_view dati) {
 EsitoLettura carica_csv(const std::string& file, std::string& dati) {
     std::error_code ec;
     const auto dimensione = std::filesystem::file_size(file, ec);
-    if (ec) return rifiuto("impossibile leggere il file");
+    if (ec) return rifiuto(FILE_ILLEGGIBILE);
     if (dimensione > MASSIMO_BYTE_SCOMPATTATI) return rifiuto(FILE_TROPPO_GRANDE);
     // In one read: byte by byte, 50 MB took a second of the wait before the import window.
     std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return rifiuto("impossibile leggere il file");
+    if (!in.is_open()) return rifiuto(FILE_ILLEGGIBILE);
     dati.resize(static_cast<std::size_t>(dimensione));
     in.read(dati.data(), static_cast<std::streamsize>(dati.size()));
-    if (in.bad()) return rifiuto("impossibile leggere il file");
+    if (in.bad()) return rifiuto(FILE_ILLEGGIBILE);
     dati.resize(static_cast<std::size_t>(in.gcount()));  // shorter, if the file shrank meanwhile
     return {true, {}};
 }
@@ -849,7 +849,10 @@ EsitoLettura leggi_dati_csv(std::string_view dati, const OpzioniCsv& opzioni, Fo
         return true;
     });
     if (troppe) return rifiuto(FILE_TROPPO_GRANDE);
-    if (!chiuso) return rifiuto("virgolette non chiuse nel file");
+    if (!chiuso)
+        return rifiuto(
+            "virgolette non chiuse nel file: aprirlo con un editor di testo, chiudere le virgolette del "
+            "campo che le apre (un campo tra virgolette finisce con le virgolette) e salvarlo");
     nuovo.imposta_cella_attiva(1, 1);
     sostituisci_foglio(foglio, nuovo);
     if (non_lette)

@@ -167,10 +167,9 @@ bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
             case CellaLetta::Tipo::formula: {
                 if (const std::string r = riferimento_esterno(c.formula); !r.empty()) {
                     errore = "la formula della cella " + cella() + " legge un altro foglio o file (" + r +
-                             "), e le formule del foglio leggono solo le celle del proprio foglio: nel "
-                             "programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
-                             "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che "
-                             "legge, salvare e aprire di nuovo il file";
+                             "), e le formule del foglio leggono solo le celle del proprio foglio: " +
+                             FORMULA_COL_VALORE + " o portare nel suo foglio le celle che legge" +
+                             SALVARE_E_RIAPRIRE;
                     return false;
                 }
                 if (c.formula.find_first_not_of(" ") == std::string::npos) throw ErroreFormula("formula vuota");
@@ -184,7 +183,8 @@ bool FoglioLetto::metti(CellaLetta c, std::string& errore) {
             foglio.imposta_formato_selezione(c.formato);
         }
     } catch (const ErroreFormula& e) {
-        errore = "la formula della cella " + cella() + " non è supportata: " + e.what();
+        errore = "la formula della cella " + cella() + " non è supportata: " + e.what() + "; " +
+                 FORMULA_COL_VALORE + SALVARE_E_RIAPRIRE;
         return false;
     } catch (const std::bad_alloc&) {
         errore = MEMORIA_INSUFFICIENTE;

@@ -106,6 +106,12 @@ std::string valori_illeggibili(const std::vector<FoglioLetto>& letti);
 // then shows its value in general notation).
 std::string formato_grid(const std::string& codice);
 
+// What the bookkeeper can do about a formula the sheet cannot compute, in the program that made the file.
+inline constexpr const char* FORMULA_COL_VALORE =
+    "nel programma che ha creato il file, sostituire la formula con il suo valore (Copia, poi Incolla "
+    "speciale dei soli valori)";
+inline constexpr const char* SALVARE_E_RIAPRIRE = ", salvare e aprire di nuovo il file";
+
 // The first reference of the formula to another sheet or file ("Dati!A1", "'Conto economico'!B2:B9"), "" when
 // it reads only its own sheet.
 std::string riferimento_esterno(const std::string& formula);

@@ -341,7 +341,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
             }
         } catch (const ErroreFormula& e) {
             return x.ferma("la formula della cella " + foglio.nome + "!" + nome_cella(c.riga, c.colonna) +
-                           " non è supportata: " + e.what());
+                           " non è supportata: " + e.what() + "; " + FORMULA_COL_VALORE + SALVARE_E_RIAPRIRE);
         }
         if (!foglio.poni(std::move(l), errore)) x.ferma(errore);
     };

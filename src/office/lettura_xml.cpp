@@ -11,7 +11,9 @@
 
 namespace office::lettura {
 
-const char* const DANNEGGIATO = "il file è danneggiato o non è una cartella di lavoro";
+const char* const DANNEGGIATO =
+    "il file è danneggiato o non è una cartella di lavoro: aprirlo nel programma che l'ha creato, "
+    "salvarlo di nuovo come .xlsx o .ods e aprire quello";
 const char* const TROPPO_GRANDE = FILE_TROPPO_GRANDE;
 
 const std::string& attributo(const Attributi& a, const char* nome) {

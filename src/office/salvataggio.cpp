@@ -14,6 +14,13 @@ namespace {
 
 std::string migliaia(std::size_t n) { return formatta_numero(static_cast<double>(n), "#.##0"); }
 
+// What the bookkeeper can do with a sheet no file of its kind reopens whole.
+constexpr const char* DIVIDERE =
+    "dividerne i dati in più file, ciascuno entro questo limite, e salvarli uno alla volta";
+constexpr const char* IMPOSSIBILE_SCRIVERE =
+    "impossibile scrivere il file: controllare che la cartella esista, che vi si possa scrivere e che il "
+    "disco non sia pieno, o salvarlo in un'altra cartella";
+
 // Why the sheets cannot go into a file of that kind that reopens whole; "" when it can. The readers count the
 // cells of the whole workbook.
 std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoFile tipo) {
@@ -31,7 +38,7 @@ std::string oltre_i_limiti(const std::vector<const FoglioCalcolo*>& fogli, TipoF
                 return true;
             if (++celle > MASSIMO_CELLE_LETTE) {
                 errore = "il foglio ha più di " + migliaia(MASSIMO_CELLE_LETTE) +
-                         " celle, più di quante un file ne riapra";
+                         " celle, più di quante un file ne riapra: " + DIVIDERE;
                 return false;
             }
             if (const std::string& f = foglio->formato_cella(r, c).formato;
@@ -103,13 +110,16 @@ EsitoScrittura salva(const std::vector<const FoglioCalcolo*>& fogli, const std::
     std::error_code ec;
     EsitoScrittura esito{true, {}};
     if (!scrivi(provvisorio)) {
-        esito = {false, "impossibile scrivere il file"};
+        esito = {false, IMPOSSIBILE_SCRIVERE};
     } else if (byte_da_leggere(provvisorio, tipo) > MASSIMO_BYTE_SCOMPATTATI) {
+        // A workbook takes many times the bytes of the same values as CSV.
+        const char* come_csv =
+            tipo == TipoFile::xlsx ? ", o salvarlo come CSV (che tiene i valori in meno spazio)" : "";
         esito = {false, "il file supererebbe " + migliaia(MASSIMO_BYTE_SCOMPATTATI / (1024 * 1024)) +
-                            " MB, più di quanti il foglio ne riapra"};
+                            " MB, più di quanti il foglio ne riapra: " + DIVIDERE + come_csv};
     } else {
         std::filesystem::rename(provvisorio, file, ec);
-        if (ec) esito = {false, "impossibile scrivere il file"};
+        if (ec) esito = {false, IMPOSSIBILE_SCRIVERE};
     }
     if (!esito.riuscita) std::filesystem::remove(provvisorio, ec);
     return esito;

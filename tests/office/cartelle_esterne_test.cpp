@@ -342,9 +342,9 @@ TEST(OutsideWorkbooks, ElapsedTimesOfATimesheetShowAsCalcShowsThemAndSaveBack) {
 }
 
 // A copy of the tests' workbook `file`, as `copia`, with each text of `cambi` replaced (once) by its
-// replacement in the member `membro`, read into `c`: it opens.
-void letta_cambiata(const char* file, const std::string& copia, const char* membro,
-                    const std::vector<std::pair<std::string, std::string>>& cambi, Cartella& c) {
+// replacement in the member `membro`.
+void copia_cambiata(const char* file, const std::string& copia, const char* membro,
+                    const std::vector<std::pair<std::string, std::string>>& cambi) {
     std::filesystem::copy_file(dati(file), copia, std::filesystem::copy_options::overwrite_existing);
     int errore = 0;
     zip_t* z = zip_open(copia.c_str(), 0, &errore);
@@ -363,6 +363,12 @@ void letta_cambiata(const char* file, const std::string& copia, const char* memb
     }
     ASSERT_GE(zip_file_add(z, membro, zip_source_buffer(z, xml.data(), xml.size(), 0), ZIP_FL_OVERWRITE), 0);
     ASSERT_EQ(zip_close(z), 0);
+}
+
+// The same copy read into `c`: it opens.
+void letta_cambiata(const char* file, const std::string& copia, const char* membro,
+                    const std::vector<std::pair<std::string, std::string>>& cambi, Cartella& c) {
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata(file, copia, membro, cambi));
     const EsitoLettura e = leggi_cartella(copia, c);
     ASSERT_TRUE(e.riuscita) << e.errore;
 }
@@ -450,11 +456,40 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
     scrivi_file(dir.dir() + "vecchia.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     scrivi_file(dir.dir() + "vecchia.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));  // named wrongly
     scrivi_file(dir.dir() + "note.doc", "testo");
+    scrivi_file(dir.dir() + "rotta.xlsx", std::string("PK\3\4", 4) + std::string(60, 'x'));
+    scrivi_file(dir.dir() + "virgolette.csv", "Voce;Nota\nSconto;\"fine mese\n");
+    // A Writer document: an OpenDocument archive of another kind.
+    const std::string testo = dir.dir() + "testo.ods";
+    {
+        int errore = 0;
+        zip_t* z = zip_open(testo.c_str(), ZIP_CREATE, &errore);
+        ASSERT_NE(z, nullptr);
+        static const char tipo[] = "application/vnd.oasis.opendocument.text";
+        ASSERT_GE(zip_file_add(z, "mimetype", zip_source_buffer(z, tipo, sizeof tipo - 1, 0), 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    // Calc's and another program's workbooks whose formula reads another sheet, or the sheet cannot compute.
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.ods", dir.dir() + "rimando.ods", "content.xml",
+                                           {{"of:=[.B1]*2", "of:=[$Fatture.B1]*2"}}));
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.ods", dir.dir() + "funzione.ods", "content.xml",
+                                           {{"of:=[.B1]*2", "of:=CUBEVALUE([.B1])"}}));
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.xlsx", dir.dir() + "funzione.xlsx",
+                                           "xl/worksheets/sheet1.xml", {{">B3+B4<", ">CUBEVALUE(B3)<"}}));
+    const std::vector<std::string> col_valore = {
+        "non è supportata", "sostituire la formula con il suo valore", "aprire di nuovo il file"};
     for (const Caso& k :
          {Caso{dati("altro_foglio.xlsx"), {"Rimandi!A1", "Vendite!A3", "altro foglio", "con il suo valore"}},
+          Caso{dir.dir() + "rimando.ods", {"Aliquote!A4", "Fatture!B1", "altro foglio", "con il suo valore"}},
+          Caso{dir.dir() + "funzione.ods", col_valore},
+          Caso{dir.dir() + "funzione.xlsx", col_valore},
           Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
           Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
-          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv"}}}) {
+          Caso{dir.dir() + "note.doc", {".xlsx, .ods o .csv", "nel programma che l'ha creato"}},
+          Caso{dir.dir() + "rotta.xlsx", {"danneggiato", "salvarlo di nuovo come .xlsx o .ods"}},
+          Caso{testo, {"opendocument.text", "scegliere un file .xlsx, .ods o .csv"}},
+          Caso{dir.dir() + "virgolette.csv", {"virgolette non chiuse", "chiudere le virgolette"}},
+          Caso{dir.dir() + "sparita.xlsx", {"controllare che esista ancora"}},
+          Caso{dir.dir() + "sparito.csv", {"controllare che esista ancora"}}}) {
         Cartella c;
         c.fogli.emplace_back();
         c.fogli[0].imposta_testo(1, 1, "resta");

@@ -119,7 +119,8 @@ TEST_F(Salva, SheetsPastTheReadersBoundAreRefusedBeforeWriting) {
         const std::string nome = file(tipo == TipoFile::csv ? "troppe.csv" : "troppe.xlsx");
         const EsitoScrittura e = salva_foglio(s, nome, tipo);
         EXPECT_FALSE(e.riuscita);
-        EXPECT_EQ(e.errore, "il foglio ha più di 1.000.000 celle, più di quante un file ne riapra");
+        EXPECT_EQ(e.errore, "il foglio ha più di 1.000.000 celle, più di quante un file ne riapra: dividerne i dati "
+                            "in più file, ciascuno entro questo limite, e salvarli uno alla volta");
         EXPECT_FALSE(std::filesystem::exists(nome));
     }
 }
@@ -204,7 +205,26 @@ TEST_F(Salva, AFailedWriteIsSaid) {
     for (TipoFile tipo : {TipoFile::xlsx, TipoFile::csv}) {
         const EsitoScrittura e = salva_foglio(s, file("manca/cartella.xlsx"), tipo);
         EXPECT_FALSE(e.riuscita);
-        EXPECT_EQ(e.errore, "impossibile scrivere il file");
+        EXPECT_EQ(e.errore, "impossibile scrivere il file: controllare che la cartella esista, che vi si possa "
+                            "scrivere e che il disco non sia pieno, o salvarlo in un'altra cartella");
+    }
+}
+
+// Texts within what the sheet keeps that make a file past the size it reopens: refused, and nothing left, with
+// what to do; a workbook, which takes more bytes for the same values, could go as CSV.
+TEST_F(Salva, AFilePastTheSizeTheSheetReopensIsRefusedWithWhatToDo) {
+    FoglioCalcolo s;
+    for (int r = 1; r <= 1700; ++r) s.imposta_testo(r, 1, std::to_string(r) + std::string(32000, 'x'));
+    const std::string dividere =
+        "il file supererebbe 50 MB, più di quanti il foglio ne riapra: dividerne i dati in più file, ciascuno entro "
+        "questo limite, e salvarli uno alla volta";
+    for (TipoFile tipo : {TipoFile::xlsx, TipoFile::csv}) {
+        const std::string nome = file(tipo == TipoFile::csv ? "grande.csv" : "grande.xlsx");
+        const EsitoScrittura e = salva_foglio(s, nome, tipo);
+        EXPECT_FALSE(e.riuscita);
+        EXPECT_EQ(e.errore, tipo == TipoFile::csv ? dividere
+                                                  : dividere + ", o salvarlo come CSV (che tiene i valori in meno spazio)");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << nome;
     }
 }
 

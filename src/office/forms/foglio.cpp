@@ -696,9 +696,17 @@ void Foglio::apri() {
             if (e.riuscita) {
                 const AnalisiCsv analisi = analizza_csv(dati);
                 OpzioniCsv opzioni = analisi.opzioni;
-                // Past the sheet's limits with the separator the file settles, the user's choices in the
-                // import window could not bring it within them: refused before asking.
-                if (analisi.dubbia() && analisi.separatore_certo && csv_oltre_limiti(dati, opzioni)) {
+                // Past the sheet's limits with the separator the file settles, or with each one where it
+                // leaves it open, no choice in the import window could bring it within them: refused
+                // before asking.
+                const auto oltre = [&](char separatore) {
+                    OpzioniCsv o = opzioni;
+                    o.separatore = separatore;
+                    return csv_oltre_limiti(dati, o);
+                };
+                if (analisi.dubbia() &&
+                    (analisi.separatore_certo ? oltre(opzioni.separatore)
+                                              : oltre(';') && oltre(',') && oltre('\t'))) {
                     e = {false, FILE_TROPPO_GRANDE};
                 } else {
                     if (analisi.dubbia()) {
@@ -791,15 +799,20 @@ void Foglio::salva(bool con_nome) {
         fogli = {&foglio_};
     }
     EsitoScrittura e;
+    // A large sheet takes seconds to check and write, the window taking no input meanwhile: the hourglass,
+    // giving way whenever the user is asked or told.
+    core::forms::CursoreAttesa attesa;
     if (tipo == TipoFile::csv) {
         // Over the CSV file opened: its separator, decimal mark and character set; the user chooses UTF-8 where
         // its set lacks a character of the sheet.
         OpzioniCsv csv = sopra && csv_ ? *csv_ : OpzioniCsv{};
         if (const std::string manca = carattere_mancante_csv(*fogli.front(), csv); !manca.empty()) {
+            attesa.fine();
             if (ctx_.messaggio("Il file " + file.toStdString() + " è scritto in " + csv.codifica.nome + ", che non ha " +
                                    manca + ": salvarlo in UTF-8?",
                                core::MSG_DOMANDA, "") != core::RISPOSTA_SI)
                 return;
+            attesa.riprendi();
             csv.codifica = Codifica{UTF8, true};
         }
         e = salva_csv(*fogli.front(), file.toStdString(), csv);
@@ -818,6 +831,7 @@ void Foglio::salva(bool con_nome) {
         });
         avanzamento.close();
     }
+    attesa.fine();
     if (!e.riuscita) {
         ctx_.beep();
         ctx_.messaggio("Impossibile salvare il file " + file.toStdString() + ": " + e.errore, core::MSG_ATTENZIONE, "");
@@ -944,6 +958,8 @@ void Foglio::esegui_pulsante(const QString& k) {
             F1Book1->setFocus();
         } else if (k == "p19") {
             applica_nome();
+            // A large sheet takes seconds to write for the other program: the hourglass until it is started.
+            core::forms::CursoreAttesa attesa;
             core::salva_foglio_xls(ctx_, finestra_esportazione(), *avviatore());
         }
     } catch (const std::exception&) {

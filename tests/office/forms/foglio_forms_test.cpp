@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTest>
 #include <malloc.h>
@@ -48,8 +50,11 @@ namespace fs = std::filesystem;
 class AvviatoreRegistrato : public core::Avviatore {
 public:
     std::vector<std::pair<std::string, std::vector<std::string>>> avviati;
+    std::vector<Qt::CursorShape> puntatori;  // as each program was started
     bool avvia(const std::string& p, const std::vector<std::string>& a) override {
         avviati.emplace_back(p, a);
+        const QCursor* c = QApplication::overrideCursor();
+        puntatori.push_back(c ? c->shape() : Qt::ArrowCursor);
         return !p.empty();
     }
 };
@@ -313,6 +318,7 @@ TEST_F(SheetForms, PrintSettingsFollowTheGridLinesToggle) {
     EXPECT_TRUE(f->sheet().griglia_stampa);
 }
 
+// The file written under the hourglass, the pointer back once the program is started.
 TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
     ctx.rec_param_lettura.percorso_excel = "/usr/bin/foglio-esterno";
     Foglio* f = apri();
@@ -330,6 +336,9 @@ TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
         ASSERT_EQ(avviatore.avviati.size(), 1u);
         EXPECT_EQ(avviatore.avviati[0].first, "/usr/bin/foglio-esterno");
         EXPECT_EQ(avviatore.avviati[0].second, std::vector<std::string>{file});
+        EXPECT_EQ(avviatore.puntatori, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        avviatore.puntatori.clear();
     }
     EXPECT_EQ(aperto(), f);
     EXPECT_TRUE(f->isVisible());
@@ -1085,9 +1094,10 @@ TEST_F(SheetForms, OpeningWorksUnderTheHourglassAndTheImportWindowHasThePointer)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A file "Apri" refuses says what the bookkeeper can do: a CSV file past the sheet's limits, refused before the
-// import window where its separator is settled (no choice there could bring it within them) and after it where
-// the user chose the separator; a workbook whose formula reads another sheet. The sheet stays as it was.
+// A file "Apri" refuses says what the bookkeeper can do: a CSV file past the sheet's limits, refused before
+// the import window where its separator is settled or where every separator leaves it past them (no choice
+// there could bring it within them), and after it where the separator chosen there does; a workbook whose
+// formula reads another sheet. The sheet stays as it was.
 TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
     Foglio* f = apri();
     auto righe = [](std::size_t n, const std::string& riga) {
@@ -1111,6 +1121,9 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
                           // "," splits every record alike, the ";" of the first one a text's: the separator open
                           Caso{amb.dir.dir() + "separatore.csv", "Voce;tipo,importo\n" + righe(coppie, "1,2\n"),
                                true, fuori_limiti},
+                          // as many records as the sheet takes cells, whichever separator splits them
+                          Caso{amb.dir.dir() + "righe.csv",
+                               "Voce;tipo,importo\n" + righe(2 * coppie, "1,2\n"), false, fuori_limiti},
                           Caso{altro_foglio, "", false,
                                "nel programma che ha creato il file, sostituire la formula con il suo valore (Copia, "
                                "poi Incolla speciale dei soli valori) o portare nel suo foglio le celle che legge"}}) {
@@ -1135,6 +1148,52 @@ TEST_F(SheetForms, ARefusedFileSaysWhatToDo) {
         EXPECT_EQ(f->sheet().testo(1, 1), "resta");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// The pointer each time the progress of "Salva" moves, the window drawn as it writes: its bar heard from the
+// first event of its window after it was made (its title).
+class PuntatoreAvanzamento : public QObject {
+public:
+    std::vector<Qt::CursorShape> visti;
+    PuntatoreAvanzamento() { qApp->installEventFilter(this); }
+    ~PuntatoreAvanzamento() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* barra = qobject_cast<QProgressDialog*>(o) ? o->findChild<QProgressBar*>() : nullptr;
+        if (e->type() == QEvent::WindowTitleChange && barra)
+            QObject::connect(barra, &QProgressBar::valueChanged, this,
+                             [this] { visti.push_back(puntatore()); });
+        return false;
+    }
+};
+
+// "Salva" checks and writes the sheet under the hourglass, as a workbook with its progress shown, and gives
+// the pointer back when it is done or refused.
+TEST_F(SheetForms, SavingWorksUnderTheHourglass) {
+    Foglio* f = apri();
+    digita(f, 1, 1, "uno");
+    const std::string cartella = amb.dir.dir() + "salvata.xlsx";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        return SceltaFile(QString::fromStdString(cartella));
+    };
+    {
+        PuntatoreAvanzamento avanzamento;
+        f->pulsante("p3")->trigger();
+        EXPECT_TRUE(tutte_attese(avanzamento.visti));
+    }
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(nel_file(cartella), "uno");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Refused: the message comes with the pointer.
+    const std::string manca = amb.dir.dir() + "manca/salvata.csv";
+    Foglio::dialoghi().salva = [&](QWidget*, const QString&, const QStringList&) {
+        return SceltaFile(QString::fromStdString(manca));
+    };
+    f->esegui_pulsante("salva_con_nome");
+    EXPECT_NE(amb.messaggi.tutto().find("controllare che la cartella esista"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 std::string contenuto_file(const std::string& file) {
