@@ -379,23 +379,41 @@ TEST_F(DocumentoHtml, WriterListsKeepTheirNumbersAndLevelsInEveryKind) {
     }
 }
 
+// How many random documents a test of lists runs: `suite` unless BRIXO_DOCUMENTI_CASUALI gives another count (a
+// long run by hand).
+int documenti_casuali(int suite) {
+    const QByteArray n = qgetenv("BRIXO_DOCUMENTI_CASUALI");
+    return n.isEmpty() ? suite : n.toInt();
+}
+
+// Each paragraph's page break before it.
+std::vector<bool> pagine_prima(const QTextDocument& d) {
+    std::vector<bool> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        r.push_back(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    return r;
+}
+
 // Lists nested at random (levels going up and down, a list going on after a deeper one or after the list around it
-// ended, bullets, numbers and letters, lists from another number than 1, empty items, paragraphs of no list between)
-// written as "Salva" writes each kind and read as "Apri" reads it: every paragraph at its level with its label, none
-// added, none out of its list.
+// ended, bullets, numbers and letters, lists from another number than 1, empty items, paragraphs of no list between,
+// page breaks) written as "Salva" writes each kind and read as "Apri" reads it: every paragraph at its level with
+// its label and page break, none added, none out of its list.
 TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
     std::mt19937 caso(148);
     constexpr QTextListFormat::Style stili[] = {QTextListFormat::ListDisc, QTextListFormat::ListDecimal,
                                                 QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman};
     constexpr int inizi[] = {0, 2, 5, 20, 32760, 65525};
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0, documenti = documenti_casuali(1000); n < documenti; ++n) {
         office::forms::DocumentoTesto d;
         QTextCursor c(&d);
         std::map<int, QTextList*> aperti;  // the list last used at each level
         int livello = 0;
         const int paragrafi = 2 + static_cast<int>(caso() % 9);
         for (int k = 0; k < paragrafi; ++k) {
-            if (k) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            QTextBlockFormat bf;
+            if (caso() % 8 == 0) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            if (k) c.insertBlock(bf, QTextCharFormat());
+            else c.setBlockFormat(bf);
             if (caso() % 4) c.insertText(QString("p%1").arg(k));
             livello = caso() % 5 == 0 ? static_cast<int>(caso() % 4) : std::clamp(livello + static_cast<int>(caso() % 3) - 1, 0, 4);
             if (livello == 0) continue;
@@ -411,6 +429,7 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
             }
         }
         const std::vector<Voce> prima = voci(d);
+        const std::vector<bool> pagine = pagine_prima(d);
         for (int formato : {FORMATO_AQW, FORMATO_HTML, FORMATO_RTF}) {
             PaginaDocumento pagina = pagina_vecchio_tipo();
             const std::string scritto = office::forms::dati_documento(d, pagina, formato);
@@ -419,6 +438,7 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
             ASSERT_EQ(letto.errore, nullptr);
             EXPECT_TRUE(letto.non_letti.empty());
             ASSERT_EQ(voci(riletto), prima) << "documento " << n << ", tipo " << formato << "\n" << scritto;
+            ASSERT_EQ(pagine_prima(riletto), pagine) << "documento " << n << ", tipo " << formato << "\n" << scritto;
         }
     }
 }
@@ -430,7 +450,7 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
 TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind) {
     std::mt19937 caso(1482);
     constexpr long numeri[] = {0, 1, 3, 9, 40, 32766};
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0, documenti = documenti_casuali(300); n < documenti; ++n) {
         std::string html;
         std::vector<Voce> attese;
         int voce = 0;
