@@ -788,6 +788,31 @@ bool prima_voce(const GumboNode* n) {
     return true;
 }
 
+// Whether a list item shows nothing of its own, lists in it apart: no text but blanks, no line break, no picture
+// (an empty <li>, one holding empty elements or a list alone). A browser shows its label; the text control would
+// drop the item, giving its format to the next one. An item inside it counts as something, so that no node is
+// looked at for more than one item.
+bool voce_vuota(const GumboNode* voce) {
+    std::vector<const GumboNode*> da_vedere = {voce};
+    while (!da_vedere.empty()) {
+        const GumboNode* n = da_vedere.back();
+        da_vedere.pop_back();
+        const GumboVector& figli = n->v.element.children;
+        for (unsigned k = 0; k < figli.length; ++k) {
+            const auto* f = static_cast<const GumboNode*>(figli.data[k]);
+            if (f->type == GUMBO_NODE_TEXT || f->type == GUMBO_NODE_CDATA) return false;
+            if (!elemento(f)) continue;  // blanks, comments
+            const GumboTag t = f->v.element.tag;
+            if (t == GUMBO_TAG_OL || t == GUMBO_TAG_UL) continue;
+            if (t == GUMBO_TAG_LI || elemento_vuoto(gumbo_normalized_tagname(t)) || t == GUMBO_TAG_TABLE ||
+                f->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+                return false;
+            da_vedere.push_back(f);
+        }
+    }
+    return true;
+}
+
 // The element beside a node, before or after it, comments passed over; else the one around it, whose tag stands
 // there.
 std::string tag_accanto(const GumboNode* n, int verso) {
@@ -900,6 +925,8 @@ private:
         r += nome_elemento(n);
         attributi(e, inizio);
         r.push_back('>');
+        // An empty item holds the empty line a browser shows there.
+        if (e.tag == GUMBO_TAG_LI && voce_vuota(n)) r += "<br />";
         return true;
     }
 

@@ -444,9 +444,9 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
 }
 
 // Pages of lists nested at random, as another program writes them: <ol> and <ul>, a list's "start", an item's
-// "value" (on a bulleted one too, where it numbers nothing), empty items, some with Qt's mark of an empty
-// paragraph, some holding a list. The window shows each item at its level with the number a browser gives it, and
-// every kind "Salva" writes reads back the same.
+// "value" (on a bulleted one too, where it numbers nothing), empty items (a line break, nothing, a blank, an empty
+// element), some with Qt's mark of an empty paragraph, some holding a list. The window shows each item at its level
+// with the number a browser gives it, and every kind "Salva" writes reads back the same.
 TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind) {
     std::mt19937 caso(1482);
     constexpr long numeri[] = {0, 1, 3, 9, 40, 32766};
@@ -474,7 +474,8 @@ TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind)
                 const bool vuota = caso() % 4 == 0;
                 if (vuota && caso() % 2) html += " style=\"-qt-paragraph-type:empty;\"";
                 const QString testo = vuota ? QString() : QString("v%1").arg(voce++);
-                html += ">" + (vuota ? std::string("<br />") : testo.toStdString());
+                constexpr const char* vuote[] = {"<br />", "", " ", "<b></b>"};
+                html += ">" + (vuota ? std::string(vuote[caso() % std::size(vuote)]) : testo.toStdString());
                 attese.push_back({livello, numerato ? QString("%1.").arg(numero++) : QString("*"), testo});
                 if (livello < 4 && caso() % 3 == 0) elenco(livello + 1);
                 html += "</li>";
@@ -579,6 +580,41 @@ TEST_F(DocumentoHtml, EmptyItemsKeepTheirListsAndLevelsInEveryKind) {
     attese[0].testo.clear();
     ASSERT_EQ(apri_file(vuota), "");
     EXPECT_EQ(voci(doc()), attese);
+}
+
+// Empty items as other programs write them, with nothing in them, a blank, an empty element or a list alone: each
+// is an item with its label, as a browser shows it, the numbers after it go on from it, and its format stays its
+// own; so again from every kind "Salva" writes.
+TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
+    struct Caso {
+        const char* html;
+        std::vector<Voce> attese;
+    } casi[] = {
+        {"<ol><li>a</li><li></li><li>c</li></ol>", {{1, "1.", "a"}, {1, "2.", ""}, {1, "3.", "c"}}},
+        {"<ol><li> </li><li><span></span></li><li><p></p></li><li>d</li></ol>",
+         {{1, "1.", ""}, {1, "2.", ""}, {1, "3.", ""}, {1, "4.", "d"}}},
+        {"<ol><li><ol type=\"a\"><li>b</li></ol></li><li>c</li></ol>", {{1, "1.", ""}, {2, "a.", "b"}, {1, "2.", "c"}}},
+        {"<ol><li>a</li><li></li></ol><p>x</p>", {{1, "1.", "a"}, {1, "2.", ""}, {0, "", "x"}}},
+        {"<ul><li style=\"font-size:15pt\"><li>L</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "L"}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.html);
+        const std::string p = cartella + "vuote.html";
+        std::ofstream(p, std::ios::trunc) << c.html;
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(voci(doc()), c.attese);
+        const std::vector<Paragrafo> prima = modello(doc());
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "vuote_salvate" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), c.attese);
+            EXPECT_EQ(modello(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
 }
 
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
