@@ -1536,6 +1536,19 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     }
 }
 
+std::size_t numeri_elenco_non_riapribili(std::string_view dati, int formato) {
+    if (formato == FORMATO_AQW) {
+        const auto intestazione = leggi_intestazione_aqw(dati);
+        if (!intestazione) return 0;
+        dati.remove_prefix(intestazione->inizio_corpo);
+    } else if (formato != FORMATO_HTML) {
+        return 0;  // RTF goes on with the same list, from its own first number
+    }
+    std::size_t fuori = 0;
+    inizi_elenchi(dati, &fuori);
+    return fuori;
+}
+
 // ---- printing ----
 
 namespace {
@@ -1872,6 +1885,13 @@ bool AQWRITE::salva_in(const std::string& nome) {
                        core::MSG_ATTENZIONE, "");
         return false;
     }
+    // A number the file would not give back is named before it is written, with the kind that keeps it.
+    if (const std::size_t fuori = numeri_elenco_non_riapribili(dati, formato);
+        fuori && ctx_.messaggio("Il file " + nome + " conterrebbe " + nome_numeri_elenco(fuori) +
+                                    ": riaprendolo, i numeri dell'elenco cambierebbero. Salvato come RTF restano "
+                                    "gli stessi. Salvare comunque?",
+                                core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return false;
     const bool sopra = !file_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_));
     if (sopra && !non_letti_.empty() &&
         ctx_.messaggio("Il file " + nome + " contiene " + core::elenco(non_letti_) +

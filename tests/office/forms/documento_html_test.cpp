@@ -639,6 +639,41 @@ TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
     }
 }
 
+// A numbered list from 65530 going on after a paragraph past 65535, where no file's list can start: RTF keeps its
+// numbers asking nothing; "Salva" as HTML or .aqw names the number before writing, and "No" writes nothing. "Sì"
+// writes the file, which "Apri" names again.
+TEST_F(DocumentoHtml, AListGoingOnPastTheLargestFirstNumberIsNamedBeforeSaving) {
+    std::vector<Riga> righe;
+    for (int k = 0; k < 14; ++k) righe.push_back({k == 9 ? -1 : 0, QString("Fattura %1").arg(k)});
+    componi(doc(), {formato_elenco(QTextListFormat::ListDecimal, 1, 65530)}, righe);
+    const std::vector<Voce> prima = voci(doc());
+    ASSERT_EQ(prima[10].etichetta, "65539.");
+    const std::string rtf = cartella + "lungo.rtf";
+    ASSERT_EQ(salva_file(rtf), "");
+    ASSERT_EQ(apri_file(rtf), "");
+    EXPECT_EQ(voci(doc()), prima);
+    const std::string numero = "1 numero di elenco fuori dai limiti (da 0 a 65535)";
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string p = cartella + "lungo" + estensione;
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        EXPECT_FALSE(f->salva_in(p));
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Il file " + p + " conterrebbe " + numero +
+                      ": riaprendolo, i numeri dell'elenco cambierebbero. Salvato come RTF restano gli stessi. "
+                      "Salvare comunque?");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        EXPECT_FALSE(fs::exists(p));
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        EXPECT_TRUE(f->salva_in(p));
+        EXPECT_EQ(apri_file(p),
+                  "Il file " + p + " contiene " + numero + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+        ASSERT_EQ(apri_file(rtf), "");
+    }
+}
+
 // A list's numbers as a browser reads them, "start" for the list and "value" for an item and those after it: the
 // window shows them, and names those it cannot hold (from 0 to 65535), taking the nearer of the two.
 TEST_F(DocumentoHtml, ItemValuesNumberAsInABrowserAndNumbersOutsideTheLimitsAreNamed) {
