@@ -942,6 +942,54 @@ void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
     }
 }
 
+// Qt writes a deeper list inside the item before it, whose format its items then take, in a browser as in our
+// reading, for what they leave at the text's default (the items under an italic item read back italic): each such
+// list goes after its item, in the list around it, where every reader nests it alike.
+void elenchi_dopo_le_voci(QString& h) {
+    const qsizetype corpo = h.indexOf(QLatin1String("<body"));
+    if (corpo < 0) return;
+    enum class Aperto { Voce, VoceChiusa, Elenco, Cella };
+    std::vector<Aperto> aperti;
+    QString r;
+    r.reserve(h.size() + 256);
+    qsizetype copiato = 0;
+    auto tag = [&h](qsizetype i, QLatin1StringView nome) {
+        const qsizetype fine = i + 1 + nome.size();
+        return fine < h.size() && QStringView(h).mid(i + 1, nome.size()) == nome && (h[fine] == ' ' || h[fine] == '>');
+    };
+    for (qsizetype i = h.indexOf('<', corpo); i >= 0; i = h.indexOf('<', i + 1)) {
+        if (tag(i, QLatin1StringView("li"))) {
+            aperti.push_back(Aperto::Voce);
+        } else if (tag(i, QLatin1StringView("td"))) {
+            aperti.push_back(Aperto::Cella);
+        } else if (tag(i, QLatin1StringView("ul")) || tag(i, QLatin1StringView("ol"))) {
+            if (!aperti.empty() && aperti.back() == Aperto::Voce) {
+                r += QStringView(h).mid(copiato, i - copiato);
+                r += QLatin1String("</li>");
+                copiato = i;
+                aperti.back() = Aperto::VoceChiusa;
+            }
+            aperti.push_back(Aperto::Elenco);
+        } else if (tag(i, QLatin1StringView("/ul")) || tag(i, QLatin1StringView("/ol"))) {
+            if (aperti.empty() || aperti.back() != Aperto::Elenco) return;
+            aperti.pop_back();
+        } else if (tag(i, QLatin1StringView("/td"))) {
+            if (aperti.empty() || aperti.back() != Aperto::Cella) return;
+            aperti.pop_back();
+        } else if (tag(i, QLatin1StringView("/li"))) {
+            if (aperti.empty() || (aperti.back() != Aperto::Voce && aperti.back() != Aperto::VoceChiusa)) return;
+            if (aperti.back() == Aperto::VoceChiusa) {  // closed before its list
+                r += QStringView(h).mid(copiato, i - copiato);
+                copiato = i + 5;
+            }
+            aperti.pop_back();
+        }
+    }
+    if (copiato == 0) return;
+    r += QStringView(h).mid(copiato);
+    h = std::move(r);
+}
+
 // The list starts an HTML gives, on the lists the text control made of it; `fuori` counts those the window cannot
 // hold.
 void applica_inizi_elenchi(QTextDocument& doc, std::string_view html, std::size_t& fuori) {
@@ -1061,6 +1109,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
     con_inizi_elenchi(h, copia ? *copia : doc);
+    elenchi_dopo_le_voci(h);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
