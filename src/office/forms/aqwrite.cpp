@@ -857,11 +857,15 @@ std::vector<int> elenchi_seguiti(const QTextDocument& doc) {
     std::vector<const QTextList*> aperti;  // from the outermost
     QSet<const QTextList*> visti;
     const QTextFrame* cornice = nullptr;
+    int cella = -1;  // where the cell holding the paragraph starts; the cells of a table share its frame
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextList* l = b.textList();
         const QTextFrame* qui = QTextCursor(b).currentFrame();
-        if (!l || qui != cornice) aperti.clear();
+        const auto* tabella = qobject_cast<const QTextTable*>(qui);
+        const int questa = tabella ? tabella->cellAt(b.position()).firstPosition() : -1;
+        if (!l || qui != cornice || questa != cella) aperti.clear();
         cornice = qui;
+        cella = questa;
         if (!l) continue;
         const int livello = l->format().indent();
         if (auto tenuto = std::find(aperti.begin(), aperti.end(), l); tenuto != aperti.end()) {

@@ -644,6 +644,32 @@ TEST_F(DocumentoHtml, SubItemsKeepTheirOwnFormatUnderAFormattedItem) {
     }
 }
 
+// A bulleted list going on from one cell of a table into the next, as an RTF gives it: Qt wrote its tag open in
+// one cell and closed in the other, and the second cell's item came back in no list. Every kind keeps each item
+// in its cell and its list.
+TEST_F(DocumentoHtml, AListGoingOnIntoTheNextCellKeepsItsItems) {
+    const std::string p = cartella + "celle.rtf";
+    std::ofstream(p) << "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl{\\pntext\\'b7\\tab}Acconto 100,00\\cell"
+                        "\\pard\\intbl{\\pntext\\'b7\\tab}Saldo 200,00\\cell\\row\\pard Fine\\par}";
+    ASSERT_EQ(apri_file(p), "");
+    const std::vector<Paragrafo> prima = modello(doc());
+    const std::vector<Voce> attese = voci(doc());
+    ASSERT_EQ(attese.size(), 4u);
+    ASSERT_EQ(attese[1].testo, "Acconto 100,00");
+    ASSERT_EQ(attese[1].livello, 1);
+    ASSERT_EQ(attese[2].testo, "Saldo 200,00");
+    ASSERT_EQ(attese[2].livello, 1);
+    for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+        SCOPED_TRACE(estensione);
+        const std::string salvato = cartella + "celle" + estensione;
+        ASSERT_EQ(salva_file(salvato), "");
+        ASSERT_EQ(apri_file(salvato), "");
+        EXPECT_EQ(voci(doc()), attese);
+        EXPECT_EQ(modello(doc()), prima);
+        ASSERT_EQ(apri_file(p), "");
+    }
+}
+
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
 // as a list of its own from the number it reached, which every kind reads back as the window showed it.
 TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
