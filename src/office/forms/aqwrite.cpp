@@ -968,9 +968,12 @@ void elenchi_dopo_le_voci(QString& h) {
             aperti.push_back(Aperto::Cella);
         } else if (tag(i, QLatin1StringView("ul")) || tag(i, QLatin1StringView("ol"))) {
             if (!aperti.empty() && aperti.back() == Aperto::Voce) {
-                r += QStringView(h).mid(copiato, i - copiato);
+                // Before the line break Qt puts ahead of the list: the item's text keeps its last blank.
+                qsizetype fine = i;
+                while (fine > copiato && (h[fine - 1] == '\n' || h[fine - 1] == '\r')) --fine;
+                r += QStringView(h).mid(copiato, fine - copiato);
                 r += QLatin1String("</li>");
-                copiato = i;
+                copiato = fine;
                 aperti.back() = Aperto::VoceChiusa;
             }
             aperti.push_back(Aperto::Elenco);

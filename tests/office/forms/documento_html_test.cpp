@@ -617,18 +617,19 @@ TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
     }
 }
 
-// An RTF list whose item is bold, italic and green over a sub-list of plain items: every kind "Salva" writes opens
-// again with each item's own format and level (the sub-list written inside the item took its format).
+// An RTF list whose item is bold, italic and green, its text ending in a blank, over a sub-list of plain items:
+// every kind "Salva" writes opens again with each item's own text, format and level (the sub-list written inside the
+// item took its format).
 TEST_F(DocumentoHtml, SubItemsKeepTheirOwnFormatUnderAFormattedItem) {
     const std::string p = cartella + "formati.rtf";
     std::ofstream(p) << "{\\rtf1\\ansi{\\colortbl;\\red0\\green128\\blue0;}{\\*\\listtable{\\list{\\listlevel\\levelnfc0}"
                         "{\\listlevel\\levelnfc4}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
-                        "\\pard\\ls1\\ilvl0\\b\\i\\cf1 Affitto 1.200,00\\par"
+                        "\\pard\\ls1\\ilvl0\\b\\i\\cf1 Affitto 1.200,00 \\par"
                         "\\pard\\ls1\\ilvl1\\plain Acconto 100,00\\par\\pard\\ls1\\ilvl1 Saldo 1.100,00\\par"
                         "\\pard\\ls1\\ilvl0 Luce 85,50\\par}";
     ASSERT_EQ(apri_file(p), "");
     const std::vector<Voce> attese = {
-        {1, "1.", "Affitto 1.200,00"}, {2, "a.", "Acconto 100,00"}, {2, "b.", "Saldo 1.100,00"}, {1, "2.", "Luce 85,50"}};
+        {1, "1.", "Affitto 1.200,00 "}, {2, "a.", "Acconto 100,00"}, {2, "b.", "Saldo 1.100,00"}, {1, "2.", "Luce 85,50"}};
     ASSERT_EQ(voci(doc()), attese);
     const rtf::Documento prima = come_rtf(doc());
     ASSERT_TRUE(prima.paragrafi[0].segmenti.at(0).carattere.corsivo);
