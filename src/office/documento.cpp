@@ -845,19 +845,28 @@ public:
             const GumboNode* n;
             std::size_t figlio;
             bool scritto;  // its tags are written
+            bool vuota;    // an empty item: its lists alone are written
         };
-        std::vector<Passo> pila = {{radice, 0, false}};
+        std::vector<Passo> pila = {{radice, 0, false, false}};
         while (!pila.empty()) {
             Passo& p = pila.back();
             const GumboNode* n = p.n;
-            if (p.figlio == 0 && !entra(n, p.scritto)) {
-                pila.pop_back();
-                continue;
+            if (p.figlio == 0) {
+                voce_vuota_ = false;
+                if (!entra(n, p.scritto)) {
+                    pila.pop_back();
+                    continue;
+                }
+                p.vuota = voce_vuota_;
             }
             const GumboVector& figli = n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
             if (p.figlio < figli.length) {
                 const auto* f = static_cast<const GumboNode*>(figli.data[p.figlio++]);
-                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false});
+                // What an empty item holds besides its lists shows nothing, and the text control would make
+                // paragraphs of it, giving the item's format to the next item.
+                if (p.vuota && !(elemento(f) && (f->v.element.tag == GUMBO_TAG_OL || f->v.element.tag == GUMBO_TAG_UL)))
+                    continue;
+                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false, false});
                 else testo(f);
                 continue;
             }
@@ -872,6 +881,7 @@ private:
     int livello_ = 0;   // tables and lists open: a writer indents each line of the source by as many tabs
     int grezzo_ = 0;    // inside a style, a script or a title, whose text is no markup
     int nel_corpo_ = 0;
+    bool voce_vuota_ = false;  // the element entered last is an empty list item
 
     static bool annidato(GumboTag t) {
         return t == GUMBO_TAG_TABLE || t == GUMBO_TAG_TR || t == GUMBO_TAG_TD || t == GUMBO_TAG_TH ||
@@ -926,7 +936,8 @@ private:
         attributi(e, inizio);
         r.push_back('>');
         // An empty item holds the empty line a browser shows there.
-        if (e.tag == GUMBO_TAG_LI && voce_vuota(n)) r += "<br />";
+        voce_vuota_ = e.tag == GUMBO_TAG_LI && voce_vuota(n);
+        if (voce_vuota_) r += "<br />";
         return true;
     }
 

@@ -596,6 +596,7 @@ TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
         {"<ol><li><ol type=\"a\"><li>b</li></ol></li><li>c</li></ol>", {{1, "1.", ""}, {2, "a.", "b"}, {1, "2.", "c"}}},
         {"<ol><li>a</li><li></li></ol><p>x</p>", {{1, "1.", "a"}, {1, "2.", ""}, {0, "", "x"}}},
         {"<ul><li style=\"font-size:15pt\"><li>L</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "L"}}},
+        {"<ul><li style=\"font-size:15pt\"><p></p><li>L</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "L"}}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.html);
@@ -604,6 +605,7 @@ TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
         ASSERT_EQ(apri_file(p), "");
         EXPECT_EQ(voci(doc()), c.attese);
         const std::vector<Paragrafo> prima = modello(doc());
+        const rtf::Documento formati = come_rtf(doc());
         for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
             SCOPED_TRACE(estensione);
             const std::string salvato = cartella + "vuote_salvate" + estensione;
@@ -612,6 +614,7 @@ TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
             ASSERT_EQ(apri_file(salvato), "");
             EXPECT_EQ(voci(doc()), c.attese);
             EXPECT_EQ(modello(doc()), prima);
+            EXPECT_TRUE(come_rtf(doc()) == formati);
             ASSERT_EQ(apri_file(p), "");
         }
     }
