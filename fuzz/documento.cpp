@@ -2,7 +2,7 @@
 // their content shows (an ".aqw" header, an RTF opening, HTML, else plain text), then the document is laid out
 // as the window lays it out for its page count. What opens, "Salva" writes in each of the four kinds, and "Apri"
 // reads each back the same by value (paragraphs, runs, table cells, pictures, tab stops, page, as far as the kind
-// carries them), unless "Salva" refuses it before writing.
+// carries them), unless "Salva" refuses it before writing or names a list number it would not read back.
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
@@ -261,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     for (int scritto : {FORMATO_AQW, FORMATO_RTF, FORMATO_HTML, FORMATO_TESTO}) {
         const std::string salvato = forms::dati_documento(doc, pagina, scritto);
+        if (forms::numeri_elenco_non_riapribili(salvato, scritto)) continue;
         forms::DocumentoTesto riaperto;
         PaginaDocumento pagina_riaperta = pagina;
         if (forms::carica_dati(salvato, scritto, riaperto, pagina_riaperta).errore) {

@@ -788,6 +788,31 @@ bool prima_voce(const GumboNode* n) {
     return true;
 }
 
+// Whether a list item shows nothing of its own, lists in it apart: no text but blanks, no line break, no picture
+// (an empty <li>, one holding empty elements or a list alone). A browser shows its label; the text control would
+// drop the item, giving its format to the next one. An item inside it counts as something, so that no node is
+// looked at for more than one item.
+bool voce_vuota(const GumboNode* voce) {
+    std::vector<const GumboNode*> da_vedere = {voce};
+    while (!da_vedere.empty()) {
+        const GumboNode* n = da_vedere.back();
+        da_vedere.pop_back();
+        const GumboVector& figli = n->v.element.children;
+        for (unsigned k = 0; k < figli.length; ++k) {
+            const auto* f = static_cast<const GumboNode*>(figli.data[k]);
+            if (f->type == GUMBO_NODE_TEXT || f->type == GUMBO_NODE_CDATA) return false;
+            if (!elemento(f)) continue;  // blanks, comments
+            const GumboTag t = f->v.element.tag;
+            if (t == GUMBO_TAG_OL || t == GUMBO_TAG_UL) continue;
+            if (t == GUMBO_TAG_LI || elemento_vuoto(gumbo_normalized_tagname(t)) || t == GUMBO_TAG_TABLE ||
+                f->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+                return false;
+            da_vedere.push_back(f);
+        }
+    }
+    return true;
+}
+
 // The element beside a node, before or after it, comments passed over; else the one around it, whose tag stands
 // there.
 std::string tag_accanto(const GumboNode* n, int verso) {
@@ -820,19 +845,28 @@ public:
             const GumboNode* n;
             std::size_t figlio;
             bool scritto;  // its tags are written
+            bool vuota;    // an empty item: its lists alone are written
         };
-        std::vector<Passo> pila = {{radice, 0, false}};
+        std::vector<Passo> pila = {{radice, 0, false, false}};
         while (!pila.empty()) {
             Passo& p = pila.back();
             const GumboNode* n = p.n;
-            if (p.figlio == 0 && !entra(n, p.scritto)) {
-                pila.pop_back();
-                continue;
+            if (p.figlio == 0) {
+                voce_vuota_ = false;
+                if (!entra(n, p.scritto)) {
+                    pila.pop_back();
+                    continue;
+                }
+                p.vuota = voce_vuota_;
             }
             const GumboVector& figli = n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
             if (p.figlio < figli.length) {
                 const auto* f = static_cast<const GumboNode*>(figli.data[p.figlio++]);
-                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false});
+                // What an empty item holds besides its lists shows nothing, and the text control would make
+                // paragraphs of it, giving the item's format to the next item.
+                if (p.vuota && !(elemento(f) && (f->v.element.tag == GUMBO_TAG_OL || f->v.element.tag == GUMBO_TAG_UL)))
+                    continue;
+                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false, false});
                 else testo(f);
                 continue;
             }
@@ -847,6 +881,7 @@ private:
     int livello_ = 0;   // tables and lists open: a writer indents each line of the source by as many tabs
     int grezzo_ = 0;    // inside a style, a script or a title, whose text is no markup
     int nel_corpo_ = 0;
+    bool voce_vuota_ = false;  // the element entered last is an empty list item
 
     static bool annidato(GumboTag t) {
         return t == GUMBO_TAG_TABLE || t == GUMBO_TAG_TR || t == GUMBO_TAG_TD || t == GUMBO_TAG_TH ||
@@ -900,6 +935,9 @@ private:
         r += nome_elemento(n);
         attributi(e, inizio);
         r.push_back('>');
+        // An empty item holds the empty line a browser shows there.
+        voce_vuota_ = e.tag == GUMBO_TAG_LI && voce_vuota(n);
+        if (voce_vuota_) r += "<br />";
         return true;
     }
 

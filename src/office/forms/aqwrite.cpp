@@ -857,11 +857,15 @@ std::vector<int> elenchi_seguiti(const QTextDocument& doc) {
     std::vector<const QTextList*> aperti;  // from the outermost
     QSet<const QTextList*> visti;
     const QTextFrame* cornice = nullptr;
+    int cella = -1;  // where the cell holding the paragraph starts; the cells of a table share its frame
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextList* l = b.textList();
         const QTextFrame* qui = QTextCursor(b).currentFrame();
-        if (!l || qui != cornice) aperti.clear();
+        const auto* tabella = qobject_cast<const QTextTable*>(qui);
+        const int questa = tabella ? tabella->cellAt(b.position()).firstPosition() : -1;
+        if (!l || qui != cornice || questa != cella) aperti.clear();
         cornice = qui;
+        cella = questa;
         if (!l) continue;
         const int livello = l->format().indent();
         if (auto tenuto = std::find(aperti.begin(), aperti.end(), l); tenuto != aperti.end()) {
@@ -940,6 +944,57 @@ void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
             da += attributo.size();
         }
     }
+}
+
+// Qt writes a deeper list inside the item before it, whose format its items then take, in a browser as in our
+// reading, for what they leave at the text's default (the items under an italic item read back italic): each such
+// list goes after its item, in the list around it, where every reader nests it alike.
+void elenchi_dopo_le_voci(QString& h) {
+    const qsizetype corpo = h.indexOf(QLatin1String("<body"));
+    if (corpo < 0) return;
+    enum class Aperto { Voce, VoceChiusa, Elenco, Cella };
+    std::vector<Aperto> aperti;
+    QString r;
+    r.reserve(h.size() + 256);
+    qsizetype copiato = 0;
+    auto tag = [&h](qsizetype i, QLatin1StringView nome) {
+        const qsizetype fine = i + 1 + nome.size();
+        return fine < h.size() && QStringView(h).mid(i + 1, nome.size()) == nome && (h[fine] == ' ' || h[fine] == '>');
+    };
+    for (qsizetype i = h.indexOf('<', corpo); i >= 0; i = h.indexOf('<', i + 1)) {
+        if (tag(i, QLatin1StringView("li"))) {
+            aperti.push_back(Aperto::Voce);
+        } else if (tag(i, QLatin1StringView("td"))) {
+            aperti.push_back(Aperto::Cella);
+        } else if (tag(i, QLatin1StringView("ul")) || tag(i, QLatin1StringView("ol"))) {
+            if (!aperti.empty() && aperti.back() == Aperto::Voce) {
+                // Before the line break Qt puts ahead of the list: the item's text keeps its last blank.
+                qsizetype fine = i;
+                while (fine > copiato && (h[fine - 1] == '\n' || h[fine - 1] == '\r')) --fine;
+                r += QStringView(h).mid(copiato, fine - copiato);
+                r += QLatin1String("</li>");
+                copiato = fine;
+                aperti.back() = Aperto::VoceChiusa;
+            }
+            aperti.push_back(Aperto::Elenco);
+        } else if (tag(i, QLatin1StringView("/ul")) || tag(i, QLatin1StringView("/ol"))) {
+            if (aperti.empty() || aperti.back() != Aperto::Elenco) return;
+            aperti.pop_back();
+        } else if (tag(i, QLatin1StringView("/td"))) {
+            if (aperti.empty() || aperti.back() != Aperto::Cella) return;
+            aperti.pop_back();
+        } else if (tag(i, QLatin1StringView("/li"))) {
+            if (aperti.empty() || (aperti.back() != Aperto::Voce && aperti.back() != Aperto::VoceChiusa)) return;
+            if (aperti.back() == Aperto::VoceChiusa) {  // closed before its list
+                r += QStringView(h).mid(copiato, i - copiato);
+                copiato = i + 5;
+            }
+            aperti.pop_back();
+        }
+    }
+    if (copiato == 0) return;
+    r += QStringView(h).mid(copiato);
+    h = std::move(r);
 }
 
 // The list starts an HTML gives, on the lists the text control made of it; `fuori` counts those the window cannot
@@ -1061,6 +1116,7 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
     con_inizi_elenchi(h, copia ? *copia : doc);
+    elenchi_dopo_le_voci(h);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
     // and our reading, keeps the first: one holds both.
     static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
@@ -1536,6 +1592,19 @@ std::optional<std::string> non_riapribile(std::string_view dati, int formato) {
     }
 }
 
+std::size_t numeri_elenco_non_riapribili(std::string_view dati, int formato) {
+    if (formato == FORMATO_AQW) {
+        const auto intestazione = leggi_intestazione_aqw(dati);
+        if (!intestazione) return 0;
+        dati.remove_prefix(intestazione->inizio_corpo);
+    } else if (formato != FORMATO_HTML) {
+        return 0;  // RTF goes on with the same list, from its own first number
+    }
+    std::size_t fuori = 0;
+    inizi_elenchi(dati, &fuori);
+    return fuori;
+}
+
 // ---- printing ----
 
 namespace {
@@ -1872,6 +1941,13 @@ bool AQWRITE::salva_in(const std::string& nome) {
                        core::MSG_ATTENZIONE, "");
         return false;
     }
+    // A number the file would not give back is named before it is written, with the kind that keeps it.
+    if (const std::size_t fuori = numeri_elenco_non_riapribili(dati, formato);
+        fuori && ctx_.messaggio("Il file " + nome + " conterrebbe " + nome_numeri_elenco(fuori) +
+                                    ": riaprendolo, i numeri dell'elenco cambierebbero. Salvato come RTF restano "
+                                    "gli stessi. Salvare comunque?",
+                                core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+        return false;
     const bool sopra = !file_.empty() && QFileInfo(q(nome)) == QFileInfo(q(file_));
     if (sopra && !non_letti_.empty() &&
         ctx_.messaggio("Il file " + nome + " contiene " + core::elenco(non_letti_) +

@@ -85,6 +85,9 @@ rtf::Documento in_rtf(const QTextDocument& doc, const PaginaDocumento& pagina);
 std::string dati_documento(const QTextDocument& doc, const PaginaDocumento& pagina, int formato);
 // Why carica_dati would refuse the bytes of a file of kind `formato`, for the user; nothing when it takes them.
 std::optional<std::string> non_riapribile(std::string_view dati, int formato);
+// The list numbers in the bytes "Salva" wrote that carica_dati would take as others (a list going on after a
+// paragraph past the largest first number, written as a list of its own from the number it reached).
+std::size_t numeri_elenco_non_riapribili(std::string_view dati, int formato);
 
 // A copy to lay out on its own (print, preview), fields looking as in the text. `prepara` sets up the empty copy
 // (its page, margin, device) before the text goes in, in one edit: the copy is laid out once, not again for each.

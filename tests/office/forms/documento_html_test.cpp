@@ -379,23 +379,41 @@ TEST_F(DocumentoHtml, WriterListsKeepTheirNumbersAndLevelsInEveryKind) {
     }
 }
 
+// How many random documents a test of lists runs: `suite` unless BRIXO_DOCUMENTI_CASUALI gives another count (a
+// long run by hand).
+int documenti_casuali(int suite) {
+    const QByteArray n = qgetenv("BRIXO_DOCUMENTI_CASUALI");
+    return n.isEmpty() ? suite : n.toInt();
+}
+
+// Each paragraph's page break before it.
+std::vector<bool> pagine_prima(const QTextDocument& d) {
+    std::vector<bool> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        r.push_back(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    return r;
+}
+
 // Lists nested at random (levels going up and down, a list going on after a deeper one or after the list around it
-// ended, bullets, numbers and letters, lists from another number than 1, empty items, paragraphs of no list between)
-// written as "Salva" writes each kind and read as "Apri" reads it: every paragraph at its level with its label, none
-// added, none out of its list.
+// ended, bullets, numbers and letters, lists from another number than 1, empty items, paragraphs of no list between,
+// page breaks) written as "Salva" writes each kind and read as "Apri" reads it: every paragraph at its level with
+// its label and page break, none added, none out of its list.
 TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
     std::mt19937 caso(148);
     constexpr QTextListFormat::Style stili[] = {QTextListFormat::ListDisc, QTextListFormat::ListDecimal,
                                                 QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman};
     constexpr int inizi[] = {0, 2, 5, 20, 32760, 65525};
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0, documenti = documenti_casuali(1000); n < documenti; ++n) {
         office::forms::DocumentoTesto d;
         QTextCursor c(&d);
         std::map<int, QTextList*> aperti;  // the list last used at each level
         int livello = 0;
         const int paragrafi = 2 + static_cast<int>(caso() % 9);
         for (int k = 0; k < paragrafi; ++k) {
-            if (k) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            QTextBlockFormat bf;
+            if (caso() % 8 == 0) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            if (k) c.insertBlock(bf, QTextCharFormat());
+            else c.setBlockFormat(bf);
             if (caso() % 4) c.insertText(QString("p%1").arg(k));
             livello = caso() % 5 == 0 ? static_cast<int>(caso() % 4) : std::clamp(livello + static_cast<int>(caso() % 3) - 1, 0, 4);
             if (livello == 0) continue;
@@ -411,6 +429,7 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
             }
         }
         const std::vector<Voce> prima = voci(d);
+        const std::vector<bool> pagine = pagine_prima(d);
         for (int formato : {FORMATO_AQW, FORMATO_HTML, FORMATO_RTF}) {
             PaginaDocumento pagina = pagina_vecchio_tipo();
             const std::string scritto = office::forms::dati_documento(d, pagina, formato);
@@ -419,18 +438,19 @@ TEST_F(DocumentoHtml, RandomNestedListsComeBackFromEveryKindAsTheyWere) {
             ASSERT_EQ(letto.errore, nullptr);
             EXPECT_TRUE(letto.non_letti.empty());
             ASSERT_EQ(voci(riletto), prima) << "documento " << n << ", tipo " << formato << "\n" << scritto;
+            ASSERT_EQ(pagine_prima(riletto), pagine) << "documento " << n << ", tipo " << formato << "\n" << scritto;
         }
     }
 }
 
 // Pages of lists nested at random, as another program writes them: <ol> and <ul>, a list's "start", an item's
-// "value" (on a bulleted one too, where it numbers nothing), empty items, some with Qt's mark of an empty
-// paragraph, some holding a list. The window shows each item at its level with the number a browser gives it, and
-// every kind "Salva" writes reads back the same.
+// "value" (on a bulleted one too, where it numbers nothing), empty items (a line break, nothing, a blank, an empty
+// element), some with Qt's mark of an empty paragraph, some holding a list. The window shows each item at its level
+// with the number a browser gives it, and every kind "Salva" writes reads back the same.
 TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind) {
     std::mt19937 caso(1482);
     constexpr long numeri[] = {0, 1, 3, 9, 40, 32766};
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0, documenti = documenti_casuali(300); n < documenti; ++n) {
         std::string html;
         std::vector<Voce> attese;
         int voce = 0;
@@ -454,7 +474,8 @@ TEST_F(DocumentoHtml, RandomHtmlListsNumberAsInABrowserAndComeBackFromEveryKind)
                 const bool vuota = caso() % 4 == 0;
                 if (vuota && caso() % 2) html += " style=\"-qt-paragraph-type:empty;\"";
                 const QString testo = vuota ? QString() : QString("v%1").arg(voce++);
-                html += ">" + (vuota ? std::string("<br />") : testo.toStdString());
+                constexpr const char* vuote[] = {"<br />", "", " ", "<b></b>"};
+                html += ">" + (vuota ? std::string(vuote[caso() % std::size(vuote)]) : testo.toStdString());
                 attese.push_back({livello, numerato ? QString("%1.").arg(numero++) : QString("*"), testo});
                 if (livello < 4 && caso() % 3 == 0) elenco(livello + 1);
                 html += "</li>";
@@ -561,6 +582,98 @@ TEST_F(DocumentoHtml, EmptyItemsKeepTheirListsAndLevelsInEveryKind) {
     EXPECT_EQ(voci(doc()), attese);
 }
 
+// Empty items as other programs write them, with nothing in them, a blank, an empty element or a list alone: each
+// is an item with its label, as a browser shows it, the numbers after it go on from it, and its format stays its
+// own; so again from every kind "Salva" writes.
+TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
+    struct Caso {
+        const char* html;
+        std::vector<Voce> attese;
+    } casi[] = {
+        {"<ol><li>a</li><li></li><li>c</li></ol>", {{1, "1.", "a"}, {1, "2.", ""}, {1, "3.", "c"}}},
+        {"<ol><li> </li><li><span></span></li><li><p></p></li><li>d</li></ol>",
+         {{1, "1.", ""}, {1, "2.", ""}, {1, "3.", ""}, {1, "4.", "d"}}},
+        {"<ol><li><ol type=\"a\"><li>b</li></ol></li><li>c</li></ol>", {{1, "1.", ""}, {2, "a.", "b"}, {1, "2.", "c"}}},
+        {"<ol><li>a</li><li></li></ol><p>x</p>", {{1, "1.", "a"}, {1, "2.", ""}, {0, "", "x"}}},
+        {"<ul><li style=\"font-size:15pt\"><li>L</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "L"}}},
+        {"<ul><li style=\"font-size:15pt\"><p></p><li>L</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "L"}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.html);
+        const std::string p = cartella + "vuote.html";
+        std::ofstream(p, std::ios::trunc) << c.html;
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(voci(doc()), c.attese);
+        const std::vector<Paragrafo> prima = modello(doc());
+        const rtf::Documento formati = come_rtf(doc());
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "vuote_salvate" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), c.attese);
+            EXPECT_EQ(modello(doc()), prima);
+            EXPECT_TRUE(come_rtf(doc()) == formati);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
+// An RTF list whose item is bold, italic and green, its text ending in a blank, over a sub-list of plain items:
+// every kind "Salva" writes opens again with each item's own text, format and level (the sub-list written inside the
+// item took its format).
+TEST_F(DocumentoHtml, SubItemsKeepTheirOwnFormatUnderAFormattedItem) {
+    const std::string p = cartella + "formati.rtf";
+    std::ofstream(p) << "{\\rtf1\\ansi{\\colortbl;\\red0\\green128\\blue0;}{\\*\\listtable{\\list{\\listlevel\\levelnfc0}"
+                        "{\\listlevel\\levelnfc4}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                        "\\pard\\ls1\\ilvl0\\b\\i\\cf1 Affitto 1.200,00 \\par"
+                        "\\pard\\ls1\\ilvl1\\plain Acconto 100,00\\par\\pard\\ls1\\ilvl1 Saldo 1.100,00\\par"
+                        "\\pard\\ls1\\ilvl0 Luce 85,50\\par}";
+    ASSERT_EQ(apri_file(p), "");
+    const std::vector<Voce> attese = {
+        {1, "1.", "Affitto 1.200,00 "}, {2, "a.", "Acconto 100,00"}, {2, "b.", "Saldo 1.100,00"}, {1, "2.", "Luce 85,50"}};
+    ASSERT_EQ(voci(doc()), attese);
+    const rtf::Documento prima = come_rtf(doc());
+    ASSERT_TRUE(prima.paragrafi[0].segmenti.at(0).carattere.corsivo);
+    ASSERT_FALSE(prima.paragrafi[1].segmenti.at(0).carattere.corsivo);
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string salvato = cartella + "formati" + estensione;
+        ASSERT_EQ(salva_file(salvato), "");
+        ASSERT_EQ(apri_file(salvato), "");
+        EXPECT_EQ(voci(doc()), attese);
+        EXPECT_TRUE(come_rtf(doc()) == prima);
+        ASSERT_EQ(apri_file(p), "");
+    }
+}
+
+// A bulleted list going on from one cell of a table into the next, as an RTF gives it: Qt wrote its tag open in
+// one cell and closed in the other, and the second cell's item came back in no list. Every kind keeps each item
+// in its cell and its list.
+TEST_F(DocumentoHtml, AListGoingOnIntoTheNextCellKeepsItsItems) {
+    const std::string p = cartella + "celle.rtf";
+    std::ofstream(p) << "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl{\\pntext\\'b7\\tab}Acconto 100,00\\cell"
+                        "\\pard\\intbl{\\pntext\\'b7\\tab}Saldo 200,00\\cell\\row\\pard Fine\\par}";
+    ASSERT_EQ(apri_file(p), "");
+    const std::vector<Paragrafo> prima = modello(doc());
+    const std::vector<Voce> attese = voci(doc());
+    ASSERT_EQ(attese.size(), 4u);
+    ASSERT_EQ(attese[1].testo, "Acconto 100,00");
+    ASSERT_EQ(attese[1].livello, 1);
+    ASSERT_EQ(attese[2].testo, "Saldo 200,00");
+    ASSERT_EQ(attese[2].livello, 1);
+    for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+        SCOPED_TRACE(estensione);
+        const std::string salvato = cartella + "celle" + estensione;
+        ASSERT_EQ(salva_file(salvato), "");
+        ASSERT_EQ(apri_file(salvato), "");
+        EXPECT_EQ(voci(doc()), attese);
+        EXPECT_EQ(modello(doc()), prima);
+        ASSERT_EQ(apri_file(p), "");
+    }
+}
+
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
 // as a list of its own from the number it reached, which every kind reads back as the window showed it.
 TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
@@ -580,6 +693,41 @@ TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
         EXPECT_EQ(voci(doc()), prima);
         f->VisualWriter1->clear();
         componi(doc(), formati, righe);
+    }
+}
+
+// A numbered list from 65530 going on after a paragraph past 65535, where no file's list can start: RTF keeps its
+// numbers asking nothing; "Salva" as HTML or .aqw names the number before writing, and "No" writes nothing. "Sì"
+// writes the file, which "Apri" names again.
+TEST_F(DocumentoHtml, AListGoingOnPastTheLargestFirstNumberIsNamedBeforeSaving) {
+    std::vector<Riga> righe;
+    for (int k = 0; k < 14; ++k) righe.push_back({k == 9 ? -1 : 0, QString("Fattura %1").arg(k)});
+    componi(doc(), {formato_elenco(QTextListFormat::ListDecimal, 1, 65530)}, righe);
+    const std::vector<Voce> prima = voci(doc());
+    ASSERT_EQ(prima[10].etichetta, "65539.");
+    const std::string rtf = cartella + "lungo.rtf";
+    ASSERT_EQ(salva_file(rtf), "");
+    ASSERT_EQ(apri_file(rtf), "");
+    EXPECT_EQ(voci(doc()), prima);
+    const std::string numero = "1 numero di elenco fuori dai limiti (da 0 a 65535)";
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string p = cartella + "lungo" + estensione;
+        amb.messaggi.azzera();
+        amb.messaggi.risposte = {core::RISPOSTA_NO};
+        EXPECT_FALSE(f->salva_in(p));
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Il file " + p + " conterrebbe " + numero +
+                      ": riaprendolo, i numeri dell'elenco cambierebbero. Salvato come RTF restano gli stessi. "
+                      "Salvare comunque?");
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_DOMANDA_NO);
+        EXPECT_FALSE(fs::exists(p));
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        EXPECT_TRUE(f->salva_in(p));
+        EXPECT_EQ(apri_file(p),
+                  "Il file " + p + " contiene " + numero + ", che BrixoWrite non mostra: salvandolo andranno persi.");
+        ASSERT_EQ(apri_file(rtf), "");
     }
 }
 

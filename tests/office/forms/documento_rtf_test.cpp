@@ -651,7 +651,8 @@ TEST_F(DocumentoRtfLibreOffice, ListsReachWriterWithTheirLabels) {
 
 // Lists with an empty first item holding a list, a list going on past 32767 after a paragraph inside it, and
 // Writer's items from 5 and 20 with its total on a new page, each opened and saved by us as RTF and as HTML: Writer
-// shows every item with the window's label, an empty one with its label alone, and the total on a new page.
+// shows every item with the window's label, an empty one with its label alone, and the total on a new page; the
+// file Writer saves of it in the same kind opens here with each item at its level with its label.
 TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWindowShowsThem) {
     if (!std::getenv("BRIXO_SOFFICE")) GTEST_SKIP() << "BRIXO_SOFFICE not set";
     // The window's lines as Writer writes the text: each item's label before its words.
@@ -667,6 +668,15 @@ TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWi
     auto di_writer = [](const QString& testo) {
         std::vector<std::string> r;
         for (const QStringList& w : parole(testo)) r.push_back(w.join(' ').toStdString());
+        return r;
+    };
+    // Each paragraph's level, label and text.
+    auto livelli = [this] {
+        std::vector<std::string> r;
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next())
+            r.push_back(b.textList() ? std::to_string(b.textList()->format().indent()) + " " +
+                                           office::forms::etichetta_voce(b).toStdString() + " " + b.text().toStdString()
+                                     : "0 " + b.text().toStdString());
         return r;
     };
     const std::string vuota = cartella + "vuota.html", lungo = cartella + "lungo.html", numeri = cartella + "numeri.html";
@@ -689,6 +699,14 @@ TEST_F(DocumentoRtfLibreOffice, EmptyItemsNumbersAndPageBreaksReachWriterAsTheWi
             std::ifstream in(cartella + "testo/nostro.txt", std::ios::binary);
             EXPECT_EQ(di_writer(QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).remove(QChar(0xFEFF))),
                       nostre);
+            // Writer's own file of the same kind, opened here: each item at its level with its label.
+            const bool rtf = std::string(nome).ends_with(".rtf");
+            fs::remove_all(cartella + "writer");
+            ASSERT_TRUE(converti(cartella + nome, rtf ? "rtf" : "html:HTML (StarWriter)", cartella + "writer"));
+            const auto livelli_nostri = livelli();
+            apri_file(cartella + (rtf ? "writer/nostro.rtf" : "writer/nostro.html"));
+            EXPECT_EQ(livelli(), livelli_nostri);
+            apri_file(p);
             if (p != numeri) continue;
             ASSERT_TRUE(converti(cartella + nome, "html:HTML (StarWriter)", cartella + "pagine"));
             std::ifstream h(cartella + "pagine/nostro.html", std::ios::binary);
