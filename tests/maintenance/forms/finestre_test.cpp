@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,6 +69,20 @@ protected:
         ASSERT_TRUE(w->carica(amb.dir.dir()));
         ASSERT_EQ(ctx.codice_azienda, "AB");
         amb.messaggi.azzera();
+    }
+    // "Ripristino archivi" from its menu entry on `zip`; `limite`, when given, bounds every file the run writes.
+    void ripristina(const std::string& zip, std::optional<std::size_t> limite = std::nullopt) {
+        amb.messaggi.azzera();
+        test::quando_modale(w.get(), [&](QWidget* m) {
+            auto* b = qobject_cast<BACK2*>(m);
+            ASSERT_NE(b, nullptr);
+            b->text1->setText(QString::fromStdString(zip));
+            std::optional<test::LimiteFile> limitato;
+            if (limite) limitato.emplace(*limite);
+            QTest::mouseClick(b->command2, Qt::LeftButton);
+            if (b->isVisible()) b->reject();
+        });
+        w->esegui_voce_menu("v17");
     }
     std::string log() {
         std::ifstream f(amb.dir.dir() + ctx.anno_lavoro + "AB--.isx", std::ios::binary);
@@ -214,15 +229,7 @@ TEST_F(MaintenanceWindows, ABackupOfADamagedDatabaseIsRefusedByTheRestoreNamingI
     const std::string log_prima = prima[nome_log];
     prima.erase(nome_log);
 
-    amb.messaggi.azzera();
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        auto* b = qobject_cast<BACK2*>(m);
-        ASSERT_NE(b, nullptr);
-        b->text1->setText(QString::fromStdString(zip));
-        QTest::mouseClick(b->command2, Qt::LeftButton);
-        if (b->isVisible()) b->reject();
-    });
-    w->esegui_voce_menu("v17");
+    ripristina(zip);
     EXPECT_EQ(amb.messaggi.tutto(), maintenance::testo_archivio_danneggiato("AB.sqlite"));
     auto dopo = file_della_cartella(amb.dir.dir());
     // The log alone gains the failed run's entry.
@@ -250,15 +257,7 @@ TEST_F(MaintenanceWindows, ABackupOfANewerFormatIsRefusedInOneMessageSayingWhatT
     auto prima = file_della_cartella(amb.dir.dir());
     prima.erase(nome_log);
 
-    amb.messaggi.azzera();
-    test::quando_modale(w.get(), [&](QWidget* m) {
-        auto* b = qobject_cast<BACK2*>(m);
-        ASSERT_NE(b, nullptr);
-        b->text1->setText(QString::fromStdString(zip));
-        QTest::mouseClick(b->command2, Qt::LeftButton);
-        if (b->isVisible()) b->reject();
-    });
-    w->esegui_voce_menu("v17");
+    ripristina(zip);
     ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
     const std::string& detto = amb.messaggi.chiamate[0].prompt;
     for (const std::string& parte : {"(formato archivi " + std::to_string(core::FORMATO_ARCHIVI + 1) +
@@ -312,15 +311,7 @@ TEST_F(MaintenanceWindows, ARestoreFromTheMenuLeavesNoFileButWhatItRestores) {
     for (const auto& [zip, con_log] : casi) {
         if (con_log) std::ofstream(log_anno, std::ios::binary) << "inizio\r\n";
         const auto prima = nomi();
-        amb.messaggi.azzera();
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* b = qobject_cast<BACK2*>(m);
-            ASSERT_NE(b, nullptr);
-            b->text1->setText(QString::fromStdString(zip));
-            QTest::mouseClick(b->command2, Qt::LeftButton);
-            if (b->isVisible()) b->reject();
-        });
-        w->esegui_voce_menu("v17");
+        ripristina(zip);
         EXPECT_EQ(amb.messaggi.tutto(), maintenance::TESTO_RIPRISTINO_EFFETTUATO) << zip;
         EXPECT_EQ(nomi(), prima) << zip;
         EXPECT_EQ(fs::exists(log_anno), con_log) << zip;
@@ -378,16 +369,7 @@ TEST_F(MaintenanceWindows, ArchivesWhoseMembersHoldMoreThanTheyDeclareAreRefused
         }
         const std::set<std::string> archivio = nomi_in(cartella.path());
         const auto prima = file_della_cartella(D);
-        amb.messaggi.azzera();
-        test::quando_modale(w.get(), [&](QWidget* m) {
-            auto* b = qobject_cast<BACK2*>(m);
-            ASSERT_NE(b, nullptr);
-            b->text1->setText(QString::fromStdString(zip));
-            test::LimiteFile limite(2u << 20);
-            QTest::mouseClick(b->command2, Qt::LeftButton);
-            if (b->isVisible()) b->reject();
-        });
-        w->esegui_voce_menu("v17");
+        ripristina(zip, 2u << 20);
         EXPECT_EQ(amb.messaggi.tutto(), maintenance::testo_archivio_danneggiato(c.membro)) << c.nome;
         EXPECT_EQ(file_cambiati(prima, file_della_cartella(D)), std::set<std::string>{}) << c.nome;
         EXPECT_TRUE(fs::is_empty(D + "Temp")) << c.nome;
