@@ -1185,6 +1185,27 @@ void senza_righe_intere(QTextDocument& doc) {
         if (b.blockFormat().nonBreakableLines()) QTextCursor(b).mergeBlockFormat(f);
 }
 
+// A list item's own format keeps only what each of its runs of text shows as well. Qt's HTML writes the item's format
+// on its tag and a run's only where it differs, so a run that sets nothing of its own (the text's size, no colour)
+// came back in the item's: as an item reads when its text is not its own, an empty item's before it or a paragraph
+// running into it. Its label is then drawn as a browser draws it, in the text's format.
+void voci_nel_formato_dei_testi(QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!b.textList()) continue;
+        std::optional<QTextCharFormat> comune;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (cf.isImageFormat()) continue;
+            comune = comune ? formato_comune(*comune, cf) : cf;
+        }
+        if (!comune) continue;
+        const QTextCharFormat proprio = formato_comune(b.charFormat(), *comune);
+        if (proprio == b.charFormat()) continue;
+        QTextCursor c(b);
+        formato_testo_paragrafo(c, proprio);
+    }
+}
+
 // The font names our meta lists back in place of the names that stand for them.
 void nomi_font_da_meta(QTextDocument& doc, std::string_view html) {
     const std::vector<std::string> nomi = leggi_caratteri(html);
@@ -1544,6 +1565,7 @@ Caricamento carica_dati(std::string_view dati, int formato, QTextDocument& doc, 
         senza_righe_intere(doc);
         nomi_font_da_meta(doc, e.testo);
         campi_senza_sottolineatura(doc);
+        voci_nel_formato_dei_testi(doc);
         if (formato == FORMATO_HTML) immagini_accanto(doc, cartella);
         applica_tabulazioni(doc, e.testo);
         std::size_t fuori = 0;

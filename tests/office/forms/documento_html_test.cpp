@@ -620,6 +620,56 @@ TEST_F(DocumentoHtml, ItemsWithNothingInThemShowAsInABrowser) {
     }
 }
 
+// Each paragraph as the window draws it: its text, then its label's size and colour, then each run's.
+std::vector<std::string> come_si_vede(const QTextDocument& d) {
+    auto formato = [&d](const QTextCharFormat& cf) {
+        const QString colore = cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color().name() : "-";
+        return QString(" %1pt %2").arg(cf.font().resolve(d.defaultFont()).pointSizeF()).arg(colore).toStdString();
+    };
+    std::vector<std::string> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        std::string p = b.text().toStdString() + " |" + (b.textList() ? formato(b.charFormat()) : "") + " |";
+        for (auto it = b.begin(); !it.atEnd(); ++it) p += formato(it.fragment().charFormat());
+        r.push_back(p);
+    }
+    return r;
+}
+
+// An item whose text is not its own, an empty item's before it or a paragraph running into it: Qt's HTML gave the
+// empty item's size or colour to the item, and wrote it on the item's tag, where the text that sets none of its own
+// took it on opening again (9 to 15 points). The text shows in its own format, its label as a browser draws it, and
+// so again from every kind "Salva" writes.
+TEST_F(DocumentoHtml, AnItemsTextKeepsItsOwnFormatInEveryKind) {
+    struct Caso {
+        const char* html;
+        const char* voce;  // the item whose text sets no format of its own
+    } casi[] = {
+        {"<ul><li style=\"font-size:15pt\"><meta></li><li>b</li></ul>", "b"},
+        {"<table><tr><td>x</td><td><ul><li style=\"font-size:15pt\"><meta></li><li>b</li></ul></td></tr></table>", "b"},
+        {"<ul><li style=\"font-size:15pt\">a<p b</li><li>c</p></li></ul>", "c"},
+        {"<ul><li style=\"color:#ff0000\"><meta></li><li>b</li></ul>", "b"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.html);
+        const std::string p = cartella + "altro_formato.html";
+        std::ofstream(p, std::ios::trunc) << c.html;
+        ASSERT_EQ(apri_file(p), "");
+        const std::vector<std::string> prima = come_si_vede(doc());
+        const std::string semplice = QString(" %1pt -").arg(doc().defaultFont().pointSizeF()).toStdString();
+        EXPECT_EQ(std::count(prima.begin(), prima.end(), c.voce + (" |" + semplice + " |" + semplice)), 1)
+            << ::testing::PrintToString(prima);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "altro_formato_salvato" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            f->VisualWriter1->clear();
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(come_si_vede(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
 // An RTF list whose item is bold, italic and green, its text ending in a blank, over a sub-list of plain items:
 // every kind "Salva" writes opens again with each item's own text, format and level (the sub-list written inside the
 // item took its format).
