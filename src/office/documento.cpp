@@ -852,12 +852,13 @@ public:
             Passo& p = pila.back();
             const GumboNode* n = p.n;
             if (p.figlio == 0) {
-                voce_vuota_ = false;
                 if (!entra(n, p.scritto)) {
                     pila.pop_back();
                     continue;
                 }
-                p.vuota = voce_vuota_;
+                // An empty item holds the empty line a browser shows there.
+                p.vuota = p.scritto && elemento(n) && n->v.element.tag == GUMBO_TAG_LI && voce_vuota(n);
+                if (p.vuota) r += "<br />";
             }
             const GumboVector& figli = n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
             if (p.figlio < figli.length) {
@@ -881,7 +882,6 @@ private:
     int livello_ = 0;   // tables and lists open: a writer indents each line of the source by as many tabs
     int grezzo_ = 0;    // inside a style, a script or a title, whose text is no markup
     int nel_corpo_ = 0;
-    bool voce_vuota_ = false;  // the element entered last is an empty list item
 
     static bool annidato(GumboTag t) {
         return t == GUMBO_TAG_TABLE || t == GUMBO_TAG_TR || t == GUMBO_TAG_TD || t == GUMBO_TAG_TH ||
@@ -935,9 +935,6 @@ private:
         r += nome_elemento(n);
         attributi(e, inizio);
         r.push_back('>');
-        // An empty item holds the empty line a browser shows there.
-        voce_vuota_ = e.tag == GUMBO_TAG_LI && voce_vuota(n);
-        if (voce_vuota_) r += "<br />";
         return true;
     }
 

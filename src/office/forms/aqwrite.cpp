@@ -676,6 +676,17 @@ QTextCharFormat formato_comune(QTextCharFormat a, const QTextCharFormat& b) {
     return a;
 }
 
+// What every run of text of the paragraph shares, pictures apart; nothing when it holds no text.
+std::optional<QTextCharFormat> formato_dei_testi(const QTextBlock& b) {
+    std::optional<QTextCharFormat> comune;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat cf = it.fragment().charFormat();
+        if (cf.isImageFormat()) continue;
+        comune = comune ? formato_comune(*comune, cf) : cf;
+    }
+    return comune;
+}
+
 // One edit: the text lays itself out once, and an insertion undoes in one step.
 void da_rtf(const rtf::Documento& d, QTextCursor& c) {
     c.beginEditBlock();
@@ -757,7 +768,6 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             else elenco = c.createList(formato_elenco(d.elenchi[*p.elenco]));
         }
         pronto = false;
-        std::optional<QTextCharFormat> comune;  // what an item's runs of text share
         for (const auto& s : p.segmenti) {
             const QTextCharFormat cf = formato_segmento(s.carattere);
             if (s.immagine) {
@@ -772,10 +782,10 @@ void da_rtf(const rtf::Documento& d, QTextCursor& c) {
             QString t = q(s.testo);
             t.replace('\n', QChar::LineSeparator);
             c.insertText(t, cf);
-            if (p.elenco) comune = comune ? formato_comune(*comune, cf) : cf;
         }
         // An item's label is drawn, and written, in the item's own format: not the one the paragraph before left.
-        if (comune) formato_testo_paragrafo(c, *comune);
+        if (p.elenco)
+            if (const auto comune = formato_dei_testi(c.block())) formato_testo_paragrafo(c, *comune);
     }
     if (!aperte.empty()) c.setPosition(aperte.front().tabella->lastPosition() + 1);
     c.endEditBlock();
@@ -1192,12 +1202,7 @@ void senza_righe_intere(QTextDocument& doc) {
 void voci_nel_formato_dei_testi(QTextDocument& doc) {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (!b.textList()) continue;
-        std::optional<QTextCharFormat> comune;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat cf = it.fragment().charFormat();
-            if (cf.isImageFormat()) continue;
-            comune = comune ? formato_comune(*comune, cf) : cf;
-        }
+        const auto comune = formato_dei_testi(b);
         if (!comune) continue;
         const QTextCharFormat proprio = formato_comune(b.charFormat(), *comune);
         if (proprio == b.charFormat()) continue;
