@@ -1125,6 +1125,11 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     }
     std::string meta = meta_tabulazioni(runs) + meta_caratteri(nomi) + (pagina ? meta_pagina(*pagina) : std::string());
     QString h = copia ? copia->toHtml() : doc.toHtml();
+    // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
+    // hides the whole text), and the changes below, made to the markup, would change it. It goes first.
+    const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
+    if (const QString scritto = "<title>" + titolo + "</title>"; !titolo.isEmpty() && h.indexOf(scritto) >= 0)
+        h.replace(h.indexOf(scritto), scritto.size(), "<title>" + titolo.toHtmlEscaped() + "</title>");
     con_inizi_elenchi(h, copia ? *copia : doc);
     elenchi_dopo_le_voci(h);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
@@ -1137,11 +1142,6 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
         static const QRegularExpression pagina(R"x(style="([^"]*?) (page-break-(?:before|after):always;))x");
         for (int volte = 0; volte < 2; ++volte) h.replace(pagina, R"x(style="\2\1)x");
     }
-    // The writer puts the title in as it is: its "<" and "&" would read back as markup ("<!--" as a comment that
-    // hides the whole text).
-    const QString titolo = doc.metaInformation(QTextDocument::DocumentTitle);
-    if (const QString scritto = "<title>" + titolo + "</title>"; !titolo.isEmpty() && h.indexOf(scritto) >= 0)
-        h.replace(h.indexOf(scritto), scritto.size(), "<title>" + titolo.toHtmlEscaped() + "</title>");
     int i = h.indexOf("<head>");
     if (i >= 0 && !meta.empty()) h.insert(i + 6, q(meta));
     if (per_altri) h = q(tabulazioni_in_entita(h.toStdString()));

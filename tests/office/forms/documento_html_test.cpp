@@ -954,6 +954,32 @@ TEST_F(DocumentoHtml, CommentSignsInsideTitleStyleAndScriptAreTheirText) {
     }
 }
 
+// A title whose text looks like lists, over lists the writer reworks (a numbered list from 3, a sub-list): only the
+// body's lists are reworked, and every kind gives the title and the lists back as they were.
+TEST_F(DocumentoHtml, ATitleThatLooksLikeListsIsTextWhileTheBodysListsAreWritten) {
+    const std::string p = cartella + "titolo.html";
+    std::ofstream(p) << "<html><head><title>&lt;body&gt;&lt;ol&gt;&lt;li&gt;Affitto&lt;ul&gt;&lt;li&gt;Luce</title>"
+                        "</head><body><ol start=\"3\"><li>Affitto 1.200,00<ul><li>Acconto 100,00</li></ul></li>"
+                        "<li>Luce 85,50</li></ol><p>fine</p></body></html>";
+    ASSERT_EQ(apri_file(p), "");
+    const QString titolo = "<body><ol><li>Affitto<ul><li>Luce";
+    ASSERT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), titolo);
+    const std::vector<Voce> attese = {{1, "3.", "Affitto 1.200,00"}, {2, "\u2022", "Acconto 100,00"}, {1, "4.", "Luce 85,50"},
+                                      {0, "", "fine"}};
+    ASSERT_EQ(voci(doc()), attese);
+    const auto prima = modello(doc());
+    for (const char* estensione : {".aqw", ".htm"}) {
+        SCOPED_TRACE(estensione);
+        const std::string q = cartella + "titolo" + estensione;
+        ASSERT_EQ(salva_file(q), "");
+        f->VisualWriter1->clear();
+        ASSERT_EQ(apri_file(q), "");
+        EXPECT_EQ(doc().metaInformation(QTextDocument::DocumentTitle), titolo);
+        EXPECT_EQ(voci(doc()), attese);
+        EXPECT_EQ(modello(doc()), prima);
+    }
+}
+
 // A picture beside the HTML is read from the HTML's folder or below it only: never from outside it, whatever the
 // address says, never from a URL.
 TEST_F(DocumentoHtml, PictureBesideReadOnlyFromTheFolderOrBelow) {
