@@ -205,7 +205,7 @@ TEST_F(SheetExportTest, AMissingTempFolderIsCreated) {
 TEST_F(SheetExportTest, SavingTheSheetUsesItsName) {
     riempi(finestra.grid);
     finestra.nome_campo = "  Conto economico ";
-    salva_foglio_xls(ctx, finestra, avviatore);
+    EXPECT_EQ(salva_foglio_xls(ctx, finestra, avviatore), "");
     std::string file = dati.dir() + "Temp/Conto_economico.xlsx";
     EXPECT_TRUE(fs::exists(file));
     ASSERT_EQ(avviatore.avviati.size(), 1u);
@@ -217,13 +217,31 @@ TEST_F(SheetExportTest, SavingTheSheetUsesItsName) {
     EXPECT_TRUE(fs::exists(dati.dir() + "Temp/.xlsx"));
 }
 
-TEST_F(SheetExportTest, SavingTheSheetIgnoresFailures) {
+// A sheet not written is not opened: an earlier file of that name would be shown as this sheet. The reason is
+// given back for the window to show; the program's own failure stays silent.
+TEST_F(SheetExportTest, ASheetNotWrittenIsNotOpenedAndTheReasonIsGiven) {
+    finestra.nome_campo = "Bilancio";
+    const std::string file = dati.dir() + "Temp/Bilancio.xlsx";
+    std::ofstream(file) << "un foglio di prima";
+
+    riempi(finestra.grid);
+    finestra.grid.testo_in(3, 2, std::string(MASSIMO_TESTO_CELLA + 1, 'x'));
+    std::string errore = salva_foglio_xls(ctx, finestra, avviatore);
+    EXPECT_NE(errore.find("la cella B3 contiene più di 32.767 caratteri"), std::string::npos) << errore;
+    EXPECT_TRUE(avviatore.avviati.empty());
+
+    finestra.grid.testo_in(3, 2, "breve");
     fs::remove_all(dati.path() / "Temp");
     std::ofstream(dati.path() / "Temp") << "not a folder";
+    errore = salva_foglio_xls(ctx, finestra, avviatore);
+    EXPECT_EQ(errore, "impossibile scrivere il file " + file +
+                          ": controllare che nella cartella Temp dei dati si possa scrivere e che il disco non sia pieno");
+    EXPECT_TRUE(avviatore.avviati.empty());
+
+    fs::remove(dati.path() / "Temp");
     avviatore.riesce = false;
-    finestra.nome_campo = "Bilancio";
-    salva_foglio_xls(ctx, finestra, avviatore);
-    EXPECT_EQ(avviatore.avviati.size(), 1u) << "a failed write does not stop the next step";
+    EXPECT_EQ(salva_foglio_xls(ctx, finestra, avviatore), "");
+    EXPECT_EQ(avviatore.avviati.size(), 1u);
     EXPECT_TRUE(finestra.chiamate.empty());
     EXPECT_TRUE(messaggi.chiamate.empty());
 }

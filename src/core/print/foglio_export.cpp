@@ -592,18 +592,47 @@ bool esporta_foglio_excel(const Contesto& ctx, FinestraFoglio& finestra, Avviato
     return false;
 }
 
-void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {
+namespace {
+
+// Why `scrivi_cartella_xlsx` could not write the sheet: a cell's text past what a workbook's cell holds, or else
+// the file itself.
+std::string perche_non_scritto(const Foglio& foglio, const std::string& file) {
+    std::string cella;
+    try {
+        foglio.per_celle([&](int r, int c) {
+            const Cella x = foglio.cella(r, c);
+            const bool testo = x.tipo == Cella::Tipo::testo || (x.tipo == Cella::Tipo::formula && x.risultato_testo);
+            if (!testo || entro_il_limite(x.testo)) return true;
+            cella = lettere_colonna(c) + std::to_string(r);
+            return false;
+        });
+    } catch (const std::exception&) {
+    }
+    if (!cella.empty())
+        return "la cella " + cella + " contiene più di 32.767 caratteri, più di quanti una cartella xlsx ne tenga in "
+               "una cella: accorciare il testo, o salvare il foglio come CSV con \"Salva con nome\", che li tiene tutti";
+    return "impossibile scrivere il file " + file +
+           ": controllare che nella cartella Temp dei dati si possa scrivere e che il disco non sia pieno";
+}
+
+}  // namespace
+
+std::string salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore) {
     std::string file = ctx.cartella_dati + CARTELLA_TEMP + nome_file_foglio(finestra.nome());
+    bool scritto = false;
     try {
         std::error_code ec;
         std::filesystem::create_directories(ctx.cartella_dati + CARTELLA_TEMP, ec);
-        scrivi_cartella_xlsx(finestra.foglio(), file);
+        scritto = scrivi_cartella_xlsx(finestra.foglio(), file);
     } catch (const std::exception&) {
     }
+    // Started on a file not written, the program would show an earlier sheet of that name as this one.
+    if (!scritto) return perche_non_scritto(finestra.foglio(), file);
     try {
         avviatore.avvia(ctx.rec_param_lettura.percorso_excel, {file});
     } catch (const std::exception&) {
     }
+    return {};
 }
 
 void inserisci_saldi_foglio(const Contesto& ctx, Foglio& foglio, const CercaSaldoConto& saldo_conto) {

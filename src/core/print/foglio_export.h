@@ -163,8 +163,9 @@ void concludi_esportazione(const Contesto& ctx, FinestraFoglio& finestra, Avviat
 // failure the window is shown again instead, without a message. True when the program was started.
 bool esporta_foglio_excel(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
 // The window's "Excel" button: saves the sheet as cartella_dati & "Temp/" & name & ".xlsx" and opens it with
-// `percorso_excel`; the window stays; failures pass silently.
-void salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
+// `percorso_excel`; the window stays. A sheet that could not be written is not opened: what to show the
+// bookkeeper (the cell too long, or the file) is returned; "" when written, the program started or not.
+std::string salva_foglio_xls(const Contesto& ctx, FinestraFoglio& finestra, Avviatore& avviatore);
 
 // "Aggiorna dati": every non-empty cell that names an account (by description) gets the account's final
 // balance in the cell to its right. `saldo_conto` gives the balance of the account found by that description,

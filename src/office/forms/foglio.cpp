@@ -960,7 +960,9 @@ void Foglio::esegui_pulsante(const QString& k) {
             applica_nome();
             // A large sheet takes seconds to write for the other program: the hourglass until it is started.
             core::forms::CursoreAttesa attesa;
-            core::salva_foglio_xls(ctx_, finestra_esportazione(), *avviatore());
+            const std::string errore = core::salva_foglio_xls(ctx_, finestra_esportazione(), *avviatore());
+            attesa.fine();
+            if (!errore.empty()) ctx_.messaggio("Impossibile aprire il foglio in Excel: " + errore, core::MSG_ATTENZIONE, "");
         }
     } catch (const std::exception&) {
     }

@@ -342,6 +342,21 @@ TEST_F(SheetForms, ExcelButtonWritesNamedFileInTempAndStartsProgram) {
     }
     EXPECT_EQ(aperto(), f);
     EXPECT_TRUE(f->isVisible());
+
+    // A cell past what a workbook holds: clicked, the button names it and opens nothing.
+    avviatore.avviati.clear();
+    amb.messaggi.azzera();
+    digita(f, 2, 3, QString(40000, 'x'));
+    QWidget* pulsante = f->Toolbar1->widgetForAction(f->findChild<QAction*>("p19"));
+    ASSERT_NE(pulsante, nullptr);
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u);
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+              "Impossibile aprire il foglio in Excel: la cella C2 contiene più di 32.767 caratteri, più di quanti una "
+              "cartella xlsx ne tenga in una cella: accorciare il testo, o salvare il foglio come CSV con \"Salva con "
+              "nome\", che li tiene tutti");
+    EXPECT_TRUE(avviatore.avviati.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Typed from the keyboard as in every spreadsheet: Enter ends the entry and moves to the cell below, a formula
