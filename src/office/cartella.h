@@ -29,6 +29,9 @@ inline constexpr const char* MEMORIA_INSUFFICIENTE =
 inline constexpr const char* FILE_ILLEGGIBILE =
     "impossibile leggere il file: controllare che esista ancora e che si possa leggere, e aprirlo di nuovo";
 inline constexpr std::size_t MASSIMO_FOGLI = 256;
+inline constexpr const char* TROPPI_FOGLI =
+    "il file ha più di 256 fogli, più di quanti il foglio ne apra: dividerne i fogli in più file, ciascuno di non più "
+    "di 256, e aprirli uno alla volta";
 // Of the cells, those an .ods file makes by repeating a cell or a row ("the next 1000 rows alike").
 inline constexpr std::size_t MASSIMO_CELLE_RIPETUTE = 100000;
 // What the sheet keeps of a formula of that many characters, parsed: some 30 to 100 bytes a character.

@@ -25,7 +25,17 @@ std::string formato_grid(const std::string& codice) {
     return formato_valido(f) ? f : std::string{};
 }
 
-std::string riferimento_esterno(const std::string& formula) {
+namespace {
+
+// A reference of a formula to a sheet: where the sheet's name starts, its "!", and the end of the cell or range
+// after it.
+struct Rimando {
+    std::size_t inizio, punto, fine;
+};
+
+// The formula's references to a sheet, in order, outside its texts; `visita` false stops.
+template <class Visita>
+void per_rimandi(const std::string& formula, Visita visita) {
     bool testo = false;
     for (std::size_t i = 0; i < formula.size(); ++i) {
         const char c = formula[i];
@@ -52,9 +62,46 @@ std::string riferimento_esterno(const std::string& formula) {
         while (fine < formula.size() &&
                (std::isalnum(static_cast<unsigned char>(formula[fine])) || formula[fine] == '$' || formula[fine] == ':'))
             ++fine;
-        return formula.substr(inizio, fine - inizio);
+        if (!visita(Rimando{inizio, i, fine})) return;
     }
-    return {};
+}
+
+}  // namespace
+
+std::string riferimento_esterno(const std::string& formula) {
+    std::string primo;
+    per_rimandi(formula, [&](const Rimando& r) {
+        primo = formula.substr(r.inizio, r.fine - r.inizio);
+        return false;
+    });
+    return primo;
+}
+
+std::string senza_proprio_foglio(const std::string& formula, const std::string& foglio) {
+    std::string senza;
+    std::size_t copiato = 0;
+    per_rimandi(formula, [&](const Rimando& r) {
+        std::string nome = formula.substr(r.inizio, r.punto - r.inizio);
+        if (nome.size() >= 2 && nome.front() == '\'' && nome.back() == '\'') {
+            nome = nome.substr(1, nome.size() - 2);
+            for (std::size_t q = nome.find("''"); q != std::string::npos; q = nome.find("''", q + 1)) nome.erase(q, 1);
+        }
+        // "Foglio1:Foglio3!A1" names several sheets: not this one alone.
+        const bool tra_fogli = r.inizio > 0 && formula[r.inizio - 1] == ':';
+        const bool proprio = !tra_fogli && nome.size() == foglio.size() &&
+                             std::equal(nome.begin(), nome.end(), foglio.begin(), [](char a, char b) {
+                                 return std::tolower(static_cast<unsigned char>(a)) ==
+                                        std::tolower(static_cast<unsigned char>(b));
+                             });
+        if (proprio) {
+            senza.append(formula, copiato, r.inizio - copiato);
+            copiato = r.punto + 1;
+        }
+        return true;
+    });
+    if (copiato == 0) return formula;
+    senza.append(formula, copiato, std::string::npos);
+    return senza;
 }
 
 bool Dotazione::basta(double celle, double byte) const {

@@ -115,6 +115,10 @@ inline constexpr const char* SALVARE_E_RIAPRIRE = ", salvare e aprire di nuovo i
 // The first reference of the formula to another sheet or file ("Dati!A1", "'Conto economico'!B2:B9"), "" when
 // it reads only its own sheet.
 std::string riferimento_esterno(const std::string& formula);
+// The formula without the name of `foglio` before its own cells ("Fatture!B3", "'Conto economico'!B2", as
+// another program writes a reference made by clicking), which the sheet's formulas do not take; case aside, as
+// those programs compare sheets' names.
+std::string senza_proprio_foglio(const std::string& formula, const std::string& foglio);
 
 // The sheets under their names, in order: a name the grid refuses, or one taken by an earlier sheet, becomes
 // "FoglioN" (N its place). Each sheet shows its first cell; when every sheet is hidden, the first is shown.

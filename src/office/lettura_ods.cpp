@@ -392,7 +392,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
         // The workbook's validation rules come before its tables.
         if (n == "content-validation") segnala(CONVALIDE);
         if (n == "table") {
-            if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
+            if (fogli.size() >= MASSIMO_FOGLI) return x.ferma(TROPPI_FOGLI);
             fogli.emplace_back(attributo(a, "name"), dotazione);
             colonne.clear();
             riga = 0;
@@ -431,7 +431,7 @@ bool LettoreTabelle::leggi(const std::string& xml, std::vector<FoglioLetto>& fog
             const bool logica = formula == "of:=TRUE()" || formula == "of:=FALSE()";
             if (!formula.empty() && !logica) {
                 c.tipo = CellaLetta::Tipo::formula;
-                c.formula = formula_da_ods(formula);
+                c.formula = senza_proprio_foglio(formula_da_ods(formula), fogli.back().nome);
             } else if (tipo == "float" || tipo == "percentage" || tipo == "currency") {
                 c.tipo = CellaLetta::Tipo::numero;
                 const std::string& v = attributo(a, "value");

@@ -88,7 +88,7 @@ bool leggi_elenco_fogli(ArchivioZip& zip, std::vector<FoglioXlsx>& fogli, LibroX
             (attributo(a, "name") == "_xlnm._FilterDatabase" ? libro.filtri : libro.nomi) = true;
         }
         if (n != "sheet") return;
-        if (nomi_id.size() >= MASSIMO_FOGLI) return x.ferma(TROPPO_GRANDE);
+        if (nomi_id.size() >= MASSIMO_FOGLI) return x.ferma(TROPPI_FOGLI);
         nomi_id.emplace_back(attributo(a, "name"), attributo(a, "id"));
         nascosti.push_back(attributo(a, "state") == "hidden" || attributo(a, "state") == "veryHidden");
     };
@@ -297,7 +297,8 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
         try {
             if (c.ha_formula) {
                 l.tipo = CellaLetta::Tipo::formula;
-                l.formula = core::testo_da_xlsx(c.formula);  // a formula's strings escape as texts do
+                // A formula's strings escape as texts do.
+                l.formula = senza_proprio_foglio(core::testo_da_xlsx(c.formula), foglio.nome);
                 if (c.condivisa && c.formula.empty()) {
                     auto it = condivise.find(c.indice_condivisa);
                     if (it == condivise.end()) return x.ferma(DANNEGGIATO);
@@ -305,7 +306,7 @@ bool leggi_celle_xlsx(const std::string& xml, const std::vector<std::string>& st
                     if (!foglio.dotazione().basta(1, byte_cella(l))) return x.ferma(TROPPO_GRANDE);
                     l.analizzata = it->second.formula;
                     l.analizzata->trasla(c.riga - it->second.riga, c.colonna - it->second.colonna);
-                } else if (c.condivisa && riferimento_esterno(c.formula).empty()) {
+                } else if (c.condivisa && riferimento_esterno(l.formula).empty()) {
                     if (!foglio.dotazione().basta(1, byte_cella(l))) return x.ferma(TROPPO_GRANDE);
                     l.analizzata = Formula::analizza(l.formula);
                     condivise.insert_or_assign(c.indice_condivisa,

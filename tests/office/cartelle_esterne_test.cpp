@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "office/cartella.h"
+#include "office/lettura_celle.h"
 #include "support/processi.h"
 #include "support/temp_dir.h"
 
@@ -373,6 +374,38 @@ void letta_cambiata(const char* file, const std::string& copia, const char* memb
     ASSERT_TRUE(e.riuscita) << e.errore;
 }
 
+// A reference that names the formula's own sheet, as the other programs write one made by clicking, reads as
+// the same formula without the name, its case aside; one that names every sheet from one to another does not.
+TEST(OutsideWorkbooks, AFormulaNamingItsOwnSheetReadsAsTheSameFormula) {
+    test::TempDir dir;
+    struct Caso {
+        const char* file;
+        const char* membro;
+        std::vector<std::pair<std::string, std::string>> cambi;
+        std::vector<Attesa> attese;
+    };
+    for (const Caso& k :
+         {Caso{"tre_fogli.ods", "content.xml", {{"of:=[.B1]*2", "of:=[$Aliquote.B1]*2"}}, {{"Aliquote", "A4", "0,25", "B1*2"}}},
+          Caso{"tre_fogli.xlsx",
+               "xl/worksheets/sheet1.xml",
+               {{">B3+B4<", ">Fatture!B3+'fatture'!B4<"}, {">SUM(B3:B4)<", ">SUM(FATTURE!B3:B4)<"}},
+               {{"Fatture", "C3", "€ 10.000.001.234,49", "B3+B4"}, {"Fatture", "C4", "€ 10.000.001.234,49", "SUM(B3:B4)"}}},
+          Caso{"excel_condivise.xlsx",
+               "xl/worksheets/sheet1.xml",
+               {{">A3*B3<", ">Vendite!A3*B3<"}},
+               {{"Vendite", "C3", "3.703,50 €", "A3*B3"}, {"Vendite", "C6", "-7,00 €", "A6*B6"}}}}) {
+        SCOPED_TRACE(k.file);
+        Cartella originale, cambiata;
+        ASSERT_TRUE(leggi_cartella(dati(k.file), originale).riuscita);
+        ASSERT_NO_FATAL_FAILURE(letta_cambiata(k.file, dir.dir() + "cambiata" + std::filesystem::path(k.file).extension().string(),
+                                               k.membro, k.cambi, cambiata));
+        stesse_cartelle(originale, cambiata);
+        come_mostrate(cambiata, k.attese, k.file);
+    }
+    EXPECT_EQ(lettura::senza_proprio_foglio("Aliquote:Fatture!A1+'Fatture'!A2", "Fatture"), "Aliquote:Fatture!A1+A2");
+    EXPECT_EQ(lettura::senza_proprio_foglio("\"Fatture!A1\"&'O''Neil'!B1", "O'Neil"), "\"Fatture!A1\"&B1");
+}
+
 // Calc 7.4 saves times of an Excel file a hair under a whole hour as durations of a negative minute padded
 // to two digits ("PT1081444H0-1M59.999999162S"): read with each component summed with its sign, the value
 // they were written from (Calc itself reads such a duration back as 0 and shows 00:00:00). A value no reading
@@ -475,12 +508,25 @@ TEST(OutsideWorkbooks, WhatIsNotReadIsNamed) {
                                            {{"of:=[.B1]*2", "of:=CUBEVALUE([.B1])"}}));
     ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.xlsx", dir.dir() + "funzione.xlsx",
                                            "xl/worksheets/sheet1.xml", {{">B3+B4<", ">CUBEVALUE(B3)<"}}));
+    // More sheets than the window opens, in Calc's and another program's workbook.
+    std::string fogli_xlsx, tabelle_ods;
+    for (int i = 0; i <= 256; ++i) {
+        fogli_xlsx += "<sheet name=\"F" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i + 4) + "\" r:id=\"rId2\"/>";
+        tabelle_ods += "<table:table table:name=\"F" + std::to_string(i) + "\"/>";
+    }
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.xlsx", dir.dir() + "fogli.xlsx", "xl/workbook.xml",
+                                           {{"<sheets>", "<sheets>" + fogli_xlsx}}));
+    ASSERT_NO_FATAL_FAILURE(copia_cambiata("tre_fogli.ods", dir.dir() + "fogli.ods", "content.xml",
+                                           {{"</office:spreadsheet>", tabelle_ods + "</office:spreadsheet>"}}));
+    const std::vector<std::string> troppi_fogli = {"più di 256 fogli", "dividerne i fogli in più file"};
     const std::vector<std::string> col_valore = {
         "non è supportata", "sostituire la formula con il suo valore", "aprire di nuovo il file"};
     for (const Caso& k :
          {Caso{dati("altro_foglio.xlsx"), {"Rimandi!A1", "Vendite!A3", "altro foglio", "con il suo valore"}},
           Caso{dir.dir() + "rimando.ods", {"Aliquote!A4", "Fatture!B1", "altro foglio", "con il suo valore"}},
           Caso{dir.dir() + "funzione.ods", col_valore},
+          Caso{dir.dir() + "fogli.xlsx", troppi_fogli},
+          Caso{dir.dir() + "fogli.ods", troppi_fogli},
           Caso{dir.dir() + "funzione.xlsx", col_valore},
           Caso{dir.dir() + "vecchia.xls", {".xls", ".xlsx o .ods"}},
           Caso{dir.dir() + "vecchia.xlsx", {".xls", ".xlsx o .ods"}},
