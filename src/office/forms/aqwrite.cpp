@@ -653,11 +653,16 @@ QTextCharFormat formato_segmento(const rtf::Carattere& car) {
 }
 
 // Gives the paragraph at `c` the format for what is typed in it. A table cell's first paragraph keeps the cell's
-// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place.
+// own format there (rows and columns it spans, lines, padding, background), which Qt stores in the same place. The
+// cell is known by the mark that starts it, a table's: inside the edit that made the table, Qt finds no table at
+// the cursor, and a span taken away there left the table's other cells pointing into this one.
 void formato_testo_paragrafo(QTextCursor& c, QTextCharFormat cf) {
+    const QChar INIZIO_CELLA(0xFDD0);
     const QTextCharFormat prima = c.blockCharFormat();
     const int inizio = c.block().position();
-    if (const QTextTable* t = c.currentTable(); t && t->cellAt(inizio).firstPosition() == inizio) {
+    const QTextDocument* doc = c.document();
+    if (inizio > 0 && doc->characterAt(inizio - 1) == INIZIO_CELLA &&
+        qobject_cast<const QTextTable*>(doc->object(prima.objectIndex()))) {
         const auto proprieta = prima.properties();
         for (auto it = proprieta.cbegin(); it != proprieta.cend(); ++it)
             if ((it.key() >= QTextFormat::TableCellRowSpan && it.key() <= QTextFormat::TableCellRightBorderBrush) ||

@@ -724,6 +724,44 @@ TEST_F(DocumentoHtml, AListGoingOnIntoTheNextCellKeepsItsItems) {
     }
 }
 
+// A short row of an RTF table (one cell, the other row two) whose cell holds a list item, first or last: the cell
+// reaches the table's end, and every kind "Salva" writes opens again with each paragraph in its cell. The item's
+// format, set while the reading's edit did not know the table yet, took the cell's span away: laying the text out
+// could crash, and .aqw and HTML read the row back with a cell more.
+TEST_F(DocumentoHtml, AListItemInAShortRowKeepsItsCellAcrossTheRow) {
+    const std::string elenco = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid1}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    const std::string corta =
+        "\\trowd\\cellx2000\\pard\\intbl\\ls1\\ilvl0{\\listtext\\u8226\\'95\\tab}Acconto 100,00\\cell\\row";
+    const std::string piena = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Saldo\\cell\\pard\\intbl 200,00\\cell\\row";
+    const struct {
+        std::string righe;
+        int corta;
+    } casi[] = {{corta + piena, 0}, {piena + corta, 1}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.corta);
+        const std::string p = cartella + "riga_corta.rtf";
+        std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << elenco << c.righe << "\\pard Fine\\par}";
+        ASSERT_EQ(apri_file(p), "");
+        const auto* t = qobject_cast<const QTextTable*>(doc().rootFrame()->childFrames().value(0));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->cellAt(c.corta, 0).columnSpan(), 2);
+        const std::vector<Paragrafo> prima = modello(doc());
+        const std::vector<Voce> attese = voci(doc());
+        ASSERT_EQ(attese.size(), 5u);
+        EXPECT_EQ(attese[1 + 2 * c.corta], (Voce{1, "\u2022", "Acconto 100,00"}));
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "riga_corta" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            EXPECT_EQ(modello(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
 // as a list of its own from the number it reached, which every kind reads back as the window showed it.
 TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
