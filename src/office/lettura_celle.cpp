@@ -49,8 +49,14 @@ void per_rimandi(const std::string& formula, Visita visita) {
         // Back over the sheet's name: quoted ('a b'!A1, '' inside), or letters, digits, "_", "." and "[1]".
         std::size_t inizio = i;
         if (inizio > 0 && formula[inizio - 1] == '\'') {
-            inizio = formula.rfind('\'', inizio - 2 < formula.size() ? inizio - 2 : 0);
-            if (inizio == std::string::npos) inizio = 0;
+            // Back to the opening quote, over the doubled ones of the name ('O''Neil'!A1).
+            std::size_t q = inizio - 1;  // the closing quote
+            for (;;) {
+                q = q == 0 ? std::string::npos : formula.rfind('\'', q - 1);
+                if (q == std::string::npos || q == 0 || formula[q - 1] != '\'') break;
+                --q;
+            }
+            inizio = q == std::string::npos ? 0 : q;
         } else {
             while (inizio > 0) {
                 const auto p = static_cast<unsigned char>(formula[inizio - 1]);
