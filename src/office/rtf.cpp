@@ -175,6 +175,7 @@ public:
             if (c == '{') {
                 ++pos_;
                 scarica_byte();
+                salta_ = 0;  // a group is no stand-in of a "\uN"
                 if (pila_.size() >= static_cast<std::size_t>(PROFONDITA_MASSIMA)) {
                     esito.errore = "Il file RTF ha troppi livelli di gruppi";
                     return esito;
@@ -188,6 +189,7 @@ public:
             if (c == '}') {
                 ++pos_;
                 scarica_byte();
+                salta_ = 0;  // the stand-ins of a "\uN" end with its group
                 chiudi_gruppo_speciale();
                 if (pila_.empty()) break;
                 if (st_.etichetta && !pila_.back().etichetta) fine_etichetta();
@@ -287,6 +289,10 @@ private:
                 }
                 return;
             }
+            if (salta_ > 0) {  // a stand-in of a "\uN"
+                --salta_;
+                return;
+            }
             switch (c) {
             case '*':
                 if (primo) {
@@ -322,7 +328,12 @@ private:
         }
         if (pos_ < d_.size() && d_[pos_] == ' ') ++pos_;
         if (w == "bin") {
+            if (salta_ > 0) --salta_;  // a stand-in of a "\uN", with its bytes
             binario(ha_num ? num : 0);
+            return;
+        }
+        if (salta_ > 0) {  // a stand-in of a "\uN"
+            --salta_;
             return;
         }
         const bool asterisco = asterisco_;
@@ -524,7 +535,8 @@ private:
         else if (w == "deff" && ha_num) font_predefinito_ = n;
     }
 
-    // "\uN": the character, then the uc characters standing in for it are skipped.
+    // "\uN": the character, then the uc characters standing in for it are skipped, each byte, "\'hh", control
+    // word or symbol one, up to the group's end.
     void unicode(long n) {
         testo_u(static_cast<char32_t>(n < 0 ? n + 65536 : n));
         salta_ = st_.uc;

@@ -189,6 +189,38 @@ TEST(RtfCodifiche, BytesReadInTheCodePageOfTheDocumentOrOfTheirFont) {
     EXPECT_EQ(l.documento->paragrafi[0].segmenti[0].carattere.font, "Ариал");
 }
 
+// After "\uN" the "\ucN" characters standing in for it are skipped: a "\'hh", a control word or symbol
+// ("\bin" with its bytes) is one each, and the group's end or start ends the skip. Paragraphs joined by "|".
+TEST(RtfCodifiche, StandInsOfAUnicodeCharacterSkippedAndNoMore) {
+    struct Caso {
+        std::string corpo, testo;
+    } casi[] = {
+        {"a\\u8226\\'95 b", "a• b"},  // as Writer and Word write it
+        {"\\uc2\\u8364\\'80\\'80 y", "€ y"},
+        {"a\\u8226\\tab b", "a•b"},  // the tab is the stand-in, not the "b"
+        {"a\\u8226\\par b", "a•b"},  // so is the paragraph's end: one paragraph
+        {"\\uc2\\u8226\\tab?x", "•x"},
+        {"\\u8226\\~x", "•x"},
+        {"\\u8226\\bin1 ?x", "•x"},
+        {"c{\\u8226}d", "c•d"},
+        {"{\\uc2\\u8226 ?}x", "•x"},
+        {"\\u8226{\\*\\bkmkstart m}y", "•y"},       // the group's "\*" is no stand-in: its words stay unread
+        {"{\\uc2 a\\u8226??}b\\u8226?c", "a•b•c"},  // "\uc" holds in its group only
+        {"\\uc0\\u8226\\tab x", "•\tx"},
+        {"\\u-4064?z", "\uF020z"},
+        {"\\u-10179?\\u-8704?!", "\U0001F600!"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.corpo);
+        auto l = rtf::leggi("{\\rtf1\\ansi " + c.corpo + "\\par}");
+        ASSERT_TRUE(l.documento) << l.errore;
+        const auto& ps = l.documento->paragrafi;
+        std::string t;
+        for (std::size_t i = 0; i < ps.size(); ++i) t += (i ? "|" : "") + testo_di(ps[i]);
+        EXPECT_EQ(t, c.testo);
+    }
+}
+
 // Every code page RTF files name that the platform converts gives each byte, and two runs one after the other,
 // whole at their end: a converter holding a letter back for an accent that may follow lets it go.
 TEST(RtfCodifiche, EveryCodePageGivesTheLastLetterOfARun) {
