@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -963,12 +964,17 @@ void con_inizi_elenchi(QString& h, const QTextDocument& doc) {
 
 // Qt writes a deeper list inside the item before it, whose format its items then take, in a browser as in our
 // reading, for what they leave at the text's default (the items under an italic item read back italic): each such
-// list goes after its item, in the list around it, where every reader nests it alike.
+// list goes after its item, in the list around it, where every reader nests it alike. Qt also keeps an item open
+// over a deeper list that a table or a cell after it starts with, closing the item and its list where that list
+// ends: in a cell, where the table was read back split in two, or past the table. A table and each of its cells
+// are places of their own: what is open in a place is closed where a table starts in it and where it ends, and
+// Qt's own closing tags for it, further on, go.
 void elenchi_dopo_le_voci(QString& h) {
     const qsizetype corpo = h.indexOf(QLatin1String("<body"));
     if (corpo < 0) return;
-    enum class Aperto { Voce, VoceChiusa, Elenco, Cella };
+    enum class Aperto { Voce, VoceChiusa, Puntato, Numerato, Cella };
     std::vector<Aperto> aperti;
+    std::vector<Aperto> chiusi;  // closed ahead of Qt, the innermost last, as Qt closes them
     QString r;
     r.reserve(h.size() + 256);
     qsizetype copiato = 0;
@@ -976,35 +982,70 @@ void elenchi_dopo_le_voci(QString& h) {
         const qsizetype fine = i + 1 + nome.size();
         return fine < h.size() && QStringView(h).mid(i + 1, nome.size()) == nome && (h[fine] == ' ' || h[fine] == '>');
     };
+    // Up to the tag at `i`, before the line break Qt puts ahead of it: the item's text keeps its last blank.
+    auto copia_fino_a = [&](qsizetype i) {
+        qsizetype fine = i;
+        while (fine > copiato && (h[fine - 1] == '\n' || h[fine - 1] == '\r')) --fine;
+        r += QStringView(h).mid(copiato, fine - copiato);
+        copiato = fine;
+    };
+    auto senza_chiusura = [&](qsizetype i) {  // "</li>", "</ul>" or "</ol>"
+        r += QStringView(h).mid(copiato, i - copiato);
+        copiato = i + 5;
+    };
+    // What is open in the place, closed before the tag at `i`.
+    auto chiudi_luogo = [&](qsizetype i) {
+        const std::size_t da = chiusi.size();
+        if (!aperti.empty() && aperti.back() != Aperto::Cella) copia_fino_a(i);
+        for (; !aperti.empty() && aperti.back() != Aperto::Cella; aperti.pop_back()) {
+            switch (aperti.back()) {
+            case Aperto::Voce: r += QLatin1String("</li>"); break;
+            case Aperto::Puntato: r += QLatin1String("</ul>"); break;
+            case Aperto::Numerato: r += QLatin1String("</ol>"); break;
+            default: break;  // an item closed before its list
+            }
+            chiusi.push_back(aperti.back() == Aperto::VoceChiusa ? Aperto::Voce : aperti.back());
+        }
+        std::reverse(chiusi.begin() + static_cast<std::ptrdiff_t>(da), chiusi.end());
+    };
+    // The closing tag at `i`, of what was closed ahead of Qt, goes; false if it closes nothing open.
+    auto chiuso_prima = [&](qsizetype i, Aperto a) {
+        if (chiusi.empty() || chiusi.back() != a) return false;
+        chiusi.pop_back();
+        senza_chiusura(i);
+        return true;
+    };
     for (qsizetype i = h.indexOf('<', corpo); i >= 0; i = h.indexOf('<', i + 1)) {
         if (tag(i, QLatin1StringView("li"))) {
             aperti.push_back(Aperto::Voce);
         } else if (tag(i, QLatin1StringView("td"))) {
             aperti.push_back(Aperto::Cella);
+        } else if (tag(i, QLatin1StringView("table"))) {
+            chiudi_luogo(i);
         } else if (tag(i, QLatin1StringView("ul")) || tag(i, QLatin1StringView("ol"))) {
             if (!aperti.empty() && aperti.back() == Aperto::Voce) {
-                // Before the line break Qt puts ahead of the list: the item's text keeps its last blank.
-                qsizetype fine = i;
-                while (fine > copiato && (h[fine - 1] == '\n' || h[fine - 1] == '\r')) --fine;
-                r += QStringView(h).mid(copiato, fine - copiato);
+                copia_fino_a(i);
                 r += QLatin1String("</li>");
-                copiato = fine;
                 aperti.back() = Aperto::VoceChiusa;
             }
-            aperti.push_back(Aperto::Elenco);
+            aperti.push_back(h[i + 1] == 'o' ? Aperto::Numerato : Aperto::Puntato);
         } else if (tag(i, QLatin1StringView("/ul")) || tag(i, QLatin1StringView("/ol"))) {
-            if (aperti.empty() || aperti.back() != Aperto::Elenco) return;
-            aperti.pop_back();
+            const Aperto elenco = h[i + 2] == 'o' ? Aperto::Numerato : Aperto::Puntato;
+            if (!aperti.empty() && aperti.back() == elenco)
+                aperti.pop_back();
+            else if (!chiuso_prima(i, elenco))
+                return;
         } else if (tag(i, QLatin1StringView("/td"))) {
-            if (aperti.empty() || aperti.back() != Aperto::Cella) return;
+            chiudi_luogo(i);
+            if (aperti.empty()) return;
             aperti.pop_back();
         } else if (tag(i, QLatin1StringView("/li"))) {
-            if (aperti.empty() || (aperti.back() != Aperto::Voce && aperti.back() != Aperto::VoceChiusa)) return;
-            if (aperti.back() == Aperto::VoceChiusa) {  // closed before its list
-                r += QStringView(h).mid(copiato, i - copiato);
-                copiato = i + 5;
+            if (!aperti.empty() && (aperti.back() == Aperto::Voce || aperti.back() == Aperto::VoceChiusa)) {
+                if (aperti.back() == Aperto::VoceChiusa) senza_chiusura(i);  // closed before its list
+                aperti.pop_back();
+            } else if (!chiuso_prima(i, Aperto::Voce)) {
+                return;
             }
-            aperti.pop_back();
         }
     }
     if (copiato == 0) return;

@@ -762,6 +762,65 @@ TEST_F(DocumentoHtml, AListItemInAShortRowKeepsItsCellAcrossTheRow) {
     }
 }
 
+// A table under a list item, or a list item in a cell, over a deeper list that starts in a cell or after the table:
+// Qt wrote the item open over the table, or over the cell's end, and closed it where the deeper list ends, so the
+// table stood in the item and came back split where it closed. Every kind gives back each paragraph in its cell and
+// each item at its level and label, and the sub-items of a bold item elsewhere plain.
+TEST_F(DocumentoHtml, AListItemOverADeeperListInATableLeavesTheTableWhole) {
+    const std::string elenco =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}{\\listlevel\\levelnfc0{\\leveltext"
+        "\\'02\\'01.;}}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'02.;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+    const std::string voce_grassetto =
+        "\\pard\\ls1\\ilvl0\\b Affitto 1.200,00\\par\\pard\\ls1\\ilvl1\\plain Acconto 100,00\\par\\pard Fine\\par";
+    const std::vector<Voce> grassetto = {
+        {1, "\u2022", "Affitto 1.200,00"}, {2, "1.", "Acconto 100,00"}, {0, "", "Fine"}};
+    auto seguite = [](std::vector<Voce> v, const std::vector<Voce>& dopo) {
+        v.insert(v.end(), dopo.begin(), dopo.end());
+        return v;
+    };
+    const struct {
+        const char* caso;
+        std::string testo;
+        std::vector<Voce> voci;  // as the window shows them, the cells' in their order
+    } casi[] = {
+        {"sub-list in both cells under an item before the table",
+         "\\pard\\ls1\\ilvl0 Spese\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1\\ilvl1 Luce 85,50\\cell"
+         "\\pard\\intbl\\ls1\\ilvl1 Gas 40,00\\cell\\row\\pard Totale\\par",
+         {{1, "\u2022", "Spese"}, {2, "1.", "Luce 85,50"}, {2, "2.", "Gas 40,00"}, {0, "", "Totale"}}},
+        {"two levels deeper in the first cell",
+         "\\pard\\ls1\\ilvl0 Spese\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1\\ilvl1 Luce\\par"
+         "\\ls1\\ilvl2 85,50\\cell\\pard\\intbl Gas\\cell\\row\\pard Totale\\par",
+         {{1, "\u2022", "Spese"}, {2, "1.", "Luce"}, {3, "a.", "85,50"}, {0, "", "Gas"}, {0, "", "Totale"}}},
+        {"an item in a cell over a sub-list in the next cell",
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\ls1\\ilvl0 Spese\\cell\\pard\\intbl\\ls1\\ilvl1 Luce 85,50\\cell"
+         "\\row" + voce_grassetto,
+         seguite({{0, "", ""}, {1, "\u2022", "Spese"}, {2, "1.", "Luce 85,50"}}, grassetto)},
+        {"an item in the last cell over a sub-list after the table",
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Spese\\cell\\pard\\intbl\\ls1\\ilvl0 Luce\\cell\\row"
+         "\\pard\\ls1\\ilvl1 85,50\\par" + voce_grassetto,
+         seguite({{0, "", ""}, {0, "", "Spese"}, {1, "\u2022", "Luce"}, {2, "1.", "85,50"}}, grassetto)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string p = cartella + "sotto_tabella.rtf";
+        std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << elenco << c.testo << "}";
+        ASSERT_EQ(apri_file(p), "");
+        const std::vector<Paragrafo> prima = modello(doc());
+        const std::vector<Voce> attese = voci(doc());
+        ASSERT_EQ(attese, c.voci);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "sotto_tabella" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            EXPECT_EQ(modello(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
 // as a list of its own from the number it reached, which every kind reads back as the window showed it.
 TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
