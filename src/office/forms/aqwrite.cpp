@@ -1179,8 +1179,10 @@ QString html_documento(const QTextDocument& doc, const PaginaDocumento* pagina, 
     con_inizi_elenchi(h, copia ? *copia : doc);
     elenchi_dopo_le_voci(h);
     // Qt gives a list item its own format and its paragraph's settings in two style attributes, of which a browser,
-    // and our reading, keeps the first: one holds both.
-    static const QRegularExpression due_stili(R"x(<li style="([^"]*)"((?: class="[^"]*")?) style="([^"]*)")x");
+    // and our reading, keeps the first: one holds both, whatever Qt writes between them (a class, an alignment, a
+    // direction). Each attribute matches one way only, so a tag is passed over once.
+    static const QRegularExpression due_stili(
+        R"x(<li style="([^"]*)"((?: [a-z-]+=(?:"[^"]*"|'[^']*'))*?) style="([^"]*)")x");
     h.replace(due_stili, R"x(<li style="\1\3"\2)x");
     // Writer's reader takes nothing of a style past Qt's own settings ("-qt-block-indent"), which Qt writes before a
     // page break: the break goes first.

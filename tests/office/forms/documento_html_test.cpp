@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QToolButton>
 #include <QUrl>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -816,6 +817,59 @@ TEST_F(DocumentoHtml, AListItemOverADeeperListInATableLeavesTheTableWhole) {
             ASSERT_EQ(apri_file(salvato), "");
             EXPECT_EQ(voci(doc()), attese);
             EXPECT_EQ(modello(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+}
+
+// Each paragraph's indents: left, first line, right.
+std::vector<std::array<qreal, 3>> rientri(const QTextDocument& d) {
+    std::vector<std::array<qreal, 3>> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        r.push_back({b.blockFormat().leftMargin(), b.blockFormat().textIndent(), b.blockFormat().rightMargin()});
+    return r;
+}
+
+const std::string ELENCO_RTF =
+    "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}{\\listlevel\\levelnfc0{\\leveltext"
+    "\\'02\\'01.;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+
+// A centred, right-aligned or justified list item with an indent of its own: Qt's HTML gives the indent in a second
+// style attribute after the alignment, which a browser and our reading pass over; "Salva" writes one, and every kind
+// reads the item back at its alignment and indent.
+TEST_F(DocumentoHtml, AnAlignedListItemKeepsItsIndentInEveryKind) {
+    const struct {
+        const char* caso;
+        std::string testo;
+    } casi[] = {
+        {"centred, with an old-style label", "\\pard{\\pntext\\'b7\\tab}{}\\qc\\li720 Affitto 1.200,00\\par"},
+        {"right-aligned with a first line, before a plain item",
+         "\\pard\\ls1\\ilvl0\\qr\\li1440\\fi-360 Totale 85,50\\par\\pard\\ls1\\ilvl0 Gas\\par"},
+        {"justified and bold, a level down", "\\pard\\ls1\\ilvl1\\qj\\li2880\\ri360\\b Acconto 100,00\\par"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string p = cartella + "allineata.rtf";
+        std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << ELENCO_RTF << c.testo << "}";
+        ASSERT_EQ(apri_file(p), "");
+        const std::vector<Paragrafo> prima = modello(doc());
+        const std::vector<Voce> attese = voci(doc());
+        const auto rientri_prima = rientri(doc());
+        ASSERT_NE(prima[0].allineamento, Qt::AlignLeft);
+        // Qt's HTML reads "right" back as right in any direction, the same in a text from the left.
+        auto come_letti = [](std::vector<Paragrafo> v) {
+            for (Paragrafo& p : v) p.allineamento &= ~Qt::AlignAbsolute;
+            return v;
+        };
+        ASSERT_GT(rientri_prima[0][0], 0);
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "allineata" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            EXPECT_EQ(come_letti(modello(doc())), prima);
+            EXPECT_EQ(rientri(doc()), rientri_prima);
             ASSERT_EQ(apri_file(p), "");
         }
     }
