@@ -788,26 +788,126 @@ bool prima_voce(const GumboNode* n) {
     return true;
 }
 
+constexpr std::string_view SPAZI_CSS = " \t\r\n\f";
+
+// Whether a white-space of CSS keeps blanks ("pre", "pre-wrap", "break-spaces"), as the last of a block's
+// declarations sets it ("a: b; white-space: pre-wrap"); nothing when none sets it.
+std::optional<bool> spazi_tenuti(std::string_view dichiarazioni) {
+    static constexpr std::string_view NOME = "white-space";
+    std::optional<bool> tenuti;
+    if (trova_senza_maiuscole(dichiarazioni, NOME, 0) == std::string_view::npos) return tenuti;
+    while (!dichiarazioni.empty()) {
+        const std::size_t fine = std::min(dichiarazioni.find(';'), dichiarazioni.size());
+        const std::string_view d = dichiarazioni.substr(0, fine);
+        dichiarazioni.remove_prefix(std::min(fine + 1, dichiarazioni.size()));
+        const std::size_t due_punti = d.find(':');
+        if (due_punti == std::string_view::npos) continue;
+        const std::string nome = core::senza_spazi(d.substr(0, due_punti), SPAZI_CSS);
+        if (nome.size() != NOME.size() || trova_senza_maiuscole(nome, NOME, 0) != 0) continue;
+        std::string valore = maiuscolo(d.substr(due_punti + 1));
+        valore = core::senza_spazi(std::string_view(valore).substr(0, valore.find('!')), SPAZI_CSS);
+        tenuti = valore == "PRE" || valore == "PRE-WRAP" || valore == "BREAK-SPACES";
+    }
+    return tenuti;
+}
+
+// The white-space the document's style sheets give each element by its name alone ("p, li { white-space: pre-wrap }",
+// as Qt writes them): -1 where they set none, else whether it keeps blanks. Rules of other selectors, and those
+// inside "@media" and the like, are left to the elements' own styles.
+std::vector<signed char> spazi_dei_fogli(const GumboNode* radice) {
+    std::vector<signed char> r(GUMBO_TAG_LAST + 1, -1);
+    per_ogni_nodo(radice, [&](const GumboNode* n, std::size_t) {
+        if (!elemento(n) || n->v.element.tag != GUMBO_TAG_STYLE) return;
+        std::string testo, foglio;
+        const GumboVector& figli = n->v.element.children;
+        for (unsigned k = 0; k < figli.length; ++k) {
+            const auto* f = static_cast<const GumboNode*>(figli.data[k]);
+            if (!elemento(f) && f->type != GUMBO_NODE_COMMENT) testo += f->v.text.text;
+        }
+        // Comments go first, each for a blank: they may hold braces.
+        for (std::size_t k = 0; k < testo.size();) {
+            const std::size_t commento = std::min(testo.find("/*", k), testo.size());
+            foglio.append(testo, k, commento - k);
+            if (commento == testo.size()) break;
+            foglio.push_back(' ');
+            k = std::min(testo.find("*/", commento + 2), testo.size() - 2) + 2;
+        }
+        const std::string_view h = foglio;
+        for (std::size_t k = 0; k < h.size();) {
+            const std::size_t apre = h.find('{', k);
+            if (apre == std::string_view::npos) break;
+            std::string selettori(h.substr(k, apre - k));
+            // A statement before it ("@import ...;") ends at its semicolon; the old "<!--" and "-->" around a
+            // sheet are none of its selectors.
+            if (const std::size_t dopo = selettori.rfind(';'); dopo != std::string::npos)
+                selettori.erase(0, dopo + 1);
+            for (bool via = true; via;) {
+                selettori = core::senza_spazi(selettori, SPAZI_CSS);
+                via = selettori.starts_with("<!--") || selettori.starts_with("-->");
+                if (via) selettori.erase(0, selettori[0] == '<' ? 4 : 3);
+            }
+            // The block ends at its brace's match: an at-rule's holds rules of its own.
+            std::size_t fine = apre + 1;  // past the closing brace, or the sheet's end
+            for (int livello = 1; fine < h.size() && livello; ++fine)
+                livello += h[fine] == '{' ? 1 : h[fine] == '}' ? -1 : 0;
+            k = fine;
+            if (selettori.find('@') != std::string::npos) continue;
+            const auto tenuti = spazi_tenuti(h.substr(apre + 1, fine - apre - 1 - (h[fine - 1] == '}')));
+            if (!tenuti) continue;
+            for (std::size_t s = 0; s <= selettori.size();) {
+                const std::size_t virgola = std::min(selettori.find(',', s), selettori.size());
+                const std::string nome =
+                    core::senza_spazi(std::string_view(selettori).substr(s, virgola - s), SPAZI_CSS);
+                s = virgola + 1;
+                if (nome.empty() || !std::all_of(nome.begin(), nome.end(), [](char c) {
+                        return std::isalnum(static_cast<unsigned char>(c));
+                    }))
+                    continue;
+                const GumboTag t = gumbo_tagn_enum(nome.data(), static_cast<unsigned>(nome.size()));
+                if (t != GUMBO_TAG_UNKNOWN) r[t] = *tenuti;
+            }
+        }
+    });
+    return r;
+}
+
+// Whether an element keeps the blanks of its text, from its own style, the sheets' rule for its name, or the
+// element around it (`fuori`), as the text control reads them: an element that is not written passes on what it
+// was given.
+bool spazi_tenuti(const GumboNode* n, bool fuori, const std::vector<signed char>& fogli) {
+    const GumboElement& e = n->v.element;
+    if (e.tag == GUMBO_TAG_UNKNOWN || e.tag_namespace != GUMBO_NAMESPACE_HTML) return fuori;
+    if (const auto stile = attributo(n, "style"))
+        if (const auto tenuti = spazi_tenuti(*stile)) return *tenuti;
+    if (fogli[e.tag] >= 0) return fogli[e.tag];
+    return e.tag == GUMBO_TAG_PRE || fuori;
+}
+
 // Whether a list item shows nothing of its own, lists in it apart: no text but blanks, no line break, no picture
 // (an empty <li>, one holding empty elements or a list alone). A browser shows its label; the text control would
-// drop the item, giving its format to the next one. An item inside it counts as something, so that no node is
-// looked at for more than one item.
-bool voce_vuota(const GumboNode* voce) {
-    std::vector<const GumboNode*> da_vedere = {voce};
+// drop the item, giving its format to the next one. Blanks or tabs on the item's line are text where the
+// white-space keeps them (`tenuti`, the item's own), as Qt's sheet has it for every item it writes: a browser shows
+// them. An item inside it counts as something, so that no node is looked at for more than one item.
+bool voce_vuota(const GumboNode* voce, bool tenuti, const std::vector<signed char>& fogli) {
+    std::vector<std::pair<const GumboNode*, bool>> da_vedere = {{voce, tenuti}};
     while (!da_vedere.empty()) {
-        const GumboNode* n = da_vedere.back();
+        const auto [n, spazi] = da_vedere.back();
         da_vedere.pop_back();
         const GumboVector& figli = n->v.element.children;
         for (unsigned k = 0; k < figli.length; ++k) {
             const auto* f = static_cast<const GumboNode*>(figli.data[k]);
             if (f->type == GUMBO_NODE_TEXT || f->type == GUMBO_NODE_CDATA) return false;
+            // Blanks that span lines are the source's indentation, which the reading drops.
+            if (f->type == GUMBO_NODE_WHITESPACE && spazi &&
+                std::string_view(f->v.text.text).find_first_of("\r\n") == std::string_view::npos)
+                return false;
             if (!elemento(f)) continue;  // blanks, comments
             const GumboTag t = f->v.element.tag;
             if (t == GUMBO_TAG_OL || t == GUMBO_TAG_UL) continue;
             if (t == GUMBO_TAG_LI || elemento_vuoto(gumbo_normalized_tagname(t)) || t == GUMBO_TAG_TABLE ||
                 f->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
                 return false;
-            da_vedere.push_back(f);
+            da_vedere.emplace_back(f, spazi_tenuti(f, spazi, fogli));
         }
     }
     return true;
@@ -833,8 +933,8 @@ bool vuoto(GumboTag t) { return elemento_vuoto(gumbo_normalized_tagname(t)); }
 // them.
 class ScritturaHtml {
 public:
-    ScritturaHtml(std::size_t corpo, std::size_t fine_corpo, std::size_t aperto)
-        : corpo_(corpo), fine_corpo_(fine_corpo), aperto_(aperto) {}
+    ScritturaHtml(std::size_t corpo, std::size_t fine_corpo, std::size_t aperto, std::vector<signed char> fogli)
+        : corpo_(corpo), fine_corpo_(fine_corpo), aperto_(aperto), fogli_(std::move(fogli)) {}
 
     std::string r;
     std::size_t commenti = 0;
@@ -846,8 +946,9 @@ public:
             std::size_t figlio;
             bool scritto;  // its tags are written
             bool vuota;    // an empty item: its lists alone are written
+            bool spazi;    // its white-space keeps blanks
         };
-        std::vector<Passo> pila = {{radice, 0, false, false}};
+        std::vector<Passo> pila = {{radice, 0, false, false, false}};
         while (!pila.empty()) {
             Passo& p = pila.back();
             const GumboNode* n = p.n;
@@ -856,8 +957,10 @@ public:
                     pila.pop_back();
                     continue;
                 }
+                if (elemento(n)) p.spazi = spazi_tenuti(n, pila.size() > 1 && pila[pila.size() - 2].spazi, fogli_);
                 // An empty item holds the empty line a browser shows there.
-                p.vuota = p.scritto && elemento(n) && n->v.element.tag == GUMBO_TAG_LI && voce_vuota(n);
+                p.vuota =
+                    p.scritto && elemento(n) && n->v.element.tag == GUMBO_TAG_LI && voce_vuota(n, p.spazi, fogli_);
                 if (p.vuota) r += "<br />";
             }
             const GumboVector& figli = n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
@@ -867,7 +970,7 @@ public:
                 // paragraphs of it, giving the item's format to the next item.
                 if (p.vuota && !(elemento(f) && (f->v.element.tag == GUMBO_TAG_OL || f->v.element.tag == GUMBO_TAG_UL)))
                     continue;
-                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false, false});
+                if (elemento(f) || f->type == GUMBO_NODE_DOCUMENT) pila.push_back({f, 0, false, false, false});
                 else testo(f);
                 continue;
             }
@@ -879,6 +982,7 @@ public:
 private:
     static constexpr std::string_view TAB = "<span style=\"white-space:pre\">\t</span>";
     std::size_t corpo_, fine_corpo_, aperto_;  // where the body starts and ends, where what is read ends
+    std::vector<signed char> fogli_;           // the style sheets' white-space by element (spazi_dei_fogli)
     int livello_ = 0;   // tables and lists open: a writer indents each line of the source by as many tabs
     int grezzo_ = 0;    // inside a style, a script or a title, whose text is no markup
     int nel_corpo_ = 0;
@@ -1033,7 +1137,7 @@ std::string html_da_leggere(std::string_view html, std::vector<std::string>* non
         if (n->v.element.original_end_tag.length) fine_corpo = n->v.element.end_pos.offset;
     });
     const std::size_t aperto = inizio_non_letto(html, albero->document);
-    ScritturaHtml s(corpo, fine_corpo, aperto);
+    ScritturaHtml s(corpo, fine_corpo, aperto, spazi_dei_fogli(albero->document));
     s.r.reserve(html.size());
     s.scrivi(albero->document);
     if (non_letti && s.commenti) non_letti->push_back(nome_commenti(s.commenti));

@@ -875,6 +875,66 @@ TEST_F(DocumentoHtml, AnAlignedListItemKeepsItsIndentInEveryKind) {
     }
 }
 
+// A list item of blanks or tabs alone keeps them in every kind: "Salva" writes them in the item under Qt's sheet,
+// whose white-space keeps blanks, and a browser shows them. From other programs an item of blanks is text where its
+// white-space keeps them (its own style, its list's, a sheet's rule for items) and empty, as a browser shows it,
+// where it does not.
+TEST_F(DocumentoHtml, AListItemOfBlanksKeepsThemWhereItsWhiteSpaceDoes) {
+    const struct {
+        const char* caso;
+        std::string testo;
+    } casi[] = {
+        {"a blank, with an old-style label", "\\pard{\\pntext\\'b7\\tab} \\par"},
+        {"a tab, with an old-style label", "\\pard{\\pntext\\'b7\\tab}\\tab\\par"},
+        {"blanks and a tab in bold, before an item",
+         "\\pard\\ls1\\ilvl0\\b  \\tab \\par\\pard\\ls1\\ilvl0\\b0 Luce\\par"},
+        {"a blank over a deeper item",
+         "\\pard\\ls1\\ilvl0  \\par\\pard\\ls1\\ilvl1 Acconto 100,00\\par\\pard Fine\\par"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const std::string p = cartella + "spazi.rtf";
+        std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << ELENCO_RTF << c.testo << "}";
+        ASSERT_EQ(apri_file(p), "");
+        const std::vector<Paragrafo> prima = modello(doc());
+        const std::vector<Voce> attese = voci(doc());
+        ASSERT_FALSE(attese[0].testo.isEmpty());
+        ASSERT_EQ(attese[0].testo.trimmed(), "");
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "spazi" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            EXPECT_EQ(modello(doc()), prima);
+            ASSERT_EQ(apri_file(p), "");
+        }
+    }
+    const struct {
+        const char* html;
+        std::vector<Voce> attese;
+    } altri[] = {
+        {"<ul><li> </li><li>b</li></ul>", {{1, "\u2022", ""}, {1, "\u2022", "b"}}},
+        {"<style>li { white-space: pre-wrap }</style><ul><li> </li><li>b</li></ul>",
+         {{1, "\u2022", " "}, {1, "\u2022", "b"}}},
+        {"<ol style=\"white-space:pre\"><li><b>\t</b></li></ol>", {{1, "1.", "\t"}}},
+        {"<style>/* li { white-space: normal } */ P, LI { WHITE-SPACE: PRE-WRAP !important }</style>"
+         "<ol><li> </li></ol>",
+         {{1, "1.", " "}}},
+        {"<style><!-- @import url(stampa.css); li { white-space: pre-wrap } --></style><ol><li> </li></ol>",
+         {{1, "1.", " "}}},
+        {"<style>p, li { white-space: pre-wrap; }</style><ol><li style=\"white-space: normal\"> </li></ol>",
+         {{1, "1.", ""}}},
+    };
+    for (const auto& c : altri) {
+        SCOPED_TRACE(c.html);
+        const std::string p = cartella + "spazi.html";
+        std::ofstream(p, std::ios::trunc) << c.html;
+        ASSERT_EQ(apri_file(p), "");
+        EXPECT_EQ(voci(doc()), c.attese);
+    }
+}
+
 // A numbered list from 32760 that goes on after a paragraph of no list, past 32767: "Salva" writes where it goes on
 // as a list of its own from the number it reached, which every kind reads back as the window showed it.
 TEST_F(DocumentoHtml, AListGoingOnPast32767KeepsItsNumbersInEveryKind) {
