@@ -83,6 +83,24 @@ std::vector<Paragrafo> modello(const QTextDocument& d) {
     return r;
 }
 
+// A paragraph as a list shows it: its level (0 for no list's item), the label the window draws and its text.
+struct Voce {
+    int livello = 0;
+    QString etichetta, testo;
+    bool operator==(const Voce&) const = default;
+};
+
+void PrintTo(const Voce& v, std::ostream* os) {
+    *os << "{" << v.livello << " \"" << v.etichetta.toStdString() << "\" \"" << v.testo.toStdString() << "\"}";
+}
+
+std::vector<Voce> voci(const QTextDocument& d) {
+    std::vector<Voce> r;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        r.push_back({b.textList() ? b.textList()->format().indent() : 0, office::forms::etichetta_voce(b), b.text()});
+    return r;
+}
+
 // What RTF carries of the text, each paragraph's runs joined where their format is the same.
 rtf::Documento come_rtf(const QTextDocument& d) {
     rtf::Documento r = office::forms::in_rtf(d, {});
@@ -132,6 +150,25 @@ protected:
         };
         QTest::keyClick(f->VisualWriter1, Qt::Key_S, Qt::ControlModifier);
         return amb.messaggi.tutto();
+    }
+
+    // `p`, opened, saved in every kind and opened again from each: the same items, and the same paragraphs as
+    // `leggi` reads them; `ancora` compares more after each opening. `p` is opened again after each kind.
+    void voci_da_ogni_tipo(const std::string& p, std::vector<Paragrafo> (*leggi)(const QTextDocument&) = modello,
+                           const std::function<void()>& ancora = {}) {
+        ASSERT_EQ(apri_file(p), "");
+        const std::vector<Paragrafo> prima = leggi(doc());
+        const std::vector<Voce> attese = voci(doc());
+        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
+            SCOPED_TRACE(estensione);
+            const std::string salvato = cartella + "salvato" + estensione;
+            ASSERT_EQ(salva_file(salvato), "");
+            ASSERT_EQ(apri_file(salvato), "");
+            EXPECT_EQ(voci(doc()), attese);
+            EXPECT_EQ(leggi(doc()), prima);
+            if (ancora) ancora();
+            ASSERT_EQ(apri_file(p), "");
+        }
     }
 
     // Saved in every kind and opened again: the same by value, as far as each kind carries it.
@@ -331,24 +368,6 @@ TEST_F(DocumentoHtml, WriterHtmlReadsWordByWordAsWriterReadsIt) {
     const auto di_writer = parole(testo_file(DATI / "conti_html.txt"));
     ASSERT_EQ(di_writer.size(), 9u);
     EXPECT_EQ(parole_con_punti(doc()), di_writer);
-}
-
-// A paragraph as a list shows it: its level (0 for no list's item), the label the window draws and its text.
-struct Voce {
-    int livello = 0;
-    QString etichetta, testo;
-    bool operator==(const Voce&) const = default;
-};
-
-void PrintTo(const Voce& v, std::ostream* os) {
-    *os << "{" << v.livello << " \"" << v.etichetta.toStdString() << "\" \"" << v.testo.toStdString() << "\"}";
-}
-
-std::vector<Voce> voci(const QTextDocument& d) {
-    std::vector<Voce> r;
-    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
-        r.push_back({b.textList() ? b.textList()->format().indent() : 0, office::forms::etichetta_voce(b), b.text()});
-    return r;
 }
 
 // Writer's lists (one nested 1-2-3-2 and back, one from 3 after a paragraph, a bulleted one), from its HTML and its
@@ -707,22 +726,13 @@ TEST_F(DocumentoHtml, AListGoingOnIntoTheNextCellKeepsItsItems) {
     std::ofstream(p) << "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl{\\pntext\\'b7\\tab}Acconto 100,00\\cell"
                         "\\pard\\intbl{\\pntext\\'b7\\tab}Saldo 200,00\\cell\\row\\pard Fine\\par}";
     ASSERT_EQ(apri_file(p), "");
-    const std::vector<Paragrafo> prima = modello(doc());
     const std::vector<Voce> attese = voci(doc());
     ASSERT_EQ(attese.size(), 4u);
     ASSERT_EQ(attese[1].testo, "Acconto 100,00");
     ASSERT_EQ(attese[1].livello, 1);
     ASSERT_EQ(attese[2].testo, "Saldo 200,00");
     ASSERT_EQ(attese[2].livello, 1);
-    for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
-        SCOPED_TRACE(estensione);
-        const std::string salvato = cartella + "celle" + estensione;
-        ASSERT_EQ(salva_file(salvato), "");
-        ASSERT_EQ(apri_file(salvato), "");
-        EXPECT_EQ(voci(doc()), attese);
-        EXPECT_EQ(modello(doc()), prima);
-        ASSERT_EQ(apri_file(p), "");
-    }
+    voci_da_ogni_tipo(p);
 }
 
 // A short row of an RTF table (one cell, the other row two) whose cell holds a list item, first or last: the cell
@@ -747,19 +757,10 @@ TEST_F(DocumentoHtml, AListItemInAShortRowKeepsItsCellAcrossTheRow) {
         const auto* t = qobject_cast<const QTextTable*>(doc().rootFrame()->childFrames().value(0));
         ASSERT_TRUE(t);
         EXPECT_EQ(t->cellAt(c.corta, 0).columnSpan(), 2);
-        const std::vector<Paragrafo> prima = modello(doc());
         const std::vector<Voce> attese = voci(doc());
         ASSERT_EQ(attese.size(), 5u);
         EXPECT_EQ(attese[1 + 2 * c.corta], (Voce{1, "\u2022", "Acconto 100,00"}));
-        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
-            SCOPED_TRACE(estensione);
-            const std::string salvato = cartella + "riga_corta" + estensione;
-            ASSERT_EQ(salva_file(salvato), "");
-            ASSERT_EQ(apri_file(salvato), "");
-            EXPECT_EQ(voci(doc()), attese);
-            EXPECT_EQ(modello(doc()), prima);
-            ASSERT_EQ(apri_file(p), "");
-        }
+        voci_da_ogni_tipo(p);
     }
 }
 
@@ -807,18 +808,8 @@ TEST_F(DocumentoHtml, AListItemOverADeeperListInATableLeavesTheTableWhole) {
         const std::string p = cartella + "sotto_tabella.rtf";
         std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << elenco << c.testo << "}";
         ASSERT_EQ(apri_file(p), "");
-        const std::vector<Paragrafo> prima = modello(doc());
-        const std::vector<Voce> attese = voci(doc());
-        ASSERT_EQ(attese, c.voci);
-        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
-            SCOPED_TRACE(estensione);
-            const std::string salvato = cartella + "sotto_tabella" + estensione;
-            ASSERT_EQ(salva_file(salvato), "");
-            ASSERT_EQ(apri_file(salvato), "");
-            EXPECT_EQ(voci(doc()), attese);
-            EXPECT_EQ(modello(doc()), prima);
-            ASSERT_EQ(apri_file(p), "");
-        }
+        ASSERT_EQ(voci(doc()), c.voci);
+        voci_da_ogni_tipo(p);
     }
 }
 
@@ -852,26 +843,16 @@ TEST_F(DocumentoHtml, AnAlignedListItemKeepsItsIndentInEveryKind) {
         const std::string p = cartella + "allineata.rtf";
         std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << ELENCO_RTF << c.testo << "}";
         ASSERT_EQ(apri_file(p), "");
-        const std::vector<Paragrafo> prima = modello(doc());
-        const std::vector<Voce> attese = voci(doc());
+        ASSERT_NE(modello(doc())[0].allineamento, Qt::AlignLeft);
         const auto rientri_prima = rientri(doc());
-        ASSERT_NE(prima[0].allineamento, Qt::AlignLeft);
+        ASSERT_GT(rientri_prima[0][0], 0);
         // Qt's HTML reads "right" back as right in any direction, the same in a text from the left.
-        auto come_letti = [](std::vector<Paragrafo> v) {
+        const auto come_letti = [](const QTextDocument& d) {
+            std::vector<Paragrafo> v = modello(d);
             for (Paragrafo& p : v) p.allineamento &= ~Qt::AlignAbsolute;
             return v;
         };
-        ASSERT_GT(rientri_prima[0][0], 0);
-        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
-            SCOPED_TRACE(estensione);
-            const std::string salvato = cartella + "allineata" + estensione;
-            ASSERT_EQ(salva_file(salvato), "");
-            ASSERT_EQ(apri_file(salvato), "");
-            EXPECT_EQ(voci(doc()), attese);
-            EXPECT_EQ(come_letti(modello(doc())), prima);
-            EXPECT_EQ(rientri(doc()), rientri_prima);
-            ASSERT_EQ(apri_file(p), "");
-        }
+        voci_da_ogni_tipo(p, come_letti, [&] { EXPECT_EQ(rientri(doc()), rientri_prima); });
     }
 }
 
@@ -896,19 +877,10 @@ TEST_F(DocumentoHtml, AListItemOfBlanksKeepsThemWhereItsWhiteSpaceDoes) {
         const std::string p = cartella + "spazi.rtf";
         std::ofstream(p, std::ios::trunc) << "{\\rtf1\\ansi" << ELENCO_RTF << c.testo << "}";
         ASSERT_EQ(apri_file(p), "");
-        const std::vector<Paragrafo> prima = modello(doc());
         const std::vector<Voce> attese = voci(doc());
         ASSERT_FALSE(attese[0].testo.isEmpty());
         ASSERT_EQ(attese[0].testo.trimmed(), "");
-        for (const char* estensione : {".aqw", ".htm", ".rtf"}) {
-            SCOPED_TRACE(estensione);
-            const std::string salvato = cartella + "spazi" + estensione;
-            ASSERT_EQ(salva_file(salvato), "");
-            ASSERT_EQ(apri_file(salvato), "");
-            EXPECT_EQ(voci(doc()), attese);
-            EXPECT_EQ(modello(doc()), prima);
-            ASSERT_EQ(apri_file(p), "");
-        }
+        voci_da_ogni_tipo(p);
     }
     const struct {
         const char* html;
