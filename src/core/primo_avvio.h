@@ -10,9 +10,10 @@ namespace core {
 
 // The format of the data files this program writes. A release whose files an earlier one would read wrong
 // raises it; no program writes a data directory, or restores a backup, of a format newer than its own.
-// 2: a purchase register line carries its non-deductible share (vat::aggiorna_righe_registrate writes it on the
-// lines of format 1).
-inline constexpr int FORMATO_ARCHIVI = 2;
+// 2: a purchase register line carries its non-deductible share.
+// 3: codes stored folded; what a part and a line carry of what counted or closed them.
+// vat::aggiorna_archivi brings older files to it.
+inline constexpr int FORMATO_ARCHIVI = 3;
 
 // "una versione più recente del programma (formato archivi N; questa versione usa il formato M)", then what to
 // do: install the release the other PCs run. Ends every refusal of files of a newer format.

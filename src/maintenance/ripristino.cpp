@@ -722,10 +722,9 @@ RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& 
         ctx.hnd_dataz.leggi_uguale(ctx.codice_azienda, ctx.rec_dataz_lettura);
     if (!ok) return fallito(out, testo_ripristino_fallito(motivo));
     // A backup of format 1 holds purchase lines without their share: they take it now, as at a start-up.
-    if (!r.alternativa && formato < 2) {
-        std::string percorso;
-        if (const int s = vat::aggiorna_righe_registrate(*ctx.store, &percorso); s != STATO_OK)
-            ctx.messaggio(testo_file_illeggibile(percorso, s), MSG_ATTENZIONE, "Errore");
+    if (!r.alternativa && formato < FORMATO_ARCHIVI) {
+        if (const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(*ctx.store, formato); a.stato != STATO_OK)
+            ctx.messaggio(testo_file_illeggibile(a.percorso, a.stato), MSG_ATTENZIONE, "Errore");
     }
 
     out.esito = EsitoRipristino::Effettuato;

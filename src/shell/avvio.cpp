@@ -61,12 +61,11 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     // Lines of format 1 take what they counted by before anything reads them; a year that could not be upgraded is
     // named, and the folder stays unmarked so that the next start tries again.
     bool aggiornata = true;
-    if (formato < 2) {
-        std::string percorso;
-        const int s = vat::aggiorna_righe_registrate(store, &percorso);
-        if (s != core::STATO_OK) {
+    if (formato < core::FORMATO_ARCHIVI) {
+        const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(store, formato);
+        if (a.stato != core::STATO_OK) {
             aggiornata = false;
-            ctx.messaggio(core::testo_file_illeggibile(percorso, s), core::MSG_CRITICO, "Errore");
+            ctx.messaggio(core::testo_file_illeggibile(a.percorso, a.stato), core::MSG_CRITICO, "Errore");
         }
     }
     // Marked once its shared files are there; a mark that could not be written only spares an older release

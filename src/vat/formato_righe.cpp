@@ -79,19 +79,27 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     return s;
 }
 
-int aggiorna_righe_registrate(RecordStore& store, std::string* percorso) {
-    int primo = STATO_OK;
+int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
+                  std::vector<std::string>& nominate) {
+    (void)nominate;
+    int s = STATO_OK;
+    if (da < 2) s = aggiorna_righe_anno(store, azienda, anno);
+    return s;
+}
+
+AggiornamentoArchivi aggiorna_archivi(RecordStore& store, int da) {
+    AggiornamentoArchivi out;
     for (const std::string& azienda : codici_azienda()) {
         for (int numero = ANNO_MINIMO; numero <= ANNO_MASSIMO; ++numero) {
             const std::string anno = std::to_string(numero);
             if (!store.esiste_database(Ambito::Anno, azienda, anno)) continue;
-            const int s = aggiorna_righe_anno(store, azienda, anno);
-            if (s == STATO_OK || primo != STATO_OK) continue;
-            primo = s;
-            if (percorso) *percorso = store.percorso_database(Ambito::Anno, azienda, anno);
+            const int s = aggiorna_anno(store, azienda, anno, da, out.nominate);
+            if (s == STATO_OK || out.stato != STATO_OK) continue;
+            out.stato = s;
+            out.percorso = store.percorso_database(Ambito::Anno, azienda, anno);
         }
     }
-    return primo;
+    return out;
 }
 
 }  // namespace vat

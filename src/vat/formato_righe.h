@@ -2,6 +2,7 @@
 // The upgrade of a data folder written in format 1, before purchase register lines carried their non-deductible
 // share: each line is given, once, the share it counted by then, so that no later change of the table can move it.
 #include <string>
+#include <vector>
 
 #include "core/store/store.h"
 
@@ -14,8 +15,20 @@ namespace vat {
 // no purchase register, is left as it is. STATO_OK, or the status of the failure, unreported (nothing written).
 int aggiorna_righe_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno);
 
-// The same for every company's year in the folder, each on its own. STATO_OK, or the status of the first year that
-// failed, unreported, its database's path in `percorso`; the years after it are still upgraded.
-int aggiorna_righe_registrate(core::RecordStore& store, std::string* percorso = nullptr);
+// What an upgrade of the folder did: the status of the first year that failed (unreported) and its database's
+// path, and the lines it named, in words, for the bookkeeper to be told.
+struct AggiornamentoArchivi {
+    int stato = core::STATO_OK;
+    std::string percorso;
+    std::vector<std::string> nominate;
+};
+
+// Brings one company's year from format `da` to this program's, step by step.
+int aggiorna_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno, int da,
+                  std::vector<std::string>& nominate);
+
+// The same for every company's year in the folder, each on its own; the years after one that failed are still
+// upgraded.
+AggiornamentoArchivi aggiorna_archivi(core::RecordStore& store, int da);
 
 }  // namespace vat

@@ -1189,7 +1189,7 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     EXPECT_TRUE(az.amb.messaggi.chiamate.empty()) << az.amb.messaggi.tutto();
     int formato = 0;
     ASSERT_EQ(core::leggi_formato_cartella(az.amb.store, formato), core::STATO_OK);
-    EXPECT_EQ(formato, 2);
+    EXPECT_EQ(formato, core::FORMATO_ARCHIVI);
     std::map<std::pair<std::string, std::string>, int16_t> quote;
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI))
         quote[{r.mese, r.codice_iva}] = r.percentuale_indetraibile;
