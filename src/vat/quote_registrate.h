@@ -36,12 +36,11 @@ int leggi_iva_postata(core::RecordStore& store, const core::NomeArchivio& giorna
 std::map<std::string, bool> indetraibili_postati(const IvaPostata& postata,
                                                  const std::map<std::string, core::Valuta>& iva);
 
-// Gives each line of `righe` (one company's year of lines without their share, with their keys) the share it
-// counted by: none for a line of deferred VAT (only a deductible row is one); else the one its posting shows,
-// its month's print for good's or the table's when that was not deductible too; else the print's, else the
-// table's
-// (`codici`). A line whose posting and the print or the table disagree is named in `nominate`, with what it
-// takes. `azienda` and `anno` name them. Writes nothing.
+// Gives each line of `righe` (one company's year of lines without their share, with their keys) the share it was
+// registered with: none for a line of deferred VAT (only a deductible row is one); else the one its posting shows
+// (for a non-deductible one, the print's or the table's when that is not 0 too, else the whole); else the one its
+// month's print for good kept, else the table's (`codici`). A line whose posting and that print or the table
+// disagree is named in `nominate` (company `azienda`, year `anno`), with what it keeps. Writes nothing.
 void quote_dai_movimenti(std::vector<std::pair<std::string, core::RecIvaAcquisti>>& righe,
                          const std::map<std::string, IvaPostata>& postate, const CodiciRegistrati& codici,
                          const std::string& azienda, const std::string& anno, std::vector<std::string>& nominate);
