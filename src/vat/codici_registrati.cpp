@@ -109,11 +109,15 @@ std::optional<CodiceRiga> CodiciRegistrati::riga(const std::string& mese, const 
     return r;
 }
 
-int16_t CodiciRegistrati::quota_contata(const std::string& mese, const std::string& codice) const {
+int16_t CodiciRegistrati::quota_contata(const std::string& mese, const std::string& codice, bool* stampata) const {
     const std::string piegato = codice_piegato(codice);
+    if (stampata) *stampata = false;
     if (piegato.empty()) return 0;
     const Tabella& t = del_mese(mese);
-    if (const auto n = t.slot(piegato)) return t.codici[*n].codice.percentuale_indetraibile;
+    if (const auto n = t.slot(piegato)) {
+        if (stampata) *stampata = t.stampata;
+        return t.codici[*n].codice.percentuale_indetraibile;
+    }
     if (const auto n = tabelle_[0].slot(piegato)) return tabelle_[0].codici[*n].codice.percentuale_indetraibile;
     return 0;
 }

@@ -59,8 +59,9 @@ public:
     }
 
     // The share a line of month `mese` written before lines carried theirs counted by: the one the print for good
-    // of its month kept for `codice`, else today's table's; 0 for a code neither has.
-    int16_t quota_contata(const std::string& mese, const std::string& codice) const;
+    // of its month kept for `codice`, else today's table's; 0 for a code neither has. `stampata`, when given, tells
+    // whether the print's it was.
+    int16_t quota_contata(const std::string& mese, const std::string& codice, bool* stampata = nullptr) const;
 
 private:
     struct Tabella {

@@ -1,5 +1,6 @@
 #include "vat/formato_righe.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "vat/codici_iva.h"
 #include "vat/codici_registrati.h"
 #include "vat/liquidazione_cifre.h"
+#include "vat/quote_registrate.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -35,7 +37,8 @@ int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
 
 }  // namespace
 
-int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const std::string& anno) {
+int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const std::string& anno,
+                        std::vector<std::string>& nominate) {
     const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice);
     {
         File<RecIvaAcquisti> ia;
@@ -63,27 +66,29 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     std::vector<std::pair<std::string, RecIvaAcquisti>> righe;
     if (s == STATO_OK) {
         auto scansione = ia.scorri();
-        for (const RecIvaAcquisti& r : scansione) {
-            const int16_t quota = sezione_differita(r.registro) ? 0 : codici.quota_contata(r.mese, r.codice_iva);
-            if (quota == 0) continue;
-            righe.emplace_back(ia.chiave_record(), r);
-            righe.back().second.percentuale_indetraibile = quota;
-        }
+        for (const RecIvaAcquisti& r : scansione) righe.emplace_back(ia.chiave_record(), r);
         s = scansione.stato();
     }
+    std::map<std::string, IvaPostata> postate;
+    if (s == STATO_OK)
+        s = leggi_iva_postata(store, NomeArchivio::di_anno(anno, azienda, MOV_CONTABILI.codice), postate);
+    std::vector<std::string> nomi;
+    if (s == STATO_OK) quote_dai_movimenti(righe, postate, codici, azienda, anno, nomi);
     for (const auto& [chiave, r] : righe) {
         if (s != STATO_OK) break;
-        s = ia.aggiorna_campi(chiave, r, &RecIvaAcquisti::percentuale_indetraibile);
+        if (r.percentuale_indetraibile != 0)
+            s = ia.aggiorna_campi(chiave, r, &RecIvaAcquisti::percentuale_indetraibile);
     }
     if (s == STATO_OK) s = unita.conferma();
+    // Named once they are written.
+    if (s == STATO_OK) nominate.insert(nominate.end(), nomi.begin(), nomi.end());
     return s;
 }
 
 int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                   std::vector<std::string>& nominate) {
-    (void)nominate;
     int s = STATO_OK;
-    if (da < 2) s = aggiorna_righe_anno(store, azienda, anno);
+    if (da < 2) s = aggiorna_righe_anno(store, azienda, anno, nominate);
     return s;
 }
 
