@@ -13,6 +13,9 @@
 #include "support/sql.h"
 #include "vat/azienda_iva.h"
 #include "vat/liquidazione.h"
+#include "core/nomi.h"
+#include "vat/liquidazione_voci.h"
+#include "vat/formato_righe.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_registro.h"
 #include "vat/stampe_per_sempre.h"
@@ -1206,6 +1209,77 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI))
         ancora[{r.mese, r.codice_iva}] = r.percentuale_indetraibile;
     EXPECT_EQ(ancora, quote);
+}
+
+// A folder an earlier release wrote: codes stored as typed ("22 ", "in", a table slot "r9" beside "R9") and March
+// settled for good, its entries digested with the codes as stored. The start-up folds every code, names the two
+// slots that are now one code (both kept), and March reprints as it went out, naming no change; a second start
+// writes nothing.
+TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndMarchReprintsUnchanged) {
+    const std::string comuni = az.amb.dir.dir() + "comuni.sqlite", anno = az.amb.dir.dir() + "2024AB.sqlite";
+    az.registri.vendita("03", "22 ", 1000, 220, "1");
+    az.registri.acquisto("03", "in", 100, 22, "1");
+    az.registri.acquisto("03", "22", 100, 22, "1");
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    // That release digested each line's code as stored.
+    std::map<std::string, std::pair<core::ImprontaStampa, core::ImprontaStampa>> impronte;  // as stored, folded
+    auto digerisci = [&](const std::string& chiave, const auto& r) {
+        auto& [come_stava, piegata] = impronte[chiave];
+        digerisci_riga(come_stava.voce(chiave, [] { return std::string(); }), r, r.codice_iva);
+        digerisci_riga(piegata.voce(chiave, [] { return std::string(); }), r);
+    };
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) digerisci(core::chiave_liquidazione(r), r);
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) digerisci(core::chiave_liquidazione(r), r);
+    for (auto [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) {
+        if (k.front() != '+' || r.libro != core::LIBRO_LIQUIDAZIONE) continue;
+        for (const auto& [chiave, i] : impronte) {
+            const std::string ora = std::to_string(*i.second.digest(chiave));
+            const auto dove = r.stato_dopo.find("\t" + ora + "\n");
+            ASSERT_NE(dove, std::string::npos) << chiave;
+            r.stato_dopo.replace(dove + 1, ora.size(), std::to_string(*i.first.digest(chiave)));
+        }
+        std::string testo;
+        for (const char c : r.stato_dopo) testo += c == '\'' ? std::string("''") : std::string(1, c);
+        test::esegui_sql(anno, "UPDATE sp SET stato_dopo = '" + testo + "' WHERE chiave = '" + k + "'");
+    }
+    test::esegui_sql(comuni, "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, "
+                             "descrizione = 'Nove' WHERE chiave = '05'; "
+                             "UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
+                             "descrizione = 'Dieci' WHERE chiave = '06'; "
+                             "PRAGMA user_version = 2");
+    az.amb.messaggi.azzera();
+
+    ASSERT_TRUE(shell::prepara_dati_avvio(az.amb.ctx)) << az.amb.messaggi.tutto();
+    std::vector<std::string> codici;
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) codici.push_back(r.codice_iva);
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) codici.push_back(r.codice_iva);
+    EXPECT_EQ(codici, (std::vector<std::string>{"22", "IN", "22"}));
+    TabellaIva tabella = carica_tabella(ctx);
+    EXPECT_EQ(std::make_tuple(tabella[5].codice, tabella[5].aliquota, tabella[6].codice, tabella[6].aliquota),
+              std::make_tuple(std::string("R9"), euro("9"), std::string("R9"), euro("10")));
+    const vat::AggiornamentoArchivi ancora = vat::aggiorna_archivi(az.amb.store, 2);
+    EXPECT_EQ(ancora.stato, core::STATO_OK);
+    EXPECT_TRUE(ancora.nominate.empty()) << testing::PrintToString(ancora.nominate);
+
+    az.amb.messaggi.azzera();
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    EXPECT_EQ(az.amb.messaggi.tutto().find("sono cambiate"), std::string::npos) << az.amb.messaggi.tutto();
+}
+
+// The step alone names the two slots that fold to one code, once.
+TEST_F(VatSettlementForGood, TheUpgradeNamesTwoSlotsOfOneCode) {
+    test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite",
+                     "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, descrizione = 'Nove' "
+                     "WHERE chiave = '05'; UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
+                     "descrizione = 'Dieci' WHERE chiave = '06'");
+    const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(az.amb.store, 2);
+    EXPECT_EQ(a.stato, core::STATO_OK);
+    EXPECT_EQ(a.nominate, (std::vector<std::string>{
+                              "Nella tabella dei codici iva i codici \"r9\" (9%, Nove) e \"R9\" (10%, Dieci) sono lo "
+                              "stesso codice R9: restano tutti, e i nuovi documenti prendono il primo. Le righe già "
+                              "registrate con questo codice restano con l'aliquota e la parte indetraibile che hanno. "
+                              "Togliere dalla tabella quello che non serve."}));
+    EXPECT_TRUE(vat::aggiorna_archivi(az.amb.store, 2).nominate.empty());
 }
 
 }  // namespace
