@@ -1212,10 +1212,10 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
 }
 
 // A folder an earlier release wrote: codes stored as typed ("22 ", "in", a table slot "r9" beside "R9") and March
-// settled for good, its entries digested with the codes as stored. The start-up folds every code, names the two
-// slots that are now one code (both kept), and March reprints as it went out, naming no change; a second start
-// writes nothing.
-TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndMarchReprintsUnchanged) {
+// settled for good, its entries digested with the codes as stored. The start-up folds every code, keeps both slots
+// that are now one code, and gives March's entries the digests of their lines folded, so that the print holds the
+// lines it held; a second run names and changes nothing.
+TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatMarchsPrintHolds) {
     const std::string comuni = az.amb.dir.dir() + "comuni.sqlite", anno = az.amb.dir.dir() + "2024AB.sqlite";
     az.registri.vendita("03", "22 ", 1000, 220, "1");
     az.registri.acquisto("03", "in", 100, 22, "1");
@@ -1230,8 +1230,10 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndMarchReprintsUncha
     };
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) digerisci(core::chiave_liquidazione(r), r);
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) digerisci(core::chiave_liquidazione(r), r);
+    std::map<std::string, std::string> stampate;  // the details of March's print as this release stored them
     for (auto [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) {
         if (k.front() != '+' || r.libro != core::LIBRO_LIQUIDAZIONE) continue;
+        stampate[k] = r.stato_dopo;
         for (const auto& [chiave, i] : impronte) {
             const std::string ora = std::to_string(*i.second.digest(chiave));
             const auto dove = r.stato_dopo.find("\t" + ora + "\n");
@@ -1242,6 +1244,7 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndMarchReprintsUncha
         for (const char c : r.stato_dopo) testo += c == '\'' ? std::string("''") : std::string(1, c);
         test::esegui_sql(anno, "UPDATE sp SET stato_dopo = '" + testo + "' WHERE chiave = '" + k + "'");
     }
+    ASSERT_EQ(stampate.size(), 1u);
     test::esegui_sql(comuni, "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, "
                              "descrizione = 'Nove' WHERE chiave = '05'; "
                              "UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
@@ -1261,9 +1264,9 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndMarchReprintsUncha
     EXPECT_EQ(ancora.stato, core::STATO_OK);
     EXPECT_TRUE(ancora.nominate.empty()) << testing::PrintToString(ancora.nominate);
 
-    az.amb.messaggi.azzera();
-    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    EXPECT_EQ(az.amb.messaggi.tutto().find("sono cambiate"), std::string::npos) << az.amb.messaggi.tutto();
+    // March's entries digest again as its lines now do.
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
+        if (stampate.count(k)) EXPECT_EQ(r.stato_dopo, stampate[k]);
 }
 
 // The step alone names the two slots that fold to one code, once.
