@@ -1211,40 +1211,69 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     EXPECT_EQ(ancora, quote);
 }
 
-// A folder an earlier release wrote: codes stored as typed ("22 ", "in", a table slot "r9" beside "R9") and March
-// settled for good, its entries digested with the codes as stored. The start-up folds every code, keeps both slots
-// that are now one code, and gives March's entries the digests of their lines folded, so that the print holds the
-// lines it held; a second run names and changes nothing.
-TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatMarchsPrintHolds) {
+// A folder an earlier release wrote: codes stored as typed ("22 ", "in", a table slot "r9" beside "R9"), and January
+// printed for good (its registers and its settlement), their entries digested with the codes as stored. The start-up
+// folds every code, keeps both slots that are now one code, and gives the prints' entries the digests of their lines
+// folded, so that each print holds the lines it held; a second run names and changes nothing.
+TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatThePrintsHold) {
     const std::string comuni = az.amb.dir.dir() + "comuni.sqlite", anno = az.amb.dir.dir() + "2024AB.sqlite";
-    az.registri.vendita("03", "22 ", 1000, 220, "1");
-    az.registri.acquisto("03", "in", 100, 22, "1");
-    az.registri.acquisto("03", "22", 100, 22, "1");
-    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 3), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    // That release digested each line's code as stored.
-    std::map<std::string, std::pair<core::ImprontaStampa, core::ImprontaStampa>> impronte;  // as stored, folded
-    auto digerisci = [&](const std::string& chiave, const auto& r) {
-        auto& [come_stava, piegata] = impronte[chiave];
+    core::RecIvaVendite vendita;
+    vendita.mese = "01";
+    vendita.numero_fattura = "00001";
+    vendita.data_fattura = vendita.data_registrazione = "15/01/2024";
+    vendita.codice_iva = "22 ";
+    vendita.aliquota = " 22";
+    vendita.imponibile = 1000;
+    vendita.imposta = 220;
+    vendita.registro = "1";
+    az.registri.vendita(vendita);
+    for (const char* codice : {"in", "22"}) {
+        core::RecIvaAcquisti acquisto;
+        acquisto.mese = "01";
+        acquisto.numero_protocollo = "00001";
+        acquisto.numero_documento = "F-1";
+        acquisto.data_documento = acquisto.data_registrazione = "16/01/2024";
+        acquisto.codice_iva = codice;
+        acquisto.imponibile = 100;
+        acquisto.imposta = 22;
+        acquisto.registro = "1";
+        az.registri.acquisto(acquisto);
+    }
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "01"), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    // That release digested each line's code as stored: by book, each entry as stored and folded.
+    std::map<std::string, std::map<std::string, std::pair<core::ImprontaStampa, core::ImprontaStampa>>> impronte;
+    auto digerisci = [&](const std::string& libro, const std::string& chiave, const auto& r) {
+        auto& [come_stava, piegata] = impronte[libro][chiave];
         digerisci_riga(come_stava.voce(chiave, [] { return std::string(); }), r, r.codice_iva);
         digerisci_riga(piegata.voce(chiave, [] { return std::string(); }), r);
     };
-    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) digerisci(core::chiave_liquidazione(r), r);
-    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) digerisci(core::chiave_liquidazione(r), r);
-    std::map<std::string, std::string> stampate;  // the details of March's print as this release stored them
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) {
+        digerisci(core::LIBRO_LIQUIDAZIONE, core::chiave_liquidazione(r), r);
+        digerisci(core::libro_registro(true, "1"), r.numero_protocollo, r);
+    }
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) {
+        digerisci(core::LIBRO_LIQUIDAZIONE, core::chiave_liquidazione(r), r);
+        digerisci(core::libro_registro(false, "1"), r.numero_fattura, r);
+    }
+    std::map<std::string, std::string> stampate;  // the details of each print as this release stored them
     for (auto [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) {
-        if (k.front() != '+' || r.libro != core::LIBRO_LIQUIDAZIONE) continue;
+        if (k.front() != '+' || !impronte.count(r.libro)) continue;
         stampate[k] = r.stato_dopo;
-        for (const auto& [chiave, i] : impronte) {
+        for (const auto& [chiave, i] : impronte[r.libro]) {
             const std::string ora = std::to_string(*i.second.digest(chiave));
             const auto dove = r.stato_dopo.find("\t" + ora + "\n");
-            ASSERT_NE(dove, std::string::npos) << chiave;
+            ASSERT_NE(dove, std::string::npos) << r.libro << " " << chiave;
             r.stato_dopo.replace(dove + 1, ora.size(), std::to_string(*i.first.digest(chiave)));
         }
         std::string testo;
         for (const char c : r.stato_dopo) testo += c == '\'' ? std::string("''") : std::string(1, c);
         test::esegui_sql(anno, "UPDATE sp SET stato_dopo = '" + testo + "' WHERE chiave = '" + k + "'");
     }
-    ASSERT_EQ(stampate.size(), 1u);
+    ASSERT_EQ(stampate.size(), 3u);
     test::esegui_sql(comuni, "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, "
                              "descrizione = 'Nove' WHERE chiave = '05'; "
                              "UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
@@ -1260,13 +1289,13 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatMarchsPri
     TabellaIva tabella = carica_tabella(ctx);
     EXPECT_EQ(std::make_tuple(tabella[5].codice, tabella[5].aliquota, tabella[6].codice, tabella[6].aliquota),
               std::make_tuple(std::string("R9"), euro("9"), std::string("R9"), euro("10")));
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
+        if (stampate.count(k)) EXPECT_EQ(r.stato_dopo, stampate[k]) << k;
+    const std::string sp = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "sp"));
     const vat::AggiornamentoArchivi ancora = vat::aggiorna_archivi(az.amb.store, 2);
     EXPECT_EQ(ancora.stato, core::STATO_OK);
     EXPECT_TRUE(ancora.nominate.empty()) << testing::PrintToString(ancora.nominate);
-
-    // March's entries digest again as its lines now do.
-    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
-        if (stampate.count(k)) EXPECT_EQ(r.stato_dopo, stampate[k]);
+    EXPECT_EQ(test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "sp")), sp);
 }
 
 // The step alone names the two slots that fold to one code, once.
