@@ -168,7 +168,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
         for (const RigaFattura& r : d.righe) righe += r.importoiva;
         if (!righe.zero() && (sospesa == righe || sospesa == -righe))
             for (const RigaFattura& r : d.righe)
-                if (!r.codiva.empty() && !r.importoiva.zero()) out.codici_detratti.insert(vat::codice_piegato(r.codiva));
+                if (!r.codiva.empty() && !r.importoiva.zero())
+                    out.codici_detratti.insert(vat::codice_piegato(r.codiva));
     }
     out.pagamenti = vat::voci_datate(ctx, pagabile(out), vat::DOCUMENTO_PAGATO, s);
     out.pagato = out.scadenze_pagate || !c.voci_pagate.empty() || out.pagamenti.girate.pagato();

@@ -321,8 +321,10 @@ std::optional<CodiceCambiato> rientrato(const std::string& piegato, int riga, co
     CodiceCambiato c{riga, piegato, {}, nuova.codice, riga, {}, false, false, {}};
     c.salvato.codice_iva = piegato;
     c.salvato.descrizione = nuova.descrizione;
-    c.aliquota = std::any_of(righe.aliquote.begin(), righe.aliquote.end(), [&](Valuta a) { return a != nuova.aliquota; });
-    c.indetraibile = std::any_of(righe.quote.begin(), righe.quote.end(), [&](int16_t q) { return q != quota; });
+    c.aliquota = std::any_of(righe.aliquote.begin(), righe.aliquote.end(),
+                             [&](Valuta a) { return a != nuova.aliquota; });
+    c.indetraibile =
+        std::any_of(righe.quote.begin(), righe.quote.end(), [&](int16_t q) { return q != quota; });
     if (!c.aliquota && !c.indetraibile) return std::nullopt;
     if (!righe.aliquote.empty()) c.salvato.aliquota = righe.aliquote.begin()->in_double();
     if (!righe.quote.empty()) c.salvato.percentuale_indetraibile = *righe.quote.begin();
