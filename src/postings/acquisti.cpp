@@ -358,6 +358,7 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
 
 RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const AcquistoRegistrato* originale) {
     RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}, {}};
+    piega_codici(d.righe);
     if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;

@@ -208,6 +208,7 @@ template <class Scrivi>
 RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const CorrispettivoRegistrato* originale,
                              Scrivi&& scrivi) {
     RisultatoCorrispettivo esito{EsitoCorrispettivo::Rifiutato, {}, {}, {}};
+    piega_codici(c.righe);
     if ((esito.errore = controlla_corrispettivo(ctx, c, originale))) return esito;
     Preparato p;
     if ((esito.errore = prepara(ctx, c, p))) return esito;

@@ -373,6 +373,7 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
 
 RisultatoNota registra_nota_credito(Contesto& ctx, NotaCredito& n) {
     RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
+    piega_codici(n.righe);
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Registrazione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p))) return esito;
@@ -474,6 +475,7 @@ bool numero_nota_occupato(Contesto& ctx, const NotaRegistrata& originale, const 
 RisultatoNota registra_revisione_nota(Contesto& ctx, const NotaRegistrata& originale, NotaCredito& n,
                                       bool scadenze) {
     RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
+    piega_codici(n.righe);
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Revisione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p, &originale.codici_registrati))) return esito;

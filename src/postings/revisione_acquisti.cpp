@@ -10,6 +10,7 @@
 #include "core/store/records/scadenza_fornitore.h"
 #include "duedates/scadenze.h"
 #include "postings/rimozione.h"
+#include "vat/codici_iva.h"
 #include "vat/voci_sospese.h"
 #include "vat/voci_pagate.h"
 
@@ -57,7 +58,7 @@ int trova_collegati(Contesto& ctx, const AcquistoRegistrato& o, Collegati& c) {
                             if (o.differita && !Valuta::da_double(r.imposta).zero())
                                 (r.registro.ends_with(SUFFISSO_IVA_DIFFERITA) ? c.codici_detratti
                                                                                : c.codici_non_detratti)
-                                    .insert(r.codice_iva);
+                                    .insert(vat::codice_piegato(r.codice_iva));
                             return true;
                         });
     if (s != STATO_OK) return s;
@@ -167,7 +168,8 @@ int carica_acquisto(Contesto& ctx, const std::string& numero, TipoAcquisto tipo,
         for (const RigaFattura& r : d.righe) righe += r.importoiva;
         if (!righe.zero() && (sospesa == righe || sospesa == -righe))
             for (const RigaFattura& r : d.righe)
-                if (!r.codiva.empty() && !r.importoiva.zero()) out.codici_detratti.insert(r.codiva);
+                if (!r.codiva.empty() && !r.importoiva.zero())
+                    out.codici_detratti.insert(vat::codice_piegato(r.codiva));
     }
     out.pagamenti = vat::voci_datate(ctx, pagabile(out), vat::DOCUMENTO_PAGATO, s);
     out.pagato = out.scadenze_pagate || !c.voci_pagate.empty() || out.pagamenti.girate.pagato();

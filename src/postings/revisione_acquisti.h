@@ -31,8 +31,8 @@ struct AcquistoRegistrato {
     bool pagato = false;            // a due date paid or a deferred-VAT item with its payment date
     bool scadenze_pagate = false;   // a due date paid
     vat::VociDatate pagamenti;      // its paid items and the payments with the VAT giro that hold them
-    // Of a deferred document, the VAT codes whose rows it registered as deductible, and those it did not: what
-    // its revision keeps while a payment holds its items.
+    // Of a deferred document, the VAT codes (folded) whose rows it registered as deductible, and those it did
+    // not: what its revision keeps while a payment holds its items.
     std::set<std::string> codici_detratti, codici_non_detratti;
     // The rate and share each code of its register lines carries: what its revision keeps for a row that keeps
     // the code.

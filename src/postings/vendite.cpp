@@ -124,7 +124,13 @@ std::vector<Somma> somma_per_contropartita(std::span<const RigaFattura> righe) {
 }
 
 std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe) {
-    return somma_per(righe, [](const RigaFattura& r) -> const std::string& { return r.codiva; });
+    std::vector<RigaFattura> piegate(righe.begin(), righe.end());
+    piega_codici(piegate);
+    return somma_per(piegate, [](const RigaFattura& r) -> const std::string& { return r.codiva; });
+}
+
+void piega_codici(std::span<RigaFattura> righe) {
+    for (RigaFattura& r : righe) r.codiva = vat::codice_piegato(r.codiva);
 }
 
 std::vector<QuotaSospesa> quote_sospese(Valuta imponibile, Valuta imposta, Valuta totale, std::span<const Valuta> rate) {
@@ -289,6 +295,7 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         return esito;
     }
     if (sempre_differita(v)) f.differita = true;
+    piega_codici(f.righe);
     if ((esito.errore = controlla_fattura(ctx, f, v, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, f, p, originale ? &originale->codici_registrati : nullptr))) return esito;

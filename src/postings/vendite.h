@@ -122,7 +122,8 @@ struct RifiutoRiga {
 // account or VAT code; the first row that fails, in order.
 std::optional<RifiutoRiga> controlla_righe(std::span<const RigaFattura> righe);
 
-// Sums by exact text in first-met order; rows with empty text stay out (they are never posted).
+// Sums in first-met order; rows with empty text stay out (they are never posted). Accounts by exact text, VAT
+// codes by their folded form (codice_piegato), which `testo` then holds: "i2" and "I2 " are one register line.
 struct Somma {
     std::string testo;
     core::Valuta imponibile;
@@ -130,6 +131,9 @@ struct Somma {
 };
 std::vector<Somma> somma_per_contropartita(std::span<const RigaFattura> righe);
 std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe);
+// Folds each row's VAT code as the table's index compares it: a save does so first, so that its register lines,
+// its entry rows and every look-up by code see one form.
+void piega_codici(std::span<RigaFattura> righe);
 
 // The deferred-VAT items of an invoice: one per instalment when there are two or more (each share rounded to
 // the cent, the remainder on the first), otherwise one for the whole invoice. Items whose VAT is 0 are dropped.

@@ -1,5 +1,6 @@
 #include "vat/codici_iva.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "core/codici.h"
 #include "core/messaggi.h"
 #include "journal/movimenti.h"
+#include "vat/codici_registrati.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -103,6 +105,14 @@ std::optional<RecCodiceIva> cerca_codice(Contesto& ctx, const std::string& codic
     return r;
 }
 
+bool documento_con_codici(const std::string& tipo) {
+    for (const char* t : {journal::CAUSALE_FATTURA_VENDITA, journal::CAUSALE_NOTA_CREDITO_CLIENTE,
+                          journal::CAUSALE_CORRISPETTIVO, journal::CAUSALE_FATTURA_ACQUISTO,
+                          journal::CAUSALE_NOTA_CREDITO_FORNITORE})
+        if (tipo == t) return true;
+    return false;
+}
+
 namespace {
 
 // A slot as the form shows it: an empty code is an empty row.
@@ -162,30 +172,42 @@ int riporta(Segnalazioni& segnala, int stato, int operazione, int archivio, int 
     return stato;
 }
 
-// Adds to `righe` (folded code -> lines) the lines of one register file of a company's year whose code it holds.
-// A year without the file holds none of its lines; a file that cannot be opened or read is reported.
+// The rates and non-deductible shares the lines of one code were registered with (a sale or a receipt carries no
+// share; a line whose rate text holds no number, no rate).
+struct FigureRighe {
+    std::set<Valuta> aliquote;
+    std::set<int16_t> quote;
+};
+using FigureCodici = std::map<std::string, FigureRighe>;  // folded code -> its lines' figures
+
+// Adds to `righe` (folded code -> lines) the lines of one register file of a company's year whose code it holds,
+// and to `figure` what those lines carry. A year without the file holds none of its lines; a file that cannot be
+// opened or read is reported.
 template <class R>
 int conta_righe(Contesto& ctx, const NomeArchivio& nome, int archivio, std::map<std::string, int>& righe,
-                Segnalazioni& segnala) {
+                FigureCodici& figure, Segnalazioni& segnala) {
     File<R> h;
     int s = h.apri(*ctx.store, nome);
     if (s == STATO_ERRORE_DOS) return STATO_OK;
     if (s != STATO_OK) return riporta(segnala, s, OP_APERTURA_FILE, archivio, POSIZIONE_REGISTRA_TABELLA);
+    constexpr bool con_quota = requires(R r) { r.percentuale_indetraibile; };
     Selezione<R> sel;
-    sel.campi(&R::codice_iva).dove(&R::codice_iva, Confronto::Diverso, std::string{});
+    if constexpr (con_quota)
+        sel.campi(&R::codice_iva, &R::aliquota, &R::percentuale_indetraibile);
+    else
+        sel.campi(&R::codice_iva, &R::aliquota);
+    sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
     auto scansione = h.scorri(R::Indice::Primaria, sel);
-    for (const R& r : scansione)
-        if (auto it = righe.find(codice_piegato(r.codice_iva)); it != righe.end()) ++it->second;
+    for (const R& r : scansione) {
+        const std::string codice = codice_piegato(r.codice_iva);
+        const auto it = righe.find(codice);
+        if (it == righe.end()) continue;
+        ++it->second;
+        FigureRighe& f = figure[codice];
+        if (const auto a = aliquota_della_riga(r.aliquota)) f.aliquote.insert(Valuta::da_double(*a));
+        if constexpr (con_quota) f.quote.insert(r.percentuale_indetraibile);
+    }
     return riporta(segnala, scansione.stato(), OP_LETTURA_DATI, archivio, POSIZIONE_REGISTRA_TABELLA);
-}
-
-// The postings whose entry rows hold a VAT code in their third cell, as the document forms wrote them.
-bool documento_con_codici(const std::string& tipo) {
-    for (const char* t : {journal::CAUSALE_FATTURA_VENDITA, journal::CAUSALE_NOTA_CREDITO_CLIENTE,
-                          journal::CAUSALE_CORRISPETTIVO, journal::CAUSALE_FATTURA_ACQUISTO,
-                          journal::CAUSALE_NOTA_CREDITO_FORNITORE})
-        if (tipo == t) return true;
-    return false;
 }
 
 // Adds to `righe` the entry rows of a year's documents whose code it holds: a revision loads them again and
@@ -233,12 +255,13 @@ int conta_righe_documento(Contesto& ctx, const std::string& azienda, const std::
 // Where the codes of `usi` (folded code -> its uses) stand in the registers and the documents' entry rows of one
 // company's year, added to their uses. Failures are reported.
 int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string& azienda, const std::string& anno,
-               std::map<std::string, std::vector<UsoAnno>>& usi, Segnalazioni& segnala) {
+               std::map<std::string, std::vector<UsoAnno>>& usi, FigureCodici& figure, Segnalazioni& segnala) {
     struct Registro {
         const char* descrizione;
         const char* file;
         int archivio;
-        int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&, Segnalazioni&);
+        int (*conta)(Contesto&, const NomeArchivio&, int, std::map<std::string, int>&, FigureCodici&,
+                     Segnalazioni&);
     };
     static constexpr Registro registri[] = {
         {"del registro iva vendite", "iv", ARCHIVIO_IVA_VENDITE, conta_righe<RecIvaVendite>},
@@ -249,7 +272,8 @@ int conta_anno(Contesto& ctx, const std::string& nome_azienda, const std::string
     for (const Registro& r : registri) {
         std::map<std::string, int> righe;
         for (const auto& u : usi) righe[u.first] = 0;
-        int s = r.conta ? r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe, segnala)
+        int s = r.conta ? r.conta(ctx, NomeArchivio::di_anno(anno, azienda, r.file), r.archivio, righe, figure,
+                                  segnala)
                         : conta_righe_documento(ctx, azienda, anno, righe, segnala);
         if (s != STATO_OK) return s;
         for (const auto& [codice, n] : righe) {
@@ -289,6 +313,35 @@ std::vector<std::string> figure_cambiate(const RecCodiceIva& salvato, const Riga
     return figure;
 }
 
+// A code in use that the table no longer holds, entered again in row `riga`, as a change of what its lines were
+// registered with: another rate, or (of a purchase line) another non-deductible share; nothing when it keeps them.
+std::optional<CodiceCambiato> rientrato(const std::string& piegato, int riga, const RigaTabella& nuova,
+                                        const FigureRighe& righe) {
+    const int16_t quota = nuova.indetraibile ? IVA_INDETRAIBILE_TOTALE : 0;
+    CodiceCambiato c{riga, piegato, {}, nuova.codice, riga, {}, false, false, {}};
+    c.salvato.codice_iva = piegato;
+    c.salvato.descrizione = nuova.descrizione;
+    c.aliquota = std::any_of(righe.aliquote.begin(), righe.aliquote.end(),
+                             [&](Valuta a) { return a != nuova.aliquota; });
+    c.indetraibile =
+        std::any_of(righe.quote.begin(), righe.quote.end(), [&](int16_t q) { return q != quota; });
+    if (!c.aliquota && !c.indetraibile) return std::nullopt;
+    if (!righe.aliquote.empty()) c.salvato.aliquota = righe.aliquote.begin()->in_double();
+    if (!righe.quote.empty()) c.salvato.percentuale_indetraibile = *righe.quote.begin();
+    if (c.aliquota) {
+        std::vector<std::string> da;
+        for (Valuta a : righe.aliquote) da.push_back(aliquota_generale(a.in_double()) + "%");
+        c.figure.push_back("l'aliquota da " + elenco(da) + " a " + aliquota_generale(nuova.aliquota.in_double()) +
+                           "%");
+    }
+    if (c.indetraibile) {
+        std::vector<std::string> da;
+        for (int16_t q : righe.quote) da.push_back(std::to_string(q) + "%");
+        c.figure.push_back("la parte indetraibile da " + elenco(da) + " a " + std::to_string(quota) + "%");
+    }
+    return c;
+}
+
 // codici_in_uso_cambiati, its reports into `segnala`.
 std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
     Contesto& ctx, const TabellaIva& tabella, Segnalazioni& segnala,
@@ -301,11 +354,14 @@ std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
     std::vector<CodiceCambiato> cambiati;
     std::map<std::string, std::vector<UsoAnno>> usi;  // folded code -> where it is used
     std::vector<std::string> nomi;                    // the codes changed, as stored
+    std::set<std::string> salvati;                    // folded: the codes the table holds
     for (int n = 0; n < NUMERO_SLOT; ++n) {
         RecCodiceIva r;
         if (leggi_slot(ctx, n, r) != STATO_OK) continue;  // a slot never stored holds no code to change
         const std::string piegato = codice_piegato(r.codice_iva);
-        if (piegato.empty()) continue;
+        // A later slot of a code held already (an earlier release stored it as typed twice) is never looked up: the
+        // code is its first slot's.
+        if (piegato.empty() || !salvati.insert(piegato).second) continue;
         CodiceCambiato c{n, r.codice_iva, r, tabella[n].codice, -1, {}, false, false, {}};
         if (auto it = righe_nuove.find(piegato); it != righe_nuove.end()) {
             c.figure = figure_cambiate(r, tabella[it->second]);
@@ -320,7 +376,18 @@ std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
         usi[piegato];
         nomi.push_back(senza_spazi(r.codice_iva));
     }
-    if (cambiati.empty()) return cambiati;
+    // A code the table does not hold, entered: lines registered with it, before it left the table, keep theirs.
+    std::map<std::string, int> entrati;  // folded -> its row
+    for (const auto& [piegato, riga] : righe_nuove) {
+        if (salvati.count(piegato)) continue;
+        entrati.emplace(piegato, riga);
+        usi[piegato];
+    }
+    if (cambiati.empty() && entrati.empty()) return cambiati;
+    // A count that fails names the codes the table changes, else those it enters.
+    if (nomi.empty())
+        for (const auto& [piegato, riga] : entrati) nomi.push_back(senza_spazi(tabella[riga].codice));
+    FigureCodici figure;
 
     companies::ElencoAziende dataz(ctx);
     int s = dataz.stato();
@@ -347,7 +414,7 @@ std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
                                    " ");
                 return std::nullopt;
             }
-            if (conta_anno(ctx, a.azienda.ragione_sociale, a.codice, anno, usi, segnala) != STATO_OK) {
+            if (conta_anno(ctx, a.azienda.ragione_sociale, a.codice, anno, usi, figure, segnala) != STATO_OK) {
                 rifiuta_cambio(segnala, nomi, perche);
                 return std::nullopt;
             }
@@ -358,6 +425,15 @@ std::optional<std::vector<CodiceCambiato>> in_uso_cambiati(
         c.usi = std::move(usi[codice_piegato(c.prima)]);
         if (!c.usi.empty()) in_uso.push_back(std::move(c));
     }
+    for (const auto& [piegato, riga] : entrati) {
+        if (usi[piegato].empty()) continue;
+        if (auto c = rientrato(piegato, riga, tabella[riga], figure[piegato])) {
+            c->usi = std::move(usi[piegato]);
+            in_uso.push_back(std::move(*c));
+        }
+    }
+    std::stable_sort(in_uso.begin(), in_uso.end(),
+                     [](const CodiceCambiato& a, const CodiceCambiato& b) { return a.slot < b.slot; });
     return in_uso;
 }
 

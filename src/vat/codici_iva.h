@@ -103,6 +103,10 @@ std::string testo_tabella_cambiata(const std::vector<std::string>& codici);
 
 // ---- Codes the postings use ----
 
+// Whether the entry rows of a posting of type `tipo` (its journal lines' document type) hold a VAT code in their
+// third cell, as the document forms write them; other postings' third cell is an amount.
+bool documento_con_codici(const std::string& tipo);
+
 // The lines of one register, or the entry rows of the documents, that carry a code.
 struct UsoCodice {
     // As the question names it: "del registro iva vendite", "del registro iva acquisti", "del registro dei
@@ -134,7 +138,9 @@ struct CodiceCambiato {
 // Each stored code that `tabella` no longer holds anywhere (renamed or emptied), or holds with another rate,
 // non-deductible share or description, while the postings of some company and year of the data folder use it (the
 // table serves them all): its register lines, and the entry rows of the documents still in the journal, that a
-// revision loads again. In slot order, with the companies in the list's name order and their years ascending.
+// revision loads again. So too each code the table does not hold that `tabella` enters with a rate, or a share,
+// other than its register lines carry (`salvato` then holds their first rate and share, `figure` names them all).
+// In slot order, with the companies in the list's name order and their years ascending.
 // Codes compare as index 1 folds them. Reads only: the caller asks before it saves. Nothing when the company list,
 // a year or one of its files could not be read: that is reported, naming the company and year, and the caller
 // refuses the change, since the code may be in use there.

@@ -18,6 +18,7 @@
 #include "journal/movimenti.h"
 #include "journal/somme.h"
 #include "journal/voci_rilasciate.h"
+#include "vat/codici_iva.h"
 #include "vat/liquidazione.h"
 #include "vat/registri_iva.h"
 #include "vat/stampa_registri.h"
@@ -27,19 +28,26 @@ namespace vat {
 
 using namespace core;
 
-void digerisci_riga(ImprontaStampa& i, const RecIvaAcquisti& r) {
-    i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore << r.codice_iva
+void digerisci_riga(ImprontaStampa& i, const RecIvaAcquisti& r, std::string_view codice) {
+    i << r.data_registrazione << r.numero_documento << r.data_documento << r.codice_fornitore << codice
       << r.aliquota << r.registro << r.imponibile << r.imposta;
 }
 
-void digerisci_riga(ImprontaStampa& i, const RecIvaVendite& r) {
-    i << r.data_registrazione << r.data_fattura << r.codice_cliente << r.codice_iva << r.aliquota
-      << r.registro << r.imponibile << r.imposta;
+void digerisci_riga(ImprontaStampa& i, const RecIvaVendite& r, std::string_view codice) {
+    i << r.data_registrazione << r.data_fattura << r.codice_cliente << codice << r.aliquota << r.registro
+      << r.imponibile << r.imposta;
 }
 
+void digerisci_riga(ImprontaStampa& i, const RecIvaCorrispettivi& r, std::string_view codice) {
+    i << r.mese << r.numero_documento << r.data_documento << codice << r.aliquota << r.registro << r.imponibile
+      << r.imposta;
+}
+
+// A code digests folded: one stored as typed ("22 ") and the same code folded are one line printed.
+void digerisci_riga(ImprontaStampa& i, const RecIvaAcquisti& r) { digerisci_riga(i, r, codice_piegato(r.codice_iva)); }
+void digerisci_riga(ImprontaStampa& i, const RecIvaVendite& r) { digerisci_riga(i, r, codice_piegato(r.codice_iva)); }
 void digerisci_riga(ImprontaStampa& i, const RecIvaCorrispettivi& r) {
-    i << r.mese << r.numero_documento << r.data_documento << r.codice_iva << r.aliquota << r.registro
-      << r.imponibile << r.imposta;
+    digerisci_riga(i, r, codice_piegato(r.codice_iva));
 }
 
 void digerisci_riga(ImprontaStampa& i, const RecIvaSospesa& r) { digerisci_voce_sospesa(i, r); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,12 +27,16 @@
 
 namespace vat {
 
-// The fields of a line that the books print (dates, numbers, party, taxable, VAT code, VAT), into the entry
-// of its document.
+// The fields of a line that the books print (dates, numbers, party, taxable, VAT code folded, VAT), into the
+// entry of its document.
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaAcquisti& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r);
 void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaSospesa& r);
+// The same with the code as `codice` says: a print before codes were folded digested it as stored.
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaAcquisti& r, std::string_view codice);
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaVendite& r, std::string_view codice);
+void digerisci_riga(core::ImprontaStampa& i, const core::RecIvaCorrispettivi& r, std::string_view codice);
 
 // A deferred item collected or paid, in words, with its party and, of a document in instalments, which one: "l'iva
 // sospesa del documento n. 12 del 15/01/2026 di Rossi Spa (rata 2 di 3), incassata il 10/03/2026". Without a

@@ -89,6 +89,22 @@ TEST_F(PurchaseInvoice, WorkedExampleWritesEveryRecord) {
     EXPECT_DOUBLE_EQ(voce.progressivo_dare, 247);
 }
 
+// Rows of one code typed "in" and "IN" are one register line with the code's share, and one posting of its VAT.
+TEST_F(PurchaseInvoice, RowsOfOneCodeTypedOtherwiseMakeOneRegisterLine) {
+    DocumentoAcquisto d = fattura();
+    d.righe.assign(RIGHE_FATTURA_ACQUISTO, {});
+    d.righe[0] = riga("Merci c/acquisti", "100", "in", "22");
+    d.righe[1] = riga("Spese di trasporto", "50", "IN", "11");
+    d.righe[2] = riga("Merci c/acquisti", "10", "22", "2,2");
+    d.totale = ricalcola_totale(d.righe);
+    ASSERT_EQ(registra(d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    std::vector<std::tuple<std::string, std::string, int16_t>> righe;
+    for (const auto& [k, r] : tutti(core::IVA_ACQUISTI))
+        righe.emplace_back(r.codice_iva, importo(r.imposta), r.percentuale_indetraibile);
+    EXPECT_EQ(righe, (std::vector<std::tuple<std::string, std::string, int16_t>>{{"IN", "33,00", 100},
+                                                                                 {"22", "2,20", 0}}));
+}
+
 TEST_F(PurchaseInvoice, DeferredVatSplitsItsItemsOverThisInvoicesInstalments) {
     ASSERT_EQ(registra(differita()).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     auto mc = tutti(core::MOV_CONTABILI);

@@ -131,6 +131,20 @@ TEST_F(Receipts, RowsMergeByAccountAndCodeAndZeroVatHasNoVatLine) {
     EXPECT_EQ(ic[0].second.imposta, 0);
 }
 
+// Rows of one code typed "22" and "22 " are one register line "22".
+TEST_F(Receipts, RowsOfOneCodeTypedOtherwiseMakeOneRegisterLine) {
+    Corrispettivo c = esempio();
+    c.righe[0] = riga("Ricavi vendite", "100", "22", "22");
+    c.righe[1] = riga("Ricavi vendite", "50", "22 ", "11");
+    c.totale = ricalcola_totale(c.righe);
+    ASSERT_EQ(registra(c).esito, EsitoCorrispettivo::Registrato) << amb.messaggi.tutto();
+    auto ic = tutti(core::IVA_CORRISPETTIVI);
+    ASSERT_EQ(ic.size(), 1u);
+    EXPECT_EQ(std::make_tuple(ic[0].second.codice_iva, importo(ic[0].second.imponibile),
+                              importo(ic[0].second.imposta)),
+              std::make_tuple(std::string("22"), std::string("150,00"), std::string("33,00")));
+}
+
 TEST_F(Receipts, RefusalsWriteNothing) {
     using C = CampoCorrispettivo;
     struct Caso {

@@ -18,6 +18,7 @@
 #include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
 #include "vat/liquidazione.h"
+#include "support/sql.h"
 #include "vat/stampe_per_sempre.h"
 
 namespace {
@@ -232,6 +233,33 @@ TEST_F(PurchaseRevision, DueDatesAndItemsOfTheDocumentOnlyAndOnlyWhenAsked) {
     ASSERT_EQ(rivedi(o, o.documento).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
     EXPECT_EQ(tutti(core::SCADENZE_FORNITORI).size(), 6u);
     EXPECT_EQ(tutti(core::IVA_SOSPESA_FORNITORI).size(), 7u);
+}
+
+// An earlier release stored the codes of F-77 as typed ("22 ") and settled March for good with them: a revision
+// that changes only the description goes, its lines now folded; one that changes the taxable is still refused.
+TEST_F(PurchaseRevision, ACodeStoredAsTypedIsTheSameLineToASettlementForGood) {
+    const std::string numero = posta(fattura());
+    const std::string anno = amb.dir.dir() + "2024AB.sqlite";
+    test::esegui_sql(anno, "UPDATE ia SET codice_iva = '22 ' WHERE codice_iva = '22'; "
+                           "UPDATE tt SET colonna_3 = '22 ' WHERE colonna_3 = '22'");
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 3), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    AcquistoRegistrato o = carica(numero);
+    DocumentoAcquisto d = o.documento;
+    d.righe[0] = riga("Merci c/acquisti", "2000", "22", "440");
+    d.totale = ricalcola_totale(d.righe);
+    EXPECT_EQ(rivedi(o, d).esito, EsitoAcquisto::Fallito);
+    EXPECT_NE(amb.messaggi.tutto().find("è nella liquidazione iva in definitivo di Marzo"), std::string::npos)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    d = o.documento;
+    d.descrizione = "Fattura acquisto merci";
+    ASSERT_EQ(rivedi(o, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    std::vector<std::string> codici;
+    for (const auto& [k, r] : tutti(core::IVA_ACQUISTI)) codici.push_back(r.codice_iva);
+    EXPECT_EQ(codici, (std::vector<std::string>{"22", "10"}));
 }
 
 // Protocols start again each year, the deferred items stay the company's: last year's protocol 43, paid in

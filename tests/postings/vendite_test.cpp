@@ -79,6 +79,24 @@ TEST_F(SalesInvoice, WorkedExampleWritesEveryRecord) {
     EXPECT_DOUBLE_EQ(ctx.chiave_immagine, 42);
 }
 
+// Rows of one code typed otherwise ("22" and "22 ", "e" and "E") are one register line, stored folded, and the
+// entry rows keep the code folded.
+TEST_F(SalesInvoice, RowsOfOneCodeTypedOtherwiseMakeOneRegisterLine) {
+    FatturaVendita f = esempio();
+    f.righe[0] = riga("Ricavi vendite", "100", "22", "22");
+    f.righe[1] = riga("Ricavi vendite", "50", "22 ", "11");
+    f.righe[2] = riga("Ricavi vendite", "30", "e", "0");
+    f.righe[3] = riga("Ricavi vendite", "20", "E", "0");
+    f.totale = ricalcola_totale(f.righe);
+    ASSERT_EQ(registra(f).esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    std::vector<std::tuple<std::string, double, double>> righe;
+    for (const auto& [k, r] : tutti(core::IVA_VENDITE)) righe.emplace_back(r.codice_iva, r.imponibile, r.imposta);
+    EXPECT_EQ(righe, (std::vector<std::tuple<std::string, double, double>>{{"22", 150, 33}, {"E", 50, 0}}));
+    std::vector<std::string> codici;
+    for (const auto& [k, r] : tutti(core::RIGHE_DOCUMENTO)) codici.push_back(r.colonna_3);
+    EXPECT_EQ(codici, (std::vector<std::string>{"22", "22", "E", "E"}));
+}
+
 TEST_F(SalesInvoice, RefusedInvoicesWriteNothing) {
     fornitore("Neri Forniture");
     struct Caso {

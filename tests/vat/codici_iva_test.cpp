@@ -252,6 +252,87 @@ TEST_F(VatCodes, CodesInUseThatATableWouldLoseAreNamedWithTheirRegisters) {
     EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
 }
 
+// An earlier release let a code in use go from the table: its lines keep the rate and share they were registered
+// with, and entering it again with another rate, or (purchase lines) another share, is refused naming the uses and
+// their figures; entered again with them, or a code no line uses, it is written.
+TEST_F(VatCodes, ACodeInUseThatLeftTheTableComesBackOnlyWithItsLinesFigures) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    a.registri.vendita("03", "22", 100, 22, "1");
+    a.registri.acquisto("03", "22", 50, 11, "1");
+    a.registri.acquisto("03", "IN", 50, 11, "1");
+    a.registri.vendita("04", "10", 100, 10, "1");
+    a.registri.vendita("04", "10", 100, 9, "1");
+    esegui_sql(a.amb.dir.dir() + "2024AB.sqlite", "UPDATE iv SET aliquota = ' 9' WHERE imposta = 9");
+    esegui_sql(a.amb.dir.dir() + "comuni.sqlite",
+               "UPDATE civa SET codice_iva = '', ix_codice_iva = NULL WHERE chiave IN ('0', '01', '04')");
+    TabellaIva vuota = test::tabella_esempio();
+    vuota[0] = vuota[1] = vuota[4] = {};
+    const std::string coda = ", con cui quei documenti sono stati registrati. Per i nuovi documenti inserire un nuovo "
+                             "codice iva.";
+    struct Caso {
+        const char* nome;
+        RigaTabella riga;  // entered in row 9
+        std::string rifiuto;  // "" when the table is written
+    };
+    const std::vector<Caso> casi{
+        {"another rate", test::riga("22", "20", false, "Ordinaria"),
+         "Il codice iva 22 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva vendite e 1 "
+         "riga del registro iva acquisti): non se ne può cambiare l'aliquota da 22% a 20%" + coda},
+        {"typed otherwise, non-deductible", test::riga("in", "22", false),
+         "Il codice iva IN è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva acquisti): non "
+         "se ne può cambiare la parte indetraibile da 100% a 0%" + coda},
+        {"lines of two rates", test::riga("10", "10", false),
+         "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (2 righe del registro iva vendite): non "
+         "se ne può cambiare l'aliquota da 9% e 10% a 10%" + coda},
+        {"its lines' figures, another description", test::riga("22 ", "22", false, "Ordinaria"), ""},
+        {"its lines' share", test::riga("IN", "22", true), ""},
+        {"a code no line uses", test::riga("R5", "5", false), ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui_sql(a.amb.dir.dir() + "comuni.sqlite",
+                   "UPDATE civa SET codice_iva = '', ix_codice_iva = NULL, aliquota = 0, percentuale_indetraibile = 0, "
+                   "descrizione = '' WHERE chiave = '09'");
+        TabellaIva t = vuota;
+        const std::string prima = civa();
+        t[9] = c.riga;
+        a.amb.messaggi.azzera();
+        CodiceCambiato in_uso;
+        const EsitoTabella e = registra_tabella(ctx, t, nullptr, &in_uso);
+        if (c.rifiuto.empty()) {
+            EXPECT_EQ(e, EsitoTabella::Registrata);
+            EXPECT_TRUE(a.amb.messaggi.chiamate.empty()) << a.amb.messaggi.tutto();
+            continue;
+        }
+        EXPECT_EQ(e, EsitoTabella::InUso);
+        EXPECT_EQ(in_uso.riga, 9);
+        ASSERT_EQ(a.amb.messaggi.chiamate.size(), 1u) << a.amb.messaggi.tutto();
+        EXPECT_EQ(a.amb.messaggi.chiamate[0].prompt, c.rifiuto);
+        EXPECT_EQ(civa(), prima);
+    }
+}
+
+// Two slots an earlier release stored for one code ("r9" and "R9"): the first is the code's, so the second can go
+// while the first keeps its figures; the first cannot take the second's rate while lines use it.
+TEST_F(VatCodes, OfTwoSlotsOfOneCodeTheLaterCanGo) {
+    TabellaIva t = test::tabella_esempio();
+    t[5] = test::riga("R9", "9", false, "Nove");
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata);
+    a.registri.vendita("03", "R9", 100, 9, "1");
+    esegui_sql(a.amb.dir.dir() + "comuni.sqlite",
+               "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 10 WHERE chiave = '06'");
+    TabellaIva senza_prima = t;
+    senza_prima[5] = {};
+    senza_prima[6] = test::riga("r9", "10");
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(registra_tabella(ctx, senza_prima), EsitoTabella::InUso);
+    EXPECT_NE(a.amb.messaggi.tutto().find("non se ne può cambiare l'aliquota da 9% a 10%"), std::string::npos)
+        << a.amb.messaggi.tutto();
+    a.amb.messaggi.azzera();
+    EXPECT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata) << a.amb.messaggi.tutto();
+    EXPECT_EQ(slot("06").codice_iva, "");
+}
+
 // A code in use stays in the table with the rate and share its documents were registered with: the save refuses
 // its removal, its renaming, and a new rate or share (also entered again in a free row), naming the uses and what
 // changes, before writing anything; its description, its move to another slot with its figures, a code typed with

@@ -13,6 +13,9 @@
 #include "support/sql.h"
 #include "vat/azienda_iva.h"
 #include "vat/liquidazione.h"
+#include "core/nomi.h"
+#include "vat/liquidazione_voci.h"
+#include "vat/formato_righe.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/liquidazione_registro.h"
 #include "vat/stampe_per_sempre.h"
@@ -1206,6 +1209,109 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI))
         ancora[{r.mese, r.codice_iva}] = r.percentuale_indetraibile;
     EXPECT_EQ(ancora, quote);
+}
+
+// A folder an earlier release wrote: codes stored as typed ("22 ", "in", a table slot "r9" beside "R9"), and January
+// printed for good (its registers and its settlement), their entries digested with the codes as stored. The start-up
+// folds every code, keeps both slots that are now one code, and gives the prints' entries the digests of their lines
+// folded, so that each print holds the lines it held; a second run names and changes nothing.
+TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatThePrintsHold) {
+    const std::string comuni = az.amb.dir.dir() + "comuni.sqlite", anno = az.amb.dir.dir() + "2024AB.sqlite";
+    core::RecIvaVendite vendita;
+    vendita.mese = "01";
+    vendita.numero_fattura = "00001";
+    vendita.data_fattura = vendita.data_registrazione = "15/01/2024";
+    vendita.codice_iva = "22 ";
+    vendita.aliquota = " 22";
+    vendita.imponibile = 1000;
+    vendita.imposta = 220;
+    vendita.registro = "1";
+    az.registri.vendita(vendita);
+    for (const char* codice : {"in", "22"}) {
+        core::RecIvaAcquisti acquisto;
+        acquisto.mese = "01";
+        acquisto.numero_protocollo = "00001";
+        acquisto.numero_documento = "F-1";
+        acquisto.data_documento = acquisto.data_registrazione = "16/01/2024";
+        acquisto.codice_iva = codice;
+        acquisto.imponibile = 100;
+        acquisto.imposta = 22;
+        acquisto.registro = "1";
+        az.registri.acquisto(acquisto);
+    }
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "01"), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Valida)
+        << az.amb.messaggi.tutto();
+    ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
+    // That release digested each line's code as stored: by book, each entry as stored and folded.
+    std::map<std::string, std::map<std::string, std::pair<core::ImprontaStampa, core::ImprontaStampa>>> impronte;
+    auto digerisci = [&](const std::string& libro, const std::string& chiave, const auto& r) {
+        auto& [come_stava, piegata] = impronte[libro][chiave];
+        digerisci_riga(come_stava.voce(chiave, [] { return std::string(); }), r, r.codice_iva);
+        digerisci_riga(piegata.voce(chiave, [] { return std::string(); }), r);
+    };
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) {
+        digerisci(core::LIBRO_LIQUIDAZIONE, core::chiave_liquidazione(r), r);
+        digerisci(core::libro_registro(true, "1"), r.numero_protocollo, r);
+    }
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) {
+        digerisci(core::LIBRO_LIQUIDAZIONE, core::chiave_liquidazione(r), r);
+        digerisci(core::libro_registro(false, "1"), r.numero_fattura, r);
+    }
+    std::map<std::string, std::string> stampate;  // the details of each print as this release stored them
+    for (auto [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) {
+        if (k.front() != '+' || !impronte.count(r.libro)) continue;
+        stampate[k] = r.stato_dopo;
+        for (const auto& [chiave, i] : impronte[r.libro]) {
+            const std::string ora = std::to_string(*i.second.digest(chiave));
+            const auto dove = r.stato_dopo.find("\t" + ora + "\n");
+            ASSERT_NE(dove, std::string::npos) << r.libro << " " << chiave;
+            r.stato_dopo.replace(dove + 1, ora.size(), std::to_string(*i.first.digest(chiave)));
+        }
+        std::string testo;
+        for (const char c : r.stato_dopo) testo += c == '\'' ? std::string("''") : std::string(1, c);
+        test::esegui_sql(anno, "UPDATE sp SET stato_dopo = '" + testo + "' WHERE chiave = '" + k + "'");
+    }
+    ASSERT_EQ(stampate.size(), 3u);
+    test::esegui_sql(comuni, "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, "
+                             "descrizione = 'Nove' WHERE chiave = '05'; "
+                             "UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
+                             "descrizione = 'Dieci' WHERE chiave = '06'; "
+                             "PRAGMA user_version = 2");
+    az.amb.messaggi.azzera();
+
+    ASSERT_TRUE(shell::prepara_dati_avvio(az.amb.ctx)) << az.amb.messaggi.tutto();
+    std::vector<std::string> codici;
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE)) codici.push_back(r.codice_iva);
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_ACQUISTI)) codici.push_back(r.codice_iva);
+    EXPECT_EQ(codici, (std::vector<std::string>{"22", "IN", "22"}));
+    TabellaIva tabella = carica_tabella(ctx);
+    EXPECT_EQ(std::make_tuple(tabella[5].codice, tabella[5].aliquota, tabella[6].codice, tabella[6].aliquota),
+              std::make_tuple(std::string("R9"), euro("9"), std::string("R9"), euro("10")));
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
+        if (stampate.count(k)) EXPECT_EQ(r.stato_dopo, stampate[k]) << k;
+    const std::string sp = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "sp"));
+    const vat::AggiornamentoArchivi ancora = vat::aggiorna_archivi(az.amb.store, 2);
+    EXPECT_EQ(ancora.stato, core::STATO_OK);
+    EXPECT_TRUE(ancora.nominate.empty()) << testing::PrintToString(ancora.nominate);
+    EXPECT_EQ(test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "sp")), sp);
+}
+
+// The step alone names the two slots that fold to one code, once.
+TEST_F(VatSettlementForGood, TheUpgradeNamesTwoSlotsOfOneCode) {
+    test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite",
+                     "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, descrizione = 'Nove' "
+                     "WHERE chiave = '05'; UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
+                     "descrizione = 'Dieci' WHERE chiave = '06'");
+    const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(az.amb.store, 2);
+    EXPECT_EQ(a.stato, core::STATO_OK);
+    EXPECT_EQ(a.nominate, (std::vector<std::string>{
+                              "Nella tabella dei codici iva i codici \"r9\" (9%, Nove) e \"R9\" (10%, Dieci) sono lo "
+                              "stesso codice R9: restano tutti, e i nuovi documenti prendono il primo. Le righe già "
+                              "registrate con questo codice restano con l'aliquota e la parte indetraibile che hanno. "
+                              "Togliere dalla tabella quello che non serve."}));
+    EXPECT_TRUE(vat::aggiorna_archivi(az.amb.store, 2).nominate.empty());
 }
 
 }  // namespace

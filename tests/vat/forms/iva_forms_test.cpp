@@ -39,6 +39,7 @@
 #include "core/forms/anteprima.h"
 #include "support/istanza.h"
 #include "support/processi.h"
+#include "support/sql.h"
 #include "vat/forms/varsi.h"
 #include "vat/forms/vistiva.h"
 #include "vat/forms/viva.h"
@@ -147,6 +148,34 @@ TEST_F(VatForms, RtivaRefusesRenamingOrEmptyingACodeThePostingsUse) {
     }
     EXPECT_EQ(cerca_codice(ctx, "22")->descrizione, "Ordinaria 22%");
     EXPECT_FALSE(cerca_codice(ctx, "Ri"));
+}
+
+// Code 10, used by a sale at 10 %, went from the table under an earlier release. Typed again in a free row at 9 %,
+// Alt+R is refused naming its use, writes nothing, and puts back the rate its line carries.
+TEST_F(VatForms, RtivaRefusesACodeInUseEnteredAgainWithAnotherRate) {
+    ASSERT_EQ(registra_tabella(ctx, test::tabella_esempio()), EsitoTabella::Registrata);
+    registri.vendita("03", "10", 100, 10, "1");
+    test::esegui_sql(amb.dir.dir() + "comuni.sqlite",
+                     "UPDATE civa SET codice_iva = '', ix_codice_iva = NULL WHERE chiave = '01'");
+    const std::string prima = civa();
+    apri_modale<rtiva>("e1", [&](rtiva* f) {
+        f->Text1[9]->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f->Text1[9], "10");
+        f->text2[9]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->text2[9], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->text2[9], "9");
+        amb.messaggi.azzera();
+        QTest::keyClick(f->text2[9], Qt::Key_R, Qt::AltModifier);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "Il codice iva 10 è usato nelle registrazioni di Rossi Srl del 2024 (1 riga del registro iva "
+                  "vendite): non se ne può cambiare l'aliquota da 10% a 9%, con cui quei documenti sono stati "
+                  "registrati. Per i nuovi documenti inserire un nuovo codice iva.");
+        EXPECT_EQ(civa(), prima);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->text2[9]->text(), "10,0");
+        EXPECT_EQ(QApplication::focusWidget(), f->text2[9]);
+    });
 }
 
 // Two PCs: this one opens the table; the other adds code 23, registers a sale with it and gives I4 the rate 4,5.
