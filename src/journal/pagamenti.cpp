@@ -9,6 +9,7 @@
 #include "core/stampe_tenute.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_vendite.h"
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
@@ -440,6 +441,88 @@ void aggiungi_documento(std::vector<DocumentoPagabile>& out, DocumentoPagabile d
     if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(std::move(d));
 }
 
+// Whether `numero` (a sale's in any number of digits) names the same sale as `altro`.
+bool stessa_vendita(const std::string& numero, const std::string& altro) {
+    return valore_cifre(numero) != 0 && valore_cifre(numero) == valore_cifre(altro);
+}
+
+// Whether a due date of `archivio` names document `numero` of `data` ("yyyymmdd") of party `parte`: a sale's by
+// its number, whatever section it names.
+template <class R>
+int scadenza_nominata(Contesto& ctx, const Archivio<R>& archivio, const std::string& parte, const std::string& numero,
+                      const std::string& data, bool& nominata) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
+    const auto indice = [] {
+        if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
+        else return R::Indice::CodiceCliente;
+    }();
+    auto scadenze = h.scorri_da(parte, indice);
+    for (const R& x : scadenze) {
+        if constexpr (fornitori) {
+            if (x.codice_fornitore != parte) break;
+            nominata = x.numero_documento == numero;
+        } else {
+            if (x.codice_cliente != parte) break;
+            nominata = stessa_vendita(documento_di_vendita(x.numero_documento, data, parte).numero, numero);
+        }
+        nominata = nominata && x.data_documento == data;
+        if (nominata) return STATO_OK;
+    }
+    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
+}
+
+// Whether a deferred item names document `numero` of `data` of party `parte` (of a purchase: `fornitori`).
+int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
+                  const std::string& data, bool& nominata) {
+    File<RecIvaSospesa> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
+    for (const RecIvaSospesa& v : voci) {
+        if (v.data_documento != data) break;
+        nominata = v.codice_conto == parte &&
+                   (fornitori ? v.numero_documento == numero : stessa_vendita(v.numero_documento, numero));
+        if (nominata) return STATO_OK;
+    }
+    return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
+}
+
+// Whether the working year's sales register holds sale `numero` of `data` of customer `parte`.
+int vendita_registrata(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
+                       bool& registrata) {
+    File<RecIvaVendite> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, IVA_VENDITE));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto righe = h.scorri_da(parte, IndiceIvaVendite::CodiceCliente);
+    for (const RecIvaVendite& r : righe) {
+        if (r.codice_cliente != parte) break;
+        registrata = data_a_chiave(r.data_fattura) == data && stessa_vendita(r.numero_fattura, numero);
+        if (registrata) return STATO_OK;
+    }
+    return righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+}
+
+// Whether document `numero` of `data` of party `parte` is known by a part of it outside the journal: a line of
+// its register, a due date or a deferred item. A payment's own reference names none of them.
+int documento_nominato(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
+                       const std::string& data, bool& nominato) {
+    nominato = false;
+    int s = fornitori ? scadenza_nominata(ctx, SCADENZE_FORNITORI, parte, numero, data, nominato)
+                      : vendita_registrata(ctx, parte, numero, data, nominato);
+    if (s == STATO_OK && !nominato && !fornitori)
+        s = scadenza_nominata(ctx, SCADENZE_CLIENTI_RD, parte, numero, data, nominato);
+    if (s == STATO_OK && !nominato && !fornitori)
+        s = scadenza_nominata(ctx, SCADENZE_CLIENTI_RB, parte, numero, data, nominato);
+    if (s == STATO_OK && !nominato) s = voce_nominata(ctx, fornitori, parte, numero, data, nominato);
+    return s;
+}
+
 }  // namespace
 
 int documenti_della_scadenza(Contesto&, const RecScadenzaClienteRd& r, std::vector<DocumentoPagabile>& out) {
@@ -548,10 +631,26 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
         if (d) aggiungi_documento(out, std::move(*d));
     }
     if (out.size() > prima) return STATO_OK;
-    if (fornitori) return documenti_acquisto(ctx, parte, numero, data, out);
+    // No posting of it in this journal (a document of an earlier year, or its party line annulled alone): a
+    // document its register, due dates or items know. A reference a payment made up names none.
+    std::vector<DocumentoPagabile> registrati;
+    if (fornitori && (s = documenti_acquisto(ctx, parte, numero, data, registrati)) != STATO_OK) return s;
+    const bool registrato = std::any_of(registrati.begin(), registrati.end(),
+                                        [](const DocumentoPagabile& d) { return !d.protocollo.empty(); });
+    bool nominato = registrato;
+    if (!nominato && (s = documento_nominato(ctx, fornitori, parte, numero, data, nominato)) != STATO_OK) return s;
+    if (!nominato) return STATO_OK;
+    if (fornitori) {
+        for (DocumentoPagabile& d : registrati) aggiungi_documento(out, std::move(d));
+        return STATO_OK;
+    }
     // A sale's reference holds its number alone, in six digits.
     aggiungi_documento(out, {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}});
     return STATO_OK;
+}
+
+std::string nome_pagamento(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
+    return nome_registrazione(ctx, prima, parte).soggetto;
 }
 
 std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {

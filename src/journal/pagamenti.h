@@ -100,9 +100,15 @@ int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std:
 int documenti_del_protocollo(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo,
                              std::vector<DocumentoPagabile>& out);
 // The document journal line `r`'s item reference names (a customer's, supplier's or agent's line): the VAT
-// document posted under that reference, or as the reference spells it; none for a line outside any item.
+// document posted under that reference, or as the reference spells it where its register, a due date or a deferred
+// item names it; none for a line outside any item, nor for a reference that names no document (a payment posted
+// under its own, which is no payment of any document and joins another's item freely).
 int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& r,
                               std::vector<DocumentoPagabile>& out);
+
+// Posting `prima` (its first line) as a refusal names a payment of party `parte` as a subject: "l'incasso n. 5 del
+// 28/01/2024 (Rossi)".
+std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& prima, const std::string& parte);
 
 // The refusal of deleting the VAT document posting of line `prima` while a payment of it stands, in the words of its
 // kind; empty for another kind of posting or a document not paid. A failed read in `stato`.

@@ -103,4 +103,42 @@ TEST_F(ItemReferences, AGoneFirstLineOrAFailedWriteChangesNothing) {
     EXPECT_NE(amb.messaggi.tutto().find("299"), std::string::npos) << amb.messaggi.tutto();
 }
 
+// A collection and a payment posted under references of their own (document 7 of 20/02, which no posting, register,
+// due date or item knows) pay no document: each joins the item of the invoice it pays. Joined, it is that invoice's
+// payment, and taking it off the invoice is refused as every write of a paid document's parts, nothing written.
+TEST_F(ItemReferences, APaymentUnderAReferenceOfItsOwnJoinsTheInvoiceItPays) {
+    const std::string fornitore = parte(false, "Neri Srl");
+    posta("20250312", {{fitti, "300"}, {fornitore, "0", "300"}}, CAUSALE_FATTURA_ACQUISTO, "F-45");
+    posta("20250220", {{banca, "1500"}, {cliente, "0", "1500"}}, CAUSALE_INCASSO_FATTURA, "000007");
+    posta("20250220", {{fornitore, "300"}, {banca, "0", "300"}}, CAUSALE_PAGAMENTO_FATTURA, "7");
+    std::string acquisto, incassata, pagata;
+    for (const auto& r : giornale()) {
+        if (r.rec.tipo_documento == CAUSALE_INCASSO_FATTURA && r.rec.codice_conto == cliente) incassata = r.chiave;
+        if (r.rec.codice_conto != fornitore) continue;
+        (r.rec.tipo_documento == CAUSALE_FATTURA_ACQUISTO ? acquisto : pagata) = r.chiave;
+    }
+    const struct {
+        std::string documento, pagamento, nome;
+    } casi[] = {{fattura, incassata, "dall'incasso n. 7 del 20/02/2025 (Verdi Spa)"},
+                {acquisto, pagata, "dal pagamento n. 7 del 20/02/2025 (Neri Srl)"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        amb.messaggi.azzera();
+        int stato = -1;
+        EXPECT_EQ(rifiuto_riferimenti(ctx, {c.documento, c.pagamento}, true, stato), "");
+        EXPECT_EQ(stato, core::STATO_OK);
+        EXPECT_EQ(raggruppa(ctx, {c.documento, c.pagamento}), EsitoRiferimento::Fatto) << amb.messaggi.tutto();
+        const std::string rif = riferimento(c.documento);
+        EXPECT_EQ(riferimento(c.pagamento), rif);
+
+        const std::string prima = senza_riferimenti();
+        EXPECT_EQ(elimina_riferimenti(ctx, {c.pagamento}), EsitoRiferimento::Rifiutato);
+        EXPECT_EQ(amb.messaggi.tutto(), "Le scadenze di questo documento sono state chiuse " + c.nome +
+                                            ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\"); "
+                                            "poi cambiarne il riferimento partita.");
+        EXPECT_EQ(riferimento(c.pagamento), rif);
+        EXPECT_EQ(senza_riferimenti(), prima);
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "duedates/trasferimento.h"
 #include "journal/altra_postazione.h"
 #include "journal/annullamenti.h"
+#include "journal/annullamento_riga.h"
 #include "journal/pagamenti.h"
 #include "journal/riferimenti.h"
 #include "postings/iva_differita_prova.h"
@@ -286,6 +287,62 @@ TEST_F(PaidDocumentGate, ItemReferenceOfACollectionStaysWhileItStands) {
     EXPECT_EQ(journal::raggruppa(ctx, {riga_di(fattura, rossi), riga_di(v.numero, rossi)}),
               journal::EsitoRiferimento::Fatto)
         << amb.messaggi.tutto();
+}
+
+// "Annullamento singola registrazione" of a line of collection 123 or payment 104, the customer's line above all:
+// gone alone, it would leave invoice 61 collected by nothing and free to go, or the purchase's item reopened under a
+// payment that stands. Every line of each is refused before the question and by the annulment, naming the posting,
+// the document and what to do, nothing written; once the collection is annulled whole, the invoice goes.
+TEST_F(PaidDocumentGate, ALineOfAPaymentIsNotAnnulledAlone) {
+    const std::string fattura = vendita_incassata();
+    acquisto_pagato();
+    const std::string intera = "da sola non si annulla. Annullare l'intera registrazione (\"Prima nota\" > "
+                               "\"Revisione\")";
+    const std::pair<std::string, std::string> casi[] = {
+        {incasso, "Questa riga è dell'incasso n. 123 del 15/03/2024 (ROSSI SPA), che ha chiuso le scadenze del "
+                  "documento n. 61 del 20/01/2024: " + intera + "."},
+        {pagamento, "Questa riga è del pagamento n. 104 del 11/02/2024 (NERI FORNITURE SRL), che ha girato l'Iva "
+                    "sospesa del documento n. F-7 del 27/01/2024: " + intera + RIAPRE + "."},
+    };
+    const std::string prima = archivi();
+    for (const auto& [numero, atteso] : casi) {
+        SCOPED_TRACE(numero);
+        std::vector<std::string> righe;
+        for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+            if (r.numero_registrazione == numero) righe.push_back(k);
+        ASSERT_GE(righe.size(), 2u);
+        for (const std::string& riga : righe) {
+            int stato = -1;
+            EXPECT_EQ(journal::rifiuto_annullamento_riga(ctx, riga, stato), atteso);
+            EXPECT_EQ(stato, core::STATO_OK);
+            core::Segnalazioni s;
+            EXPECT_NE(journal::annulla_riga(ctx, riga, s), core::STATO_OK);
+            s.mostra(ctx);
+            detto(atteso);
+        }
+    }
+    EXPECT_EQ(archivi(), prima);
+
+    annulla_incasso();
+    int stato = -1;
+    EXPECT_EQ(journal::rifiuto_eliminazione_pagata(ctx, per_chiave(core::MOV_CONTABILI).at(riga_di(fattura, rossi)),
+                                                   stato),
+              "");
+}
+
+// Invoice 61's customer line annulled alone before its collection: the collection's line still names it through its
+// register and due date, and stays on it.
+TEST_F(PaidDocumentGate, ACollectionStaysOnAnInvoiceWithoutItsCustomerLine) {
+    vendita_scadenza_incassata([this](const std::string& numero) {
+        core::Segnalazioni s;
+        ASSERT_EQ(journal::annulla_riga(ctx, riga_di(numero, rossi), s), core::STATO_OK);
+    });
+    incasso = incasso_scadenza;
+    const std::string prima = archivi();
+    EXPECT_EQ(journal::elimina_riferimenti(ctx, {riga_di(incasso, rossi)}), journal::EsitoRiferimento::Rifiutato);
+    detto("Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/03/2024 (ROSSI SPA): " +
+          std::string(ANNULLARE) + "; poi cambiarne il riferimento partita.");
+    EXPECT_EQ(archivi(), prima);
 }
 
 // A sale collected in part: the next year's transfer of open items copies its collection's line there, dated in

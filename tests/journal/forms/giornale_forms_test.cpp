@@ -367,6 +367,64 @@ TEST_F(JournalForms, ItemReferencesOfACollectionStayWhileItStands) {
     EXPECT_EQ(riferimenti(), prima);
 }
 
+// A collection posted under a reference of its own (document 7 of 20/02, which nothing else knows) pays no document:
+// "&Raggruppa" joins it to the item of invoice 45, which it pays.
+TEST_F(JournalForms, ItemReferencesJoinACollectionUnderItsOwnReferenceToTheInvoice) {
+    posta("0210", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
+    posta("0220", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_INCASSO_FATTURA, "000007");
+    VARRIFP* f = apri<VARRIFP>("b7");
+    ASSERT_NE(f, nullptr);
+    scrivi(f->Text1, "Verdi Spa");
+    f->List1->setFocus(Qt::TabFocusReason);
+    // Invoice 45, then the collection, each after a separator.
+    ASSERT_EQ(f->List1->count(), 4);
+    amb.messaggi.azzera();
+    f->List1->setCurrentRow(1);
+    f->List1->item(3)->setSelected(true);
+    f->command1->click();
+    EXPECT_EQ(amb.messaggi.tutto(), "");
+    std::set<std::string> riferimenti;
+    for (const auto& r : giornale())
+        if (r.codice_conto == cliente) riferimenti.insert(r.riferimento_partita);
+    EXPECT_EQ(riferimenti, std::set<std::string>{cliente + anno + "0210000045"});
+    EXPECT_EQ(f->List1->count(), 3);
+}
+
+// Invoice 45 collected: the collection's customer line, chosen in "Annullamento singola registrazione", is refused
+// before the question, naming the collection and what to do; nothing is deleted.
+TEST_F(JournalForms, SingleLineDeletionKeepsACollectionsLineWhileItStands) {
+    posta("0310", {{cliente, "10", "0"}, {fitti, "0", "10"}}, CAUSALE_FATTURA_VENDITA, "000045");
+    posta("0320", {{banca, "10", "0"}, {cliente, "0", "10"}}, CAUSALE_INCASSO_FATTURA, "000045", "0310");
+    amb.messaggi.azzera();
+    amb.messaggi.risposte = {core::RISPOSTA_OK, core::RISPOSTA_SI, core::RISPOSTA_SI};
+    std::string anno_ = anno;
+    test::quando_modale(w.get(), [anno_](QWidget* m) {
+        auto* f = qobject_cast<annsr*>(m);
+        ASSERT_NE(f, nullptr);
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->setText(QString::fromStdString("01/03/" + anno_));
+        f->List1->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(f->List1->count(), 6);
+        // The collection's customer line: the last of Verdi Spa.
+        int riga = -1;
+        for (int i = 0; i < f->List1->count(); ++i)
+            if (f->List1->item(i)->text().contains("Verdi Spa")) riga = i;
+        ASSERT_GT(riga, 3);
+        f->List1->setCurrentRow(riga);
+        f->Command2->click();
+        EXPECT_EQ(f->List1->count(), 6);
+        f->command1->click();
+    });
+    ASSERT_TRUE(w->mostra_form("annsr", true));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, AVVISO_ANNULLAMENTO_RIGA);
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
+              "Questa riga è dell'incasso n. 45 del 20/03/" + anno +
+                  " (Verdi Spa), che ha chiuso le scadenze del documento n. 45 del 10/03/" + anno +
+                  ": da sola non si annulla. Annullare l'intera registrazione (\"Prima nota\" > \"Revisione\").");
+    EXPECT_EQ(giornale().size(), 4u);
+}
+
 TEST_F(JournalForms, SingleLineDeletionRefusedWithOtherWindowsThenDeletesOnlyTheChosenLine) {
     posta("0310", {{fitti, "10", "0"}, {banca, "0", "10"}});
     apri<VMC>("b1");

@@ -23,6 +23,7 @@
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
 #include "support/archivi_prova.h"
+#include "journal/annullamento_riga.h"
 #include "journal/forms/annsr.h"
 #include "journal/forms/mcmg.h"
 #include "journal/forms/mcmg2.h"
@@ -1323,10 +1324,10 @@ TEST_F(OneDateForEveryBook, OneLineOfACollectionASettlementHoldsIsNotDeleted) {
     EXPECT_NE(annulla("Incasso tardivo").find("liquidazione iva in definitivo di Marzo"), std::string::npos);
 }
 
-// A collection and a payment with the VAT giro that no print holds: the giro line of each, deleted alone through
-// "Annullamento singola riga", reopens the item it released, as the annulment of the whole posting does; left
-// collected by no posting, the item would sit in a settled period for good.
-TEST_F(OneDateForEveryBook, TheGiroLineOfACollectionDeletedAloneReopensItsItem) {
+// A collection and a payment with the VAT giro that no print holds: the giro line of each, chosen in "Annullamento
+// singola riga", is refused before the question, naming the posting and the annulment of the whole of it, which
+// reopens the item; reopened alone, the item would be collected again under a posting that still stands.
+TEST_F(OneDateForEveryBook, TheGiroLineOfACollectionIsNotDeletedAlone) {
     incasso_e_pagamento("10/03/");
     if (HasFatalFailure()) return;
     auto aperte = [&](const postings::LatoDifferito& lato) {
@@ -1334,8 +1335,6 @@ TEST_F(OneDateForEveryBook, TheGiroLineOfACollectionDeletedAloneReopensItsItem) 
         for (const vat::VoceSospesa& x : postings::voci_aperte(ctx, lato)) v.push_back(x.rec.numero_documento);
         return v;
     };
-    ASSERT_TRUE(aperte(postings::differita_incasso()).empty());
-    ASSERT_TRUE(aperte(postings::differita_pagamento()).empty());
     const std::string incasso = chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA);
     const std::string pagamento = chiave_riga("Pagamento tardivo", journal::CONTO_IVA_DETRAIBILITA_DIFFERITA);
     ASSERT_FALSE(incasso.empty());
@@ -1343,12 +1342,16 @@ TEST_F(OneDateForEveryBook, TheGiroLineOfACollectionDeletedAloneReopensItsItem) 
 
     for (const std::string& riga : {incasso, pagamento}) {
         const std::string detto = annulla_riga(riga);
-        EXPECT_EQ(detto.find("non si può"), std::string::npos) << detto;
+        EXPECT_NE(detto.find(": da sola non si annulla. Annullare l'intera registrazione (\"Prima nota\" > "
+                             "\"Revisione\"), che riapre l'Iva sospesa."),
+                  std::string::npos)
+            << detto;
+        EXPECT_EQ(detto.find(journal::DOMANDA_ANNULLAMENTO_RIGA), std::string::npos) << detto;
     }
-    EXPECT_EQ(chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA), "");
-    EXPECT_EQ(chiave_riga("Pagamento tardivo", journal::CONTO_IVA_DETRAIBILITA_DIFFERITA), "");
-    EXPECT_EQ(aperte(postings::differita_incasso()), std::vector<std::string>{"9"});
-    EXPECT_EQ(aperte(postings::differita_pagamento()), std::vector<std::string>{"F-9"});
+    EXPECT_EQ(chiave_riga("Incasso tardivo", journal::CONTO_IVA_ESIGIBILITA_DIFFERITA), incasso);
+    EXPECT_EQ(chiave_riga("Pagamento tardivo", journal::CONTO_IVA_DETRAIBILITA_DIFFERITA), pagamento);
+    EXPECT_TRUE(aperte(postings::differita_incasso()).empty());
+    EXPECT_TRUE(aperte(postings::differita_pagamento()).empty());
 }
 
 // A purchase of 10/03 in the journal printed to 30/06 and in the purchases register printed to June, June's page
