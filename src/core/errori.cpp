@@ -6,6 +6,7 @@
 
 #include "core/store/catalogo.h"
 #include "core/codici.h"
+#include "core/primo_avvio.h"
 
 namespace core {
 
@@ -44,6 +45,19 @@ int errore_archivio(Contesto& ctx, int stato, int operazione, int archivio, int 
     ctx.beep();
     std::string op = nome_operazione(operazione);
     std::string ar = nome_archivio(archivio);
+    // A file of a layout this program does not know, in a folder a newer release has upgraded since this
+    // program started (on another PC): what to do, in place of the error's number.
+    if (stato == STATO_FILE_ESTRANEO && ctx.store) {
+        if (const int recente = formato_piu_recente(*ctx.store, ctx.codice_azienda, ctx.anno_lavoro)) {
+            ctx.messaggio(testo_cartella_piu_recente(ctx.store->cartella(), recente), MSG_CRITICO, "Errore");
+            ctx.testo_log = "Errore: " + numero(stato) + " Operazione: " + op + " Archivio: " + ar +
+                            " Posizione: " + numero(posizione) + " (formato archivi " +
+                            std::to_string(recente) + ")";
+            registra_log(ctx);
+            ctx.stato_archivio = stato;
+            return stato;
+        }
+    }
     switch (stato) {
         case STATO_MEMORIA_ESAURITA: ctx.messaggio("OUT OF MEMORY", MSG_CRITICO, ""); break;
         case STATO_DISCO_PIENO: ctx.messaggio("DISCO PIENO", MSG_CRITICO, "Errore"); break;

@@ -1,7 +1,6 @@
 #include "core/primo_avvio.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -36,38 +35,33 @@ std::string testo_cartella_piu_recente(const std::string& cartella, int formato)
     return "La cartella dei dati " + cartella + " è stata scritta da " + testo_versione_piu_recente(formato) + ".";
 }
 
-namespace {
-// PRAGMA user_version of the shared database, read (`scrivi` < 0) or written; never created.
-int formato_comuni(RecordStore& store, int& formato, int scrivi) {
-    const std::string percorso = store.percorso_database(Ambito::Globale, {});
-    std::error_code ec;
-    if (!fs::is_regular_file(percorso, ec)) return STATO_ERRORE_DOS;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 10000);
-        const std::string sql = "PRAGMA user_version" + (scrivi < 0 ? std::string{} : " = " + std::to_string(scrivi));
-        sqlite3_stmt* q = nullptr;
-        rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(q);
-        if (rc == SQLITE_ROW) formato = sqlite3_column_int(q, 0);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_finalize(q);
-    }
-    sqlite3_close(db);
-    if (rc == SQLITE_OK) return STATO_OK;
-    return rc == SQLITE_BUSY ? STATO_IN_USO : STATO_ERRORE_DISCO;
+std::string testo_formato_illeggibile(const std::string& cartella, const std::string& percorso, int stato) {
+    const std::string rimedio = stato == STATO_IN_USO
+                                    ? "Avviare di nuovo il programma quando il file non è più in uso."
+                                    : "Avviare di nuovo il programma; se il messaggio si ripete, "
+                                      "ripristinare gli archivi da una copia di backup.";
+    return "Non si può sapere con quale versione del programma sono stati scritti gli archivi della "
+           "cartella dei dati " +
+           cartella + ": il programma non prosegue, per non scriverli con un formato diverso dal loro. " +
+           testo_file_illeggibile(percorso, stato) + " " + rimedio;
 }
-}  // namespace
 
 int leggi_formato_cartella(RecordStore& store, int& formato) {
-    formato = 0;
-    return formato_comuni(store, formato, -1);
+    return store.formato_database(Ambito::Globale, {}, {}, formato);
 }
 
 int segna_formato_cartella(RecordStore& store) {
+    return store.segna_formato_database(Ambito::Globale, {}, {}, FORMATO_ARCHIVI);
+}
+
+int formato_piu_recente(RecordStore& store, const std::string& azienda, const std::string& anno) {
+    int piu_recente = 0;
     int formato = 0;
-    return formato_comuni(store, formato, FORMATO_ARCHIVI);
+    if (leggi_formato_cartella(store, formato) == STATO_OK) piu_recente = formato;
+    if (!azienda.empty() && !anno.empty() &&
+        store.formato_database(Ambito::Anno, azienda, anno, formato) == STATO_OK)
+        piu_recente = std::max(piu_recente, formato);
+    return piu_recente > FORMATO_ARCHIVI ? piu_recente : 0;
 }
 
 bool cartella_dati_nuova(RecordStore& store) {

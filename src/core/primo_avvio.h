@@ -23,11 +23,24 @@ std::string testo_versione_piu_recente(int formato);
 std::string testo_cartella_piu_recente(const std::string& cartella, int formato);
 
 // The format the data directory's files were last written in, as its shared database carries it (SQLite's
-// user_version; 0 when never marked): STATO_OK, or STATO_ERRORE_DOS without a shared database, or the status of
-// a database that cannot be read. Creates nothing.
+// user_version; 0 when never marked): STATO_OK, or STATO_ERRORE_DOS without a shared database, or the status
+// of a database that cannot be read (STATO_IN_USO when another PC keeps it busy and the user gave up
+// waiting). Creates nothing. A year database carries its own mark once an upgrade has brought it to this
+// format.
 int leggi_formato_cartella(RecordStore& store, int& formato);
-// Marks the shared database with this program's format.
+// Marks the shared database with this program's format. Inside an open unit of work on the shared database it
+// is part of the unit.
 int segna_formato_cartella(RecordStore& store);
+
+// The refusal of the start-up on a data directory whose mark cannot be read (`stato`, of the shared database
+// at `percorso`): a newer release's files would be read wrong and the upgrade would write over them. One
+// message: what happened, why the program stops, what to do.
+std::string testo_formato_illeggibile(const std::string& cartella, const std::string& percorso, int stato);
+
+// The format of a newer release that the data directory's mark, or the mark of the company's year `anno` when
+// both are given, carries; 0 when neither is newer than this program's (or neither can be read). Asked where
+// a program that started before another PC's newer release upgraded the folder first meets its files.
+int formato_piu_recente(RecordStore& store, const std::string& azienda = {}, const std::string& anno = {});
 
 // True when the shared database holds no file and no database but the demo company's is there: a new
 // directory, or one whose first start was cut short.

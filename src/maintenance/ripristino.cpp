@@ -523,221 +523,314 @@ std::string testo_archivio_danneggiato(const std::string& file) {
     return testo_ripristino_fallito("l'archivio " + file + " della copia di backup è danneggiato");
 }
 
-RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
-                                      const companies::VerificaPassword& verifica) {
-    RisultatoRipristino out;
-    std::error_code ec;
-    if (r.archivio.empty()) {
-        ctx.beep();
-        out.esito = EsitoRipristino::ArchivioMancante;
-        return out;
-    }
-    if (r.alternativa && (r.cartella_alternativa.empty() || !fs::is_directory(r.cartella_alternativa, ec))) {
-        ctx.beep();
-        out.esito = EsitoRipristino::CartellaMancante;
-        return out;
-    }
-    const std::string& D = ctx.cartella_dati;
-    std::string destinazione = r.alternativa ? r.cartella_alternativa : D;
-    if (destinazione.back() != '/') destinazione += '/';
+namespace {
 
-    auto fallito = [&](RisultatoRipristino& esito, const std::string& testo) -> RisultatoRipristino& {
-        ctx.beep();
-        ctx.messaggio(testo, MSG_ATTENZIONE, "");
-        ctx.testo_log = "Ripristino dati non effettuato " + r.archivio;
-        registra_nel_log(ctx);
-        esito.esito = EsitoRipristino::NonEffettuato;
-        return esito;
-    };
+// One run of the restore, a step a function in the order `esegui` calls them. A step that stops the run has
+// said why (`fallito`, or a refusal of its own) and returns false.
+class Ripristino {
+public:
+    Ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
+               const companies::VerificaPassword& verifica)
+        : ctx_(ctx), r_(r), eventi_(eventi), verifica_(verifica), D_(ctx.cartella_dati) {}
+
+    RisultatoRipristino esegui() {
+        if (richiesta_completa() && prepara_appoggio() && apri_archivio() && elenca_membri() &&
+            spazio_sufficiente() && prendi_aziende() && estrai_membri() && tieni_codici() &&
+            aggiorna_copie() && scambia())
+            concludi();
+        return out_;
+    }
+
+private:
+    // An archive, and the other folder when asked for: a beep and nothing else when one is missing.
+    bool richiesta_completa() {
+        std::error_code ec;
+        if (r_.archivio.empty()) {
+            ctx_.beep();
+            out_.esito = EsitoRipristino::ArchivioMancante;
+            return false;
+        }
+        if (r_.alternativa &&
+            (r_.cartella_alternativa.empty() || !fs::is_directory(r_.cartella_alternativa, ec))) {
+            ctx_.beep();
+            out_.esito = EsitoRipristino::CartellaMancante;
+            return false;
+        }
+        destinazione_ = r_.alternativa ? r_.cartella_alternativa : D_;
+        if (destinazione_.back() != '/') destinazione_ += '/';
+        return true;
+    }
+
+    bool fallito(const std::string& testo) {
+        ctx_.beep();
+        ctx_.messaggio(testo, MSG_ATTENZIONE, "");
+        ctx_.testo_log = "Ripristino dati non effettuato " + r_.archivio;
+        registra_nel_log(ctx_);
+        out_.esito = EsitoRipristino::NonEffettuato;
+        return false;
+    }
+
+    std::string non_scrivibile() const { return "non è possibile scrivere nella cartella " + destinazione_; }
+    std::string illeggibile() const {
+        return "il file " + r_.archivio + " non è una copia di backup leggibile";
+    }
+    zip_uint64_t libero() const {
+        return eventi_.spazio_libero ? eventi_.spazio_libero(appoggio_->cartella())
+                                     : spazio_libero_cartella(appoggio_->cartella());
+    }
+    bool poco_spazio() {
+        return fallito(
+            testo_ripristino_fallito("lo spazio libero su disco non basta per estrarre la copia di backup"));
+    }
 
     // Staged beside its target, so the swap is a rename on one file system.
-    fs::create_directories(D + "Temp", ec);
-    Appoggio appoggio(r.alternativa ? destinazione + "." + PREFISSO_APPOGGIO : D + "Temp/" + PREFISSO_APPOGGIO);
-    const std::string non_scrivibile = "non è possibile scrivere nella cartella " + destinazione;
-    if (!appoggio.pronto()) return fallito(out, testo_ripristino_fallito(non_scrivibile));
-    const std::string illeggibile = "il file " + r.archivio + " non è una copia di backup leggibile";
-    auto libero = [&] {
-        return eventi.spazio_libero ? eventi.spazio_libero(appoggio.cartella())
-                                    : spazio_libero_cartella(appoggio.cartella());
-    };
-    const std::string poco_spazio = testo_ripristino_fallito(
-        "lo spazio libero su disco non basta per estrarre la copia di backup");
-    // The volumes of a split archive are joined on disk first.
-    if (dimensione_unione(r.archivio) > libero()) return fallito(out, poco_spazio);
-    std::string leggere;
-    if (unisci_volumi(r.archivio, appoggio.cartella() + "volumi.zip", leggere) != ZIP_OK)
-        return fallito(out, testo_ripristino_fallito(illeggibile));
-    int errore = 0;
-    std::unique_ptr<zip_t, decltype(&zip_discard)> z(zip_open(leggere.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errore),
-                                                     &zip_discard);
-    if (!z) return fallito(out, testo_ripristino_fallito(illeggibile));
-    int lunghezza = 0;
-    const char* commento = zip_get_archive_comment(z.get(), &lunghezza, ZIP_FL_ENC_RAW);
-    const int formato = formato_da_commento(commento ? std::string(commento, static_cast<std::size_t>(lunghezza)) : "");
-    if (!r.alternativa && formato > FORMATO_ARCHIVI)
-        return fallito(out, testo_ripristino_fallito("la copia di backup è stata fatta da " +
-                                                     testo_versione_piu_recente(formato)));
+    bool prepara_appoggio() {
+        std::error_code ec;
+        fs::create_directories(D_ + "Temp", ec);
+        appoggio_.emplace(r_.alternativa ? destinazione_ + "." + PREFISSO_APPOGGIO
+                                         : D_ + "Temp/" + PREFISSO_APPOGGIO);
+        return appoggio_->pronto() || fallito(testo_ripristino_fallito(non_scrivibile()));
+    }
+
+    // The archive open, the volumes of a split one joined on disk first; one of a newer format is refused
+    // into the data directory.
+    bool apri_archivio() {
+        if (dimensione_unione(r_.archivio) > libero()) return poco_spazio();
+        std::string leggere;
+        if (unisci_volumi(r_.archivio, appoggio_->cartella() + "volumi.zip", leggere) != ZIP_OK)
+            return fallito(testo_ripristino_fallito(illeggibile()));
+        int errore = 0;
+        z_.reset(zip_open(leggere.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errore));
+        if (!z_) return fallito(testo_ripristino_fallito(illeggibile()));
+        int lunghezza = 0;
+        const char* commento = zip_get_archive_comment(z_.get(), &lunghezza, ZIP_FL_ENC_RAW);
+        formato_ =
+            formato_da_commento(commento ? std::string(commento, static_cast<std::size_t>(lunghezza)) : "");
+        if (!r_.alternativa && formato_ > FORMATO_ARCHIVI)
+            return fallito(testo_ripristino_fallito("la copia di backup è stata fatta da " +
+                                                    testo_versione_piu_recente(formato_)));
+        return true;
+    }
 
     // The data files of the one folder the backup was made from, whatever its path, each once: the data
     // directory may have moved (another PC, another user) since.
-    std::optional<std::string> cartella_backup;
-    std::vector<Membro> membri;
-    std::set<std::string> visti;
-    std::set<std::string> aziende;
-    bool comuni = false;
-    zip_uint64_t totale = 0;
-    zip_int64_t quanti = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < quanti; ++i) {
-        const char* n = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        std::string nome = n ? n : "";
-        std::string cartella, base, azienda;
-        zip_stat_t st;
-        if (!membro_di_archivio(nome, cartella, base, &azienda) || (cartella_backup && cartella != *cartella_backup) ||
-            visti.count(base) || !file_regolare(z.get(), static_cast<zip_uint64_t>(i), nome) ||
-            zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            ++out.rifiutati;
-            continue;
+    bool elenca_membri() {
+        std::optional<std::string> cartella_backup;
+        std::set<std::string> visti;
+        zip_int64_t quanti = zip_get_num_entries(z_.get(), 0);
+        for (zip_int64_t i = 0; i < quanti; ++i) {
+            const char* n = zip_get_name(z_.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            std::string nome = n ? n : "";
+            std::string cartella, base, azienda;
+            zip_stat_t st;
+            if (!membro_di_archivio(nome, cartella, base, &azienda) ||
+                (cartella_backup && cartella != *cartella_backup) || visti.count(base) ||
+                !file_regolare(z_.get(), static_cast<zip_uint64_t>(i), nome) ||
+                zip_stat_index(z_.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+                !(st.valid & ZIP_STAT_SIZE)) {
+                ++out_.rifiutati;
+                continue;
+            }
+            cartella_backup = cartella;
+            visti.insert(base);
+            membri_.push_back({static_cast<zip_uint64_t>(i), base, st.size});
+            totale_ = somma_dimensioni(totale_, st.size);
+            if (azienda.empty()) {
+                comuni_ = true;
+            } else {
+                aziende_.insert(azienda);
+            }
         }
-        cartella_backup = cartella;
-        visti.insert(base);
-        membri.push_back({static_cast<zip_uint64_t>(i), base, st.size});
-        totale = somma_dimensioni(totale, st.size);
-        if (azienda.empty()) {
-            comuni = true;
-        } else {
-            aziende.insert(azienda);
-        }
+        return !membri_.empty() || fallito(testo_ripristino_fallito("la copia di backup " + r_.archivio +
+                                                                    " non contiene archivi del programma"));
     }
-    if (membri.empty())
-        return fallito(out, testo_ripristino_fallito("la copia di backup " + r.archivio +
-                                                     " non contiene archivi del programma"));
+
     // The copy of the live shared tables, kept to go back, is written beside the members; while the live
     // tables then take the archive's, their journal keeps what they held and they grow by what the archive's
     // hold.
-    if (comuni && !r.alternativa) {
-        const auto vivo = fs::file_size(D + "comuni.sqlite", ec);
-        if (!ec) totale = somma_dimensioni(totale, somma_dimensioni(vivo, vivo));
-        for (const auto& m : membri)
-            if (m.nome == "comuni.sqlite") totale = somma_dimensioni(totale, m.dimensione);
+    bool spazio_sufficiente() {
+        std::error_code ec;
+        if (comuni_ && !r_.alternativa) {
+            const auto vivo = fs::file_size(D_ + "comuni.sqlite", ec);
+            if (!ec) totale_ = somma_dimensioni(totale_, somma_dimensioni(vivo, vivo));
+            for (const auto& m : membri_)
+                if (m.nome == "comuni.sqlite") totale_ = somma_dimensioni(totale_, m.dimensione);
+        }
+        return totale_ <= libero() || poco_spazio();
     }
-    if (totale > libero()) return fallito(out, poco_spazio);
 
     // Another company's password, then exclusive use of every company whose files are replaced.
-    std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi;
-    if (!r.alternativa) {
-        for (const auto& codice : aziende) {
+    bool prendi_aziende() {
+        if (r_.alternativa) return true;
+        auto rifiutato = [&](const std::string& testo) {
+            ctx_.beep();
+            ctx_.messaggio(testo, MSG_ATTENZIONE, "Errore");
+            out_.esito = EsitoRipristino::Rifiutato;
+            return false;
+        };
+        for (const auto& codice : aziende_) {
             RecAzienda az;
-            if (codice != ctx.codice_azienda && ctx.hnd_dataz.aperto() &&
-                ctx.hnd_dataz.leggi_uguale(codice, az) == STATO_OK && !az.password.empty() &&
-                !(verifica && verifica(az.password))) {
-                ctx.beep();
-                ctx.messaggio(companies::MESSAGGIO_PASSWORD_ERRATA, MSG_ATTENZIONE, "Errore");
-                out.esito = EsitoRipristino::Rifiutato;
-                return out;
-            }
+            if (codice != ctx_.codice_azienda && ctx_.hnd_dataz.aperto() &&
+                ctx_.hnd_dataz.leggi_uguale(codice, az) == STATO_OK && !az.password.empty() &&
+                !(verifica_ && verifica_(az.password)))
+                return rifiutato(companies::MESSAGGIO_PASSWORD_ERRATA);
         }
-        for (const auto& codice : aziende) {
-            usi.push_back(std::make_unique<companies::UsoEsclusivo>(*ctx.store, codice));
-            if (!usi.back()->preso()) {
-                ctx.beep();
-                ctx.messaggio(MESSAGGIO_ARCHIVI_IN_USO, MSG_ATTENZIONE, "Errore");
-                out.esito = EsitoRipristino::Rifiutato;
-                return out;
-            }
+        for (const auto& codice : aziende_) {
+            usi_.push_back(std::make_unique<companies::UsoEsclusivo>(*ctx_.store, codice));
+            if (!usi_.back()->preso()) return rifiutato(MESSAGGIO_ARCHIVI_IN_USO);
         }
+        return true;
     }
 
     // Everything out and checked before anything is replaced.
-    zip_uint64_t fatti = 0;
-    for (const auto& m : membri) {
-        switch (estrai(z.get(), m.indice, m.dimensione, appoggio.cartella() + m.nome)) {
-            case Estrazione::Fatta: break;
-            case Estrazione::NonLeggibile: return fallito(out, testo_archivio_danneggiato(m.nome));
-            case Estrazione::NonScritta: return fallito(out, testo_ripristino_fallito(non_scrivibile));
+    bool estrai_membri() {
+        zip_uint64_t fatti = 0;
+        for (const auto& m : membri_) {
+            switch (estrai(z_.get(), m.indice, m.dimensione, appoggio_->cartella() + m.nome)) {
+                case Estrazione::Fatta: break;
+                case Estrazione::NonLeggibile: return fallito(testo_archivio_danneggiato(m.nome));
+                case Estrazione::NonScritta: return fallito(testo_ripristino_fallito(non_scrivibile()));
+            }
+            if (m.nome.size() > 7 && m.nome.compare(m.nome.size() - 7, 7, ".sqlite") == 0 &&
+                !database_sano(appoggio_->cartella() + m.nome))
+                return fallito(testo_archivio_danneggiato(m.nome));
+            fatti += m.dimensione;
+            if (eventi_.avanzamento && totale_ > 0)
+                eventi_.avanzamento(static_cast<int>(fatti * 100 / totale_));
         }
-        if (m.nome.size() > 7 && m.nome.compare(m.nome.size() - 7, 7, ".sqlite") == 0 &&
-            !database_sano(appoggio.cartella() + m.nome))
-            return fallito(out, testo_archivio_danneggiato(m.nome));
-        fatti += m.dimensione;
-        if (eventi.avanzamento && totale > 0) eventi.avanzamento(static_cast<int>(fatti * 100 / totale));
+        z_.reset();
+        return true;
     }
-    z.reset();
 
     // A VAT code that the lines of a year left in place use stays as it stands.
-    std::vector<std::string> tenuti;
-    if (!r.alternativa && comuni) {
+    bool tieni_codici() {
+        if (r_.alternativa || !comuni_) return true;
         std::set<std::pair<std::string, std::string>> anni;
-        for (const auto& m : membri) {
+        for (const auto& m : membri_) {
             std::string azienda;
             if (m.nome.size() == 13 && nome_di_archivio(m.nome, &azienda) && !azienda.empty())
                 anni.insert({azienda, m.nome.substr(0, 4)});
         }
         std::string motivo;
-        if (!tieni_codici_in_uso(ctx, appoggio.cartella(), anni, tenuti, motivo))
-            return fallito(out, testo_ripristino_fallito(motivo));
+        return tieni_codici_in_uso(ctx_, appoggio_->cartella(), anni, tenuti_, motivo) ||
+               fallito(testo_ripristino_fallito(motivo));
     }
 
-    // The switch: everything is ready; the journal of the switch goes to disk before the first file is replaced.
-    chiudi_file_tenuti(ctx);
-    Scambio scambio;
-    scambio.cartella = destinazione;
-    scambio.appoggio = appoggio.cartella();
-    bool ok = true;
-    for (const auto& m : membri) {
-        if (!r.alternativa && m.nome == "comuni.sqlite") continue;
-        // A hot journal beside a database about to be set aside is played back while nobody else uses it, so
-        // that the old file is whole if the restore goes back.
-        if (!r.alternativa && esiste(D + m.nome + "-journal")) chiudi_giornale_sospeso(*ctx.store, m.nome);
-        scambio.file.push_back({m.nome, esiste(destinazione + m.nome)});
-    }
-    if (!r.alternativa && comuni) {
-        salva_elenco_aziende(*ctx.store, D + "comuni.sqlite");
-        ok = tabelle_comuni(scambio.comuni_nuovo(), r.con_dataz, scambio.comuni);
-        // A file the live database lacks is made first, with the program's own layout.
-        for (std::size_t i = 0; ok && i < scambio.comuni.size(); ++i) {
-            int s = crea_archivio(*ctx.store, NomeArchivio::globale(scambio.comuni[i]));
-            ok = s == STATO_OK || s == STATO_CHIAVE_ESISTENTE;
+    // A backup of an earlier format is brought to this one in its staged copies, with the VAT table the
+    // restored years will meet (the archive's, else the live one): a failure replaces nothing, and what the
+    // switch puts in place is upgraded and marked whole, whatever the folder's mark says.
+    bool aggiorna_copie() {
+        if (r_.alternativa || formato_ >= FORMATO_ARCHIVI) return true;
+        const std::string& cartella = appoggio_->cartella();
+        std::error_code ec;
+        if (!comuni_ && fs::is_regular_file(D_ + "comuni.sqlite", ec) &&
+            !copia_comuni(D_ + "comuni.sqlite", cartella + "comuni.sqlite"))
+            return fallito(testo_ripristino_fallito(non_scrivibile()));
+        {
+            RecordStore copie(cartella);
+            aggiornamento_ = vat::aggiorna_archivi(copie, formato_);
         }
-        ok = ok && copia_comuni(D + "comuni.sqlite", scambio.comuni_vecchio());
+        if (aggiornamento_.stato == STATO_OK) return true;
+        return fallito(
+            testo_ripristino_fallito("gli archivi della copia di backup non si possono portare al formato di "
+                                     "questa versione del programma "
+                                     "(file " +
+                                     fs::path(aggiornamento_.percorso).filename().string() + ", errore " +
+                                     std::to_string(aggiornamento_.stato) + "): sono rimasti come erano"));
     }
-    ok = ok && scambio.scrivi();
-    const std::string sostituzione = "non è possibile sostituire gli archivi della cartella " + destinazione;
-    std::string motivo = sostituzione + ": sono rimasti come erano";
-    if (ok) {
-        ok = scambio.avanti();
+
+    // The switch: everything is ready; the journal of the switch goes to disk before the first file is
+    // replaced. The kept-open files, the parameters and the company's record are read again whatever the
+    // outcome.
+    bool scambia() {
+        chiudi_file_tenuti(ctx_);
+        Scambio scambio;
+        scambio.cartella = destinazione_;
+        scambio.appoggio = appoggio_->cartella();
+        bool ok = true;
+        for (const auto& m : membri_) {
+            if (!r_.alternativa && m.nome == "comuni.sqlite") continue;
+            // A hot journal beside a database about to be set aside is played back while nobody else uses it,
+            // so that the old file is whole if the restore goes back.
+            if (!r_.alternativa && esiste(D_ + m.nome + "-journal"))
+                chiudi_giornale_sospeso(*ctx_.store, m.nome);
+            scambio.file.push_back({m.nome, esiste(destinazione_ + m.nome)});
+        }
+        if (!r_.alternativa && comuni_) {
+            salva_elenco_aziende(*ctx_.store, D_ + "comuni.sqlite");
+            ok = tabelle_comuni(scambio.comuni_nuovo(), r_.con_dataz, scambio.comuni);
+            // A file the live database lacks is made first, with the program's own layout.
+            for (std::size_t i = 0; ok && i < scambio.comuni.size(); ++i) {
+                int s = crea_archivio(*ctx_.store, NomeArchivio::globale(scambio.comuni[i]));
+                ok = s == STATO_OK || s == STATO_CHIAVE_ESISTENTE;
+            }
+            ok = ok && copia_comuni(D_ + "comuni.sqlite", scambio.comuni_vecchio());
+        }
+        ok = ok && scambio.scrivi();
+        const std::string sostituzione =
+            "non è possibile sostituire gli archivi della cartella " + destinazione_;
+        std::string motivo = sostituzione + ": sono rimasti come erano";
         if (ok) {
-            scambio.togli();
-        } else if (!scambio.segna_indietro() || !scambio.torna_indietro(false)) {
-            appoggio.conserva();  // the next start puts back what could not be put back now
-            motivo = sostituzione + ": il prossimo avvio del programma li rimetterà in ordine";
-        } else {
-            scambio.togli();
+            ok = scambio.avanti();
+            if (ok) {
+                scambio.togli();
+            } else if (!scambio.segna_indietro() || !scambio.torna_indietro(false)) {
+                appoggio_->conserva();  // the next start puts back what could not be put back now
+                motivo = sostituzione + ": il prossimo avvio del programma li rimetterà in ordine";
+            } else {
+                scambio.togli();
+            }
         }
-    }
-    if (ok) out.ripristinati = static_cast<int>(scambio.file.size()) + (scambio.comuni.empty() ? 0 : 1);
-    usi.clear();
-    riapri_file_tenuti(ctx);
-    companies::leggi_parametri(ctx);
-    if (ctx.hnd_dataz.aperto() && !ctx.codice_azienda.empty())
-        ctx.hnd_dataz.leggi_uguale(ctx.codice_azienda, ctx.rec_dataz_lettura);
-    if (!ok) return fallito(out, testo_ripristino_fallito(motivo));
-    // A backup of format 1 holds purchase lines without their share: they take it now, as at a start-up.
-    if (!r.alternativa && formato < FORMATO_ARCHIVI) {
-        if (const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(*ctx.store, formato); a.stato != STATO_OK)
-            ctx.messaggio(testo_file_illeggibile(a.percorso, a.stato), MSG_ATTENZIONE, "Errore");
+        if (ok) out_.ripristinati = static_cast<int>(scambio.file.size()) + (scambio.comuni.empty() ? 0 : 1);
+        usi_.clear();
+        riapri_file_tenuti(ctx_);
+        companies::leggi_parametri(ctx_);
+        if (ctx_.hnd_dataz.aperto() && !ctx_.codice_azienda.empty())
+            ctx_.hnd_dataz.leggi_uguale(ctx_.codice_azienda, ctx_.rec_dataz_lettura);
+        return ok || fallito(testo_ripristino_fallito(motivo));
     }
 
-    out.esito = EsitoRipristino::Effettuato;
-    ctx.beep();
-    std::string testo = TESTO_RIPRISTINO_EFFETTUATO;
-    if (out.rifiutati > 0)
-        testo += ". File dell'archivio non ripristinati perché estranei agli archivi: " + std::to_string(out.rifiutati);
-    if (!tenuti.empty()) testo += ". " + testo_codici_tenuti(tenuti);
-    ctx.messaggio(testo, MSG_INFORMAZIONE, "");
-    ctx.testo_log = std::string("Effettuato ripristino dati ") + (r.con_dataz ? "(con dataz) " : "(senza dataz) ") +
-                    r.archivio;
-    registra_nel_log(ctx);
-    return out;
+    // The closing word: what was left out, the codes kept, what the upgrade named; and the log.
+    void concludi() {
+        out_.esito = EsitoRipristino::Effettuato;
+        ctx_.beep();
+        std::string testo = TESTO_RIPRISTINO_EFFETTUATO;
+        if (out_.rifiutati > 0)
+            testo += ". File dell'archivio non ripristinati perché estranei agli archivi: " +
+                     std::to_string(out_.rifiutati);
+        if (!tenuti_.empty()) testo += ". " + testo_codici_tenuti(tenuti_);
+        if (const std::string detto = vat::testo_aggiornamento(aggiornamento_); !detto.empty())
+            testo += ". " + detto;
+        ctx_.messaggio(testo, MSG_INFORMAZIONE, "");
+        ctx_.testo_log = std::string("Effettuato ripristino dati ") +
+                         (r_.con_dataz ? "(con dataz) " : "(senza dataz) ") + r_.archivio;
+        registra_nel_log(ctx_);
+    }
+
+    Contesto& ctx_;
+    const RichiestaRipristino& r_;
+    const EventiZip& eventi_;
+    const companies::VerificaPassword& verifica_;
+    const std::string D_;
+    RisultatoRipristino out_;
+    std::string destinazione_;
+    std::optional<Appoggio> appoggio_;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> z_{nullptr, &zip_discard};
+    int formato_ = 0;
+    std::vector<Membro> membri_;
+    std::set<std::string> aziende_;
+    bool comuni_ = false;  // the archive brings the shared database
+    zip_uint64_t totale_ = 0;
+    std::vector<std::unique_ptr<companies::UsoEsclusivo>> usi_;
+    std::vector<std::string> tenuti_;
+    vat::AggiornamentoArchivi aggiornamento_;
+};
+
+}  // namespace
+
+RisultatoRipristino esegui_ripristino(Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,
+                                      const companies::VerificaPassword& verifica) {
+    return Ripristino(ctx, r, eventi, verifica).esegui();
 }
 
 void concludi_ripristini_interrotti(Contesto& ctx) {

@@ -64,7 +64,9 @@ std::string testo_archivio_danneggiato(const std::string& file);
 // directory takes exclusive use of every company whose files it replaces, after asking `verifica` for another
 // company's password. The kept-open files, the parameters and the company's record are read again whatever
 // the outcome; the log records the run.
-// An archive whose comment names a newer format than this program's is refused into the data directory.
+// An archive whose comment names a newer format than this program's is refused into the data directory; one
+// of an earlier format is upgraded (`vat::aggiorna_archivi`) in its staged copies before anything is replaced,
+// so that a failed upgrade replaces nothing, and the closing word names what the upgrade named.
 // When a rename fails, what was replaced goes back before "Il ripristino non è stato effettuato". Every
 // failure says its reason after that text and leaves the data directory and the other folder as they were.
 RisultatoRipristino esegui_ripristino(core::Contesto& ctx, const RichiestaRipristino& r, const EventiZip& eventi,

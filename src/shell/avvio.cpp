@@ -43,9 +43,17 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
             break;
     }
     core::RecordStore& store = *ctx.store;
-    // A newer release's files would be read wrong and written over: nothing is touched.
+    // A newer release's files would be read wrong and written over: nothing is touched. Nor is it when the
+    // mark cannot be read, for the upgrade would write this program's mark over a newer one.
     int formato = 0;
-    if (core::leggi_formato_cartella(store, formato) == core::STATO_OK && formato > core::FORMATO_ARCHIVI) {
+    const int letto = core::leggi_formato_cartella(store, formato);
+    if (letto != core::STATO_OK && letto != core::STATO_ERRORE_DOS) {
+        ctx.messaggio(core::testo_formato_illeggibile(
+                          ctx.cartella_dati, store.percorso_database(core::Ambito::Globale, {}), letto),
+                      core::MSG_CRITICO, "Errore");
+        return false;
+    }
+    if (formato > core::FORMATO_ARCHIVI) {
         ctx.messaggio(core::testo_cartella_piu_recente(ctx.cartella_dati, formato), core::MSG_CRITICO, "Errore");
         return false;
     }
@@ -55,22 +63,21 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     int s = store.stato_database(core::Ambito::Globale, {});
     if (s != core::STATO_OK && s != core::STATO_ERRORE_DOS)
         return rifiuta(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s));
-    if (core::cartella_dati_nuova(store) && ctx.data_oggi.size() == 10)
+    // A new folder holds only what this program writes: nothing to upgrade.
+    const bool nuova = core::cartella_dati_nuova(store);
+    if (nuova && ctx.data_oggi.size() == 10)
         companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
     core::prepara_cartella_dati(ctx);
-    // Lines of format 1 take what they counted by before anything reads them; a year that could not be upgraded is
-    // named, and the folder stays unmarked so that the next start tries again.
-    bool aggiornata = true;
-    if (formato < core::FORMATO_ARCHIVI) {
-        const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(store, formato);
-        if (a.stato != core::STATO_OK) {
-            aggiornata = false;
-            ctx.messaggio(core::testo_file_illeggibile(a.percorso, a.stato), core::MSG_CRITICO, "Errore");
-        }
-    }
-    // Marked once its shared files are there; a mark that could not be written only spares an older release
-    // its refusal.
-    if (formato < core::FORMATO_ARCHIVI && aggiornata) core::segna_formato_cartella(store);
+    if (formato >= core::FORMATO_ARCHIVI) return true;
+    // Older files are brought to this format before anything reads them, each year whole or not at all; the
+    // folder is marked only once every year is, so that the next start tries again a year that failed.
+    vat::AggiornamentoArchivi a;
+    if (!nuova) a = vat::aggiorna_archivi(store, formato);
+    // A mark that could not be written only spares an older release its refusal.
+    if (a.stato == core::STATO_OK) core::segna_formato_cartella(store);
+    if (const std::string detto = vat::testo_aggiornamento(a); !detto.empty())
+        ctx.messaggio(detto, a.stato == core::STATO_OK ? core::MSG_INFORMAZIONE : core::MSG_CRITICO,
+                      "Aggiornamento degli archivi");
     return true;
 }
 

@@ -23,8 +23,9 @@ inline constexpr const char* TESTO_VERIFICA_CARTELLA =
 // demo company's files for this year first, then the shipped files (the company list among them); each step is
 // whole or absent, so the start after one that was cut short completes the set. False when the program cannot
 // go on: one message has been shown, naming the folder or the file and saying what to do. A directory marked
-// with a newer format than this program's is refused before anything is touched; one with an older mark, or
-// none, takes this one's.
+// with a newer format than this program's, or whose mark cannot be read, is refused before anything is
+// touched; one with an older mark, or none, is upgraded (`vat::aggiorna_archivi`) and takes this one's once
+// every year is, and one message says what the upgrade named or where it failed.
 bool prepara_dati_avvio(core::Contesto& ctx);
 
 // Today as "dd/mm/yyyy".

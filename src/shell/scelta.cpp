@@ -6,6 +6,7 @@
 #include "core/codici.h"
 #include "core/errori.h"
 #include "core/giornali_orfani.h"
+#include "core/primo_avvio.h"
 #include "core/store/file_dati.h"
 #include "core/testo.h"
 #include "maintenance/ripristino.h"
@@ -133,6 +134,12 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
         ctx.beep();
         ctx.messaggio(testo_file_illeggibile(ctx.store->percorso_database(ambito, codice, anno), s), MSG_CRITICO,
                       "Errore");
+        return EsitoConferma::NonAperti;
+    }
+    // Another PC may have upgraded the folder to a newer release's format since this program started.
+    if (const int recente = formato_piu_recente(*ctx.store, codice, anno)) {
+        ctx.beep();
+        ctx.messaggio(testo_cartella_piu_recente(ctx.cartella_dati, recente), MSG_CRITICO, "Errore");
         return EsitoConferma::NonAperti;
     }
     // Whole-file operations of other instances wait while we hold the company; one running now keeps us out.

@@ -48,7 +48,7 @@ std::string testo_anno_mancante(const std::string& nome, const std::string& anno
 
 enum class EsitoConferma {
     Nulla,      // no company
-    NonAperti,  // no such company, or no year, or one without "ct": the message was shown
+    NonAperti,  // no such company, no year, one without "ct", files of a newer release: the message was shown
     InUso,      // another instance works on the whole company's files: the message was shown
     Aperta,
 };

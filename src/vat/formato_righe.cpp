@@ -1,10 +1,12 @@
 #include "vat/formato_righe.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "core/codici.h"
+#include "core/primo_avvio.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/iva_acquisti.h"
@@ -94,19 +96,62 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     return s;
 }
 
+std::function<int(RecordStore&, const std::string&, const std::string&, std::vector<std::string>&)>
+    prova::passo_in_piu;
+
+namespace {
+
+// One year brought to this format with its own mark in one unit of work, the names it gave kept only once it
+// is written. A year a newer release marked is left to that release; one without its company's database,
+// which nothing can open, is left as it is.
+int aggiorna_anno_intero(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
+                         std::vector<std::string>& nominate) {
+    int proprio = 0;
+    int s = store.formato_database(Ambito::Anno, azienda, anno, proprio);
+    if (s != STATO_OK || std::max(da, proprio) >= FORMATO_ARCHIVI)
+        return s == STATO_ERRORE_DOS ? STATO_OK : s;
+    std::vector<std::string> dette;
+    UnitaDiLavoro unita(store, NomeArchivio::di_anno(anno, azienda, CT.codice));
+    s = unita.stato();
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s == STATO_OK) s = aggiorna_anno(store, azienda, anno, std::max(da, proprio), dette);
+    if (s == STATO_OK && prova::passo_in_piu) s = prova::passo_in_piu(store, azienda, anno, dette);
+    if (s == STATO_OK) s = store.segna_formato_database(Ambito::Anno, azienda, anno, FORMATO_ARCHIVI);
+    if (s == STATO_OK) s = unita.conferma();
+    if (s == STATO_OK) nominate.insert(nominate.end(), dette.begin(), dette.end());
+    return s;
+}
+
+}  // namespace
+
 AggiornamentoArchivi aggiorna_archivi(RecordStore& store, int da) {
     AggiornamentoArchivi out;
     for (const std::string& azienda : codici_azienda()) {
         for (int numero = ANNO_MINIMO; numero <= ANNO_MASSIMO; ++numero) {
             const std::string anno = std::to_string(numero);
             if (!store.esiste_database(Ambito::Anno, azienda, anno)) continue;
-            const int s = aggiorna_anno(store, azienda, anno, da, out.nominate);
+            const int s = aggiorna_anno_intero(store, azienda, anno, da, out.nominate);
             if (s == STATO_OK || out.stato != STATO_OK) continue;
             out.stato = s;
             out.percorso = store.percorso_database(Ambito::Anno, azienda, anno);
         }
     }
     return out;
+}
+
+std::string testo_aggiornamento(const AggiornamentoArchivi& a) {
+    std::string t;
+    if (a.stato != STATO_OK)
+        t = "L'aggiornamento degli archivi al formato di questa versione del programma non è riuscito per il "
+            "file " +
+            a.percorso + " (errore " + std::to_string(a.stato) +
+            "): quel file è rimasto come era e il prossimo avvio del programma ripeterà l'aggiornamento.";
+    if (!a.nominate.empty()) {
+        if (!t.empty()) t += "\n";
+        t += "Gli archivi sono stati aggiornati al formato di questa versione del programma; da verificare:";
+        for (const std::string& n : a.nominate) t += "\n- " + n;
+    }
+    return t;
 }
 
 }  // namespace vat

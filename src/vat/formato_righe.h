@@ -1,6 +1,7 @@
 #pragma once
 // The upgrade of a data folder written in format 1, before purchase register lines carried their non-deductible
 // share: each line is given, once, the share it counted by then, so that no later change of the table can move it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,25 @@ struct AggiornamentoArchivi {
 int aggiorna_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                   std::vector<std::string>& nominate);
 
-// The same for every company's year in the folder, each on its own; the years after one that failed are still
-// upgraded.
+// The same for every company's year in the folder. Each year is brought over whole or not at all: its steps
+// and its own mark (the year database's format) go in one unit of work, so a year that failed is left as it
+// was and a year marked is never upgraded again; the years after one that failed are still upgraded. `da` is
+// the format of the years without a mark of their own. A step runs inside that unit: it reads the year's, its
+// company's and the shared files (another year cannot be attached there), and a step of the shared files, a
+// unit of its own, changes nothing when it runs again. The folder is marked by the caller, once nothing
+// failed.
 AggiornamentoArchivi aggiorna_archivi(core::RecordStore& store, int da);
+
+// What the bookkeeper is told after an upgrade, in one message: the year that could not be upgraded (left as
+// it was: the next start tries again) and the lines the upgrade named; empty when nothing failed and nothing
+// was named.
+std::string testo_aggiornamento(const AggiornamentoArchivi& a);
+
+namespace prova {
+// A further step of every year, run after the others inside the year's unit of work. For tests.
+extern std::function<int(core::RecordStore& store, const std::string& azienda, const std::string& anno,
+                         std::vector<std::string>& nominate)>
+    passo_in_piu;
+}  // namespace prova
 
 }  // namespace vat

@@ -7,13 +7,16 @@
 #include "database_danneggiato.h"
 #include "core/contatori.h"
 #include "core/primo_avvio.h"
+#include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "maintenance/in_uso.h"
 #include "maintenance/ripristino.h"
 #include "shell/password.h"
 #include "support/archivi_prova.h"
 #include "support/processi.h"
+#include "support/sql.h"
 #include "vat/codici_iva.h"
+#include "vat/formato_righe.h"
 
 namespace {
 
@@ -625,6 +628,77 @@ TEST_F(RestoreSwap, NothingButWhatARestoreRestoresStaysInTheDataFolder) {
         EXPECT_EQ(file_sotto(f.D), prima) << a;
     }
     EXPECT_EQ(test::byte_del_file(f.D + "2024ABBK.DAT"), "20240110");
+}
+
+// The comment of a backup archive set to name `formato`, as a release of that format wrote it.
+void segna_commento(const std::string& archivio, int formato) {
+    int e = 0;
+    zip_t* z = zip_open(archivio.c_str(), 0, &e);
+    ASSERT_NE(z, nullptr);
+    const std::string commento = commento_formato(formato);
+    ASSERT_EQ(zip_set_archive_comment(z, commento.data(), static_cast<zip_uint16_t>(commento.size())), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// A backup of format 1 (purchase lines without their share) is upgraded in its staged copies, before anything
+// is replaced. When the upgrade fails nothing is replaced, the folder keeps its files and its mark, and the
+// next try finds everything as it was; upgraded, every restored year comes in whole, carrying its own mark,
+// and the closing word names what the upgrade named.
+TEST(RestoreOfAnEarlierFormat, IsUpgradedBeforeTheSwitchOrReplacesNothing) {
+    test::AziendaBackup f;
+    const std::string anno = f.D + "2024AB.sqlite";
+    test::registro_acquisti_formato_1(anno);
+    test::esegui_sql(
+        anno, "CREATE TRIGGER rifiuta BEFORE UPDATE ON _archivi BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    ASSERT_EQ(esegui_backup(f.ctx, f.richiesta("guasto"), {}, {}).esito, EsitoBackup::Effettuato);
+    test::esegui_sql(anno, "DROP TRIGGER rifiuta;");
+    ASSERT_EQ(esegui_backup(f.ctx, f.richiesta("vecchio"), {}, {}).esito, EsitoBackup::Effettuato);
+    const std::string guasto = f.out + "guasto.zip", vecchio = f.out + "vecchio.zip";
+    for (const std::string& z : {guasto, vecchio}) segna_commento(z, 1);
+    f.posta("20240111", "00001", "00002", "20");
+    const int righe = f.righe_giornale();
+    auto marchio = [&](core::Ambito ambito, const std::string& azienda, const std::string& anno) {
+        int m = -1;
+        EXPECT_EQ(f.amb.store.formato_database(ambito, azienda, anno, m), core::STATO_OK);
+        return m;
+    };
+    ASSERT_EQ(core::segna_formato_cartella(f.amb.store), core::STATO_OK);
+
+    const auto prima = f.database();
+    f.amb.messaggi.azzera();
+    EXPECT_EQ(esegui_ripristino(f.ctx, {guasto, false, {}, true}, {}, {}).esito,
+              EsitoRipristino::NonEffettuato);
+    const std::string detto = f.amb.messaggi.tutto();
+    EXPECT_EQ(detto.rfind(
+                  testo_ripristino_fallito("gli archivi della copia di backup non si possono portare al "
+                                           "formato di questa versione del programma (file 2024AB.sqlite, "),
+                  0),
+              0u)
+        << detto;
+    EXPECT_EQ(f.database(), prima);
+    EXPECT_EQ(f.righe_giornale(), righe);
+    EXPECT_EQ(marchio(core::Ambito::Globale, "", ""), core::FORMATO_ARCHIVI);
+    EXPECT_TRUE(fs::is_empty(f.D + "Temp"));
+
+    std::vector<std::string> passati;
+    vat::prova::passo_in_piu = [&](core::RecordStore&, const std::string& azienda, const std::string& anno,
+                                   std::vector<std::string>& nominate) {
+        passati.push_back(azienda + anno);
+        if (azienda == "AB" && anno == "2024") nominate.push_back("riga di prova");
+        return core::STATO_OK;
+    };
+    f.amb.messaggi.azzera();
+    const auto esito = esegui_ripristino(f.ctx, {vecchio, false, {}, true}, {}, {});
+    vat::prova::passo_in_piu = nullptr;
+    ASSERT_EQ(esito.esito, EsitoRipristino::Effettuato) << f.amb.messaggi.tutto();
+    EXPECT_EQ(passati, (std::vector<std::string>{"AB2024"}));
+    EXPECT_EQ(f.amb.messaggi.tutto(), std::string(TESTO_RIPRISTINO_EFFETTUATO) + ". " +
+                                          vat::testo_aggiornamento({core::STATO_OK, {}, {"riga di prova"}}));
+    EXPECT_EQ(f.righe_giornale(), righe - 2);
+    core::File<core::RecIvaAcquisti> ia;
+    EXPECT_EQ(ia.apri(f.amb.store, core::NomeArchivio::di_anno("2024", "AB", "ia")), core::STATO_OK);
+    EXPECT_EQ(marchio(core::Ambito::Anno, "AB", "2024"), core::FORMATO_ARCHIVI);
+    EXPECT_EQ(marchio(core::Ambito::Globale, "", ""), core::FORMATO_ARCHIVI);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
+#include "core/store/records/iva_acquisti.h"
 #include "shell/aggiornamento.h"
 #include "shell/avvio.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -200,6 +202,50 @@ TEST_F(CompanyChoiceTest, SessionLockFollowsTheChosenCompany) {
         EXPECT_TRUE(amb.ctx.hnd_pr.aperto());
         EXPECT_FALSE(test::esclusiva_per_altri(dir, "AC"));
     }
+}
+
+// A PC that started before another PC's newer release upgraded the folder, or restored a year that release
+// wrote, is told at the company choice to install that release; nothing is opened. Another year of the
+// company still opens.
+TEST_F(CompanyChoiceTest, FilesOfANewerReleaseAreRefusedAtTheChoiceSayingWhatToDo) {
+    const int nuovo = FORMATO_ARCHIVI + 1;
+    for (const char* database : {"comuni.sqlite", "2013AB.sqlite"}) {
+        SCOPED_TRACE(database);
+        test::esegui_sql(amb.dir.dir() + database, "PRAGMA user_version = " + std::to_string(nuovo));
+        amb.messaggi.azzera();
+        EXPECT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2013"), shell::EsitoConferma::NonAperti);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, testo_cartella_piu_recente(amb.dir.dir(), nuovo));
+        EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_CRITICO);
+        EXPECT_TRUE(amb.ctx.codice_azienda.empty());
+        EXPECT_FALSE(amb.ctx.hnd_pr.aperto());
+        if (std::string(database) == "2013AB.sqlite")
+            EXPECT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2012"), shell::EsitoConferma::Aperta);
+        test::esegui_sql(amb.dir.dir() + database, "PRAGMA user_version = 0");
+    }
+}
+
+// A file whose layout a newer release changed while this program was at work: the failure says to install
+// that release, in place of the bare error number that a file of a layout nobody knows still gets.
+TEST_F(CompanyChoiceTest, AFileOfANewerLayoutSaysToInstallTheReleaseTheOtherPcsRun) {
+    ASSERT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2013"), shell::EsitoConferma::Aperta);
+    test::esegui_sql(
+        amb.dir.dir() + "2013AB.sqlite",
+        "ALTER TABLE ia ADD COLUMN nuovo INTEGER; UPDATE _archivi SET tracciato = tracciato || ',#', "
+        "campi = campi || ',nuovo' WHERE nome = 'ia';");
+    File<RecIvaAcquisti> ia;
+    amb.messaggi.azzera();
+    EXPECT_EQ(apri_iva_acquisti(amb.ctx, ia), STATO_FILE_ESTRANEO);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt.rfind("Errore:  21", 0), 0u) << amb.messaggi.tutto();
+
+    const int nuovo = FORMATO_ARCHIVI + 1;
+    test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = " + std::to_string(nuovo));
+    amb.messaggi.azzera();
+    EXPECT_EQ(apri_iva_acquisti(amb.ctx, ia), STATO_FILE_ESTRANEO);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, testo_cartella_piu_recente(amb.dir.dir(), nuovo));
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_CRITICO);
 }
 
 }  // namespace

@@ -29,4 +29,11 @@ void ripara_letture(const std::string& percorso, const std::string& tabella) {
                              tabella + "\";");
 }
 
+void registro_acquisti_formato_1(const std::string& percorso) {
+    esegui_sql(percorso,
+               "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
+               "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 2), "
+               "campi = replace(campi, ',percentuale_indetraibile', '') WHERE nome = 'ia';");
+}
+
 }  // namespace test

@@ -14,4 +14,7 @@ void guasta_letture(const std::string& percorso, const std::string& tabella, con
 // Puts the table back in place of the view.
 void ripara_letture(const std::string& percorso, const std::string& tabella);
 
+// The purchase register of a year database as format 1 wrote it: without the lines' non-deductible share.
+void registro_acquisti_formato_1(const std::string& percorso);
+
 }  // namespace test

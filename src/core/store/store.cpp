@@ -951,6 +951,27 @@ int RecordStore::stato_database(Ambito ambito, const std::string& azienda, const
     return esamina_database(ambito, azienda, anno, esamina_schema);
 }
 
+int RecordStore::formato_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                  int& formato) {
+    formato = 0;
+    return esamina_database(ambito, azienda, anno, [&](Connessione& c, const std::string& schema) -> int {
+        Istruzione q(c, "PRAGMA " + virgolette(schema) + ".user_version");
+        if (!q) return stato_da_sqlite(q.rc());
+        const int rc = q.passo();
+        if (rc != SQLITE_ROW) return stato_da_sqlite(rc);
+        formato = sqlite3_column_int(q.get(), 0);
+        return STATO_OK;
+    });
+}
+
+int RecordStore::segna_formato_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                        int formato) {
+    return esamina_database(ambito, azienda, anno, [&](Connessione& c, const std::string& schema) -> int {
+        return stato_da_sqlite(
+            c.esegui("PRAGMA " + virgolette(schema) + ".user_version = " + std::to_string(formato)));
+    });
+}
+
 int RecordStore::stato_file(const NomeArchivio& nome) {
     if (!identificatore_valido(nome.codice) || nome.codice.front() == '_') return STATO_NOME_NON_VALIDO;
     return esamina_database(nome.ambito, nome.azienda, nome.anno, [&](Connessione& c, const std::string& schema) -> int {

@@ -116,6 +116,14 @@ public:
     // not ours; STATO_IN_USO busy and the user gave up waiting. A company or year outside the naming rule has no
     // file: STATO_ERRORE_DOS. Neither function creates anything.
     [[nodiscard]] int stato_database(Ambito ambito, const std::string& azienda, const std::string& anno = {});
+    // The format mark of a database (SQLite's user_version; 0 when never marked), looked at as
+    // `stato_database` does: STATO_OK, STATO_ERRORE_DOS without the file, or the status of one that cannot be
+    // read. Creates nothing.
+    [[nodiscard]] int formato_database(Ambito ambito, const std::string& azienda, const std::string& anno,
+                                       int& formato);
+    // Writes the mark; inside an open unit of work on the database's connection it is part of the unit.
+    [[nodiscard]] int segna_formato_database(Ambito ambito, const std::string& azienda,
+                                             const std::string& anno, int formato);
     // Repair of one file's indexes: with `mappa` its indexes are first made again from its template and
     // `coperture` (as `crea` takes it); then every stored fold is recomputed from its field, the indexes are
     // rebuilt and the file's integrity is checked.
