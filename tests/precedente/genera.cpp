@@ -1,8 +1,8 @@
 // Writes, with the procedures of the release it is built with, the data folder of two companies that share one
 // VAT table over half a year: codes typed as they come ("22 ", "i2" beside "I2"), a code in use renamed, two codes
 // in use emptied and entered again with another rate or share, purchases registered as deductible whose code is
-// later made non-deductible, registers and settlements printed for good up to April (monthly) and to the first
-// quarter (quarterly), documents in the months after. It keeps what each print for good printed and the stored
+// later made non-deductible, registers printed for good up to April, settlements up to April (monthly) and to the
+// first quarter (quarterly), documents in the months after. It keeps what each print for good printed and the stored
 // balances, and a backup of the whole folder made by that release.
 // Built inside a checkout of that release by scripts/cartella_precedente.sh; the output folder comes from
 // PRECEDENTE_USCITA.
@@ -301,12 +301,13 @@ TEST(Precedente, Genera) {
         t[6].descrizione = "Q4 minima";
     });
 
-    // March: a sale at 10 % under a code that is then emptied and entered again at 9 %.
+    // March: a sale at 10 % under a code that is then emptied and entered again at 9 %; a deductible purchase under
+    // P5 typed with a blank.
     g.vendita("5", "06/03/2024", {{"R9", "300", "30"}, {"Q4", "50", "2"}});
     g.acquisto("4", "F-7", "11/03/2024", {{"22", "200", "44"}});
     g.scegli(VERDI);
     g.vendita("4", "07/03/2024", {{"R9", "400", "40"}});
-    g.acquisto("3", "A-3", "12/03/2024", {{"P5", "300", "66"}});
+    g.acquisto("3", "A-3", "12/03/2024", {{"P5 ", "300", "66"}});
     g.mese_per_sempre("01", "");
     g.mese_per_sempre("02", "01");
     g.mese_per_sempre("03", "02");
@@ -317,11 +318,15 @@ TEST(Precedente, Genera) {
     g.tabella([](vat::TabellaIva& t) { t[4] = {}; });
     g.tabella([](vat::TabellaIva& t) { t[4] = codice("R9", "9", false, "R9 nove"); });
 
-    // April: the purchase F-12 deductible under P5, which is then emptied and entered again as non-deductible.
-    g.acquisto("5", "F-12", "09/04/2024", {{"P5", "500", "110"}});
+    // April: the purchase F-12 deductible under P5, typed as it came, which is then emptied and entered again as
+    // non-deductible.
+    g.acquisto("5", "F-12", "09/04/2024", {{"p5 ", "500", "110"}});
     g.vendita("6", "16/04/2024", {{"22 ", "100", "22"}, {"10", "100", "10"}});
     g.scegli(VERDI);
     g.vendita("5", "10/04/2024", {{"22", "1000", "220"}});
+    g.acquisto("6", "A-6", "15/04/2024", {{"P5", "100", "22"}});
+    // April's registers, not its quarter's settlement.
+    g.mese_per_sempre("04", "03");
     g.scegli(ROSSI);
     g.mese_per_sempre("04", "03");
     g.liquidazione(vat::TipoPeriodo::Mensile, 4);
