@@ -191,8 +191,8 @@ protected:
         o.sezione = "1";
         o.anteprima = true;
         o.definitiva = true;
-        vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, a.registro);
         core::ControlloStampa vsp{ctx};
+        vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, a.registro, &vsp);
         const auto e = core::stampa_definitiva(
             ctx, d,
             [&] {
