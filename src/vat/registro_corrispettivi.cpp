@@ -41,6 +41,7 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
         using R = RecIvaCorrispettivi;
         const RigheRegistro quali{o.mese, o.mese, o.sezione, false};
         CodiciRighe codici(ctx, f);
+        if (!codici.come_la_prima(o)) return EsitoRegistro::Fallito;
         const int letto = scorri_righe(
             ctx, file, IndiceIvaCorrispettivi::DataDocumento,
             selezione_registro(quali, &R::mese, &R::data_documento, &R::imponibile, &R::codice_iva, &R::aliquota,

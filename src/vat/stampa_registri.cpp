@@ -11,10 +11,13 @@
 
 #include "core/errori.h"
 #include "core/print/colonne.h"
+#include "core/stampe_tenute.h"
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/piano_conti.h"
+#include "vat/codici_registrati.h"
+#include "vat/liquidazione_cifre.h"
 #include "vat/liquidazione_voci.h"
 #include "vat/registri_manuali.h"
 #include "vat/registro_corrispettivi.h"
@@ -179,7 +182,21 @@ const std::pair<int, std::string>& LettureRighe::letto(const std::string& chiave
 CodiciRighe::CodiciRighe(Contesto& ctx, const FormatoRegistro& f)
     : LettureRighe(ctx, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga) {}
 
+bool CodiciRighe::come_la_prima(const OpzioniRegistro& o) {
+    if (!o.numeri_prima) return true;
+    LiquidazioniStampate stampate;
+    if (leggi_liquidazioni_stampate(ctx_, stampate) != STATO_OK) return false;
+    const int mese = numero_mese(o.mese);
+    for (const auto& [periodo, cifre] : stampate.cifre) {
+        const auto [da, a] = mesi_del_periodo(periodo);
+        if (mese >= da && mese <= a) stampati_ = cifre.codici;
+    }
+    return true;
+}
+
 std::string CodiciRighe::nota(const std::string& codice_iva) {
+    if (stampati_)
+        if (const auto n = slot_codice(*stampati_, codice_iva)) return (*stampati_)[*n].codice.descrizione;
     const auto& [stato, descrizione] = letto(codice_iva, [&](std::string& testo) {
         int s = STATO_OK;
         if (auto rec = cerca_codice(ctx_, codice_iva, &s)) testo = rec->descrizione;
@@ -478,9 +495,11 @@ std::string seguito_registro(Contesto& ctx, const FormatoRegistro& f, const Opzi
 }
 
 MeseDefinitivo::MeseDefinitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                               const std::string& mostrato)
+                               const std::string& mostrato, ControlloStampa* documento)
     : Definitiva(ARCHIVIO_PROGRESSIVI, f.posizione_definitiva + 1, f.posizione_scrittura_definitiva), ctx_(ctx),
-      f_(f), o_(o), chiave_(std::string(f.prefisso_definitiva) + o.sezione), mostrato_(mostrato), ora_(mostrato) {}
+      f_(f), o_(o), chiave_(std::string(f.prefisso_definitiva) + o.sezione), mostrato_(mostrato), ora_(mostrato) {
+    if (documento) documento_su(*documento);
+}
 
 int MeseDefinitivo::rileggi() {
     const int s = ctx_.hnd_pr.leggi_uguale(chiave_, letto_);
@@ -620,7 +639,7 @@ std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& s
 
 EsitoDefinitiva controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                           const std::string& letto, std::string& ora) {
-    MeseDefinitivo d(ctx, f, o, letto);
+    MeseDefinitivo d(ctx, f, o, letto, nullptr);
     const EsitoDefinitiva e = controlla_definitiva(ctx, d);
     ora = d.ora();
     return e;
@@ -628,7 +647,7 @@ EsitoDefinitiva controlla_mese_definitivo(Contesto& ctx, const FormatoRegistro& 
 
 EsitoDefinitiva registra_mese_definitivo(Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
                                          const std::string& letto, std::string& ora) {
-    MeseDefinitivo d(ctx, f, o, letto);
+    MeseDefinitivo d(ctx, f, o, letto, nullptr);
     const EsitoDefinitiva e = registra_definitiva(ctx, d);
     ora = e == EsitoDefinitiva::Fallita ? letto : d.ora();
     return e;

@@ -219,8 +219,16 @@ private:
 class CodiciRighe : LettureRighe {
 public:
     CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f);
+    // A reprint (`o.numeri_prima`) names the codes as the table stood when the settlement printed for good over
+    // its month went out, by the codes that print kept, where one did: made again from the files, it prints the
+    // descriptions its first print printed, not today's. False when the year's prints could not be read
+    // (reported).
+    bool come_la_prima(const OpzioniRegistro& o);
     // The description of the code; nothing for a code civa lacks, never the note of another line.
     std::string nota(const std::string& codice_iva);
+
+private:
+    std::optional<TabellaRegistro> stampati_;
 };
 
 // The customer or supplier of each printed line.
@@ -313,11 +321,13 @@ std::string testo_registro_stampato_altrove(const core::Contesto& ctx, const std
 // waits while a month printed holds a document no print holds (`documenti_non_stampati`), and pages numbered
 // otherwise than the register's last print numbered them ask first, No the default, before the document: a
 // print that was not asked (its record stored on its own) is refused instead, since no question is put inside
-// a unit of work.
+// a unit of work. The register is made on `documento`, whose document a print keeps and its reprint gives back
+// page for page, whatever the table or the lines say since; none only where no register is made (a month
+// checked or stored on its own).
 class MeseDefinitivo : public core::Definitiva {
 public:
     MeseDefinitivo(core::Contesto& ctx, const FormatoRegistro& f, const OpzioniRegistro& o,
-                   const std::string& mostrato);
+                   const std::string& mostrato, core::ControlloStampa* documento);
     // The month as it stands: read again, or stored by this print.
     const std::string& ora() const { return ora_; }
     // What the register is made with: the dialog's, or a month printed again numbered as its first print.

@@ -66,6 +66,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
     {
         FileRegistro<RecIvaAcquisti> ia(ctx, apri_iva_acquisti, chiudi_iva_acquisti);
         CodiciRighe codici(ctx, f);
+        if (!codici.come_la_prima(o)) return EsitoRegistro::Fallito;
         ContiRighe conti(ctx, f);
         // From the index's first entry: a protocol 00000 is printed too.
         using R = RecIvaAcquisti;

@@ -49,6 +49,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         // Opened as the postings open it, which makes it when missing; nothing is read from it.
         FileRegistro<RecIvaSospesa> is(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa);
         CodiciRighe codici(ctx, f);
+        if (!codici.come_la_prima(o)) return EsitoRegistro::Fallito;
         ContiRighe conti(ctx, f);
         // From the index's first entry: an invoice numbered 00000 is printed too.
         using R = RecIvaVendite;

@@ -46,6 +46,12 @@ protected:
                 "P.IVA " + ctx.rec_dataz_lettura.partita_iva, ripeti(regola, larghezza)};
     }
     std::string pr() { return test::contenuto(a.amb.store, core::NomeArchivio::di_anno("2012", "AB", "pr")); }
+    static std::string testo(const core::DocumentoStampa& d) {
+        std::string t;
+        for (const auto& pagina : d.pagine())
+            for (const std::string& r : pagina) t += r + "\n";
+        return t;
+    }
     std::string mese_stampato(const char* chiave, int32_t* valore = nullptr) {
         core::RecContatore c;
         EXPECT_EQ(ctx.hnd_pr.leggi_uguale(chiave, c), core::STATO_OK) << chiave;
@@ -402,7 +408,7 @@ TEST_F(VatRegisters, TheQuestionAndTheMessageFollowTheMonthShown) {
         OpzioniRegistro o = marzo("x");
         o.sezione = "2";
         o.mese = c.mese;
-        EXPECT_EQ(MeseDefinitivo(ctx, f, o, c.mostrato).domanda_ristampa(), c.domanda) << c.mostrato << c.mese;
+        EXPECT_EQ(MeseDefinitivo(ctx, f, o, c.mostrato, nullptr).domanda_ristampa(), c.domanda) << c.mostrato << c.mese;
     }
     EXPECT_EQ(testo_registro_stampato_altrove(ctx, "12"),
               "Il registro è stato stampato in definitivo da un'altra postazione fino al mese di Dicembre");
@@ -495,7 +501,7 @@ TEST_F(VatRegisters, AMonthWaitsForALateDocumentOnlyWhereThePrintsKeptTheirDocum
             << a.amb.messaggi.tutto();
     }
     a.registri.vendita(test::riga_vendita("03", "00010", "20/03/2012", parti.beta, 100, "22", " 22", 22, "1"));
-    MeseDefinitivo aprile(ctx, f, mese("04"), "03");
+    MeseDefinitivo aprile(ctx, f, mese("04"), "03", &vsp);
     const EsitoDefinitiva stampata = core::stampa_definitiva(
         ctx, aprile,
         [&] {
@@ -544,6 +550,72 @@ TEST_F(VatRegisters, ALateDeferredDocumentIsNamedTheDateItsSaveNamedOnceItsQuart
     EXPECT_NE(detto.find("una data di registrazione non anteriore al 01/02/2012"), std::string::npos) << detto;
 }
 
+// A month printed for good is reprinted as it went out, page for page, whatever the table says since: the
+// description of a code its lines and totals print changed.
+TEST_F(VatRegisters, AReprintGivesBackThePagesThatWentOut) {
+    test::esempio_vendite(ctx, a.registri, parti);
+    core::DocumentoStampa uscito;
+    for (const auto& [mese, stampato] : {std::pair{"01", ""}, std::pair{"02", "01"}, std::pair{"03", "02"}})
+        ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, mese, "1", stampato, {}, &uscito),
+                  EsitoDefinitiva::Valida)
+            << a.amb.messaggi.tutto();
+    ASSERT_NE(testo(uscito).find("Iva 22%"), std::string::npos);
+    TabellaIva t = carica_tabella(ctx);
+    t[1].descrizione = "Ordinaria";
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata) << a.amb.messaggi.tutto();
+    a.amb.messaggi.azzera();
+
+    core::DocumentoStampa ristampa;
+    EXPECT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "03", "1", "03", {}, &ristampa),
+              EsitoDefinitiva::Valida)
+        << a.amb.messaggi.tutto();
+    EXPECT_EQ(testo(ristampa), testo(uscito));
+    EXPECT_EQ(mese_stampato("regiv1"), "03");
+}
+
+// A month whose print for good kept no pages (an earlier release kept none) is made again by its reprint: its
+// codes are named as the table stood when the month was settled for good, by the codes that print kept.
+TEST_F(VatRegisters, AReprintMadeAgainNamesTheCodesAsTheMonthsSettlementKeptThem) {
+    test::esempio_vendite(ctx, a.registri, parti);
+    const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
+    std::string uscito;
+    for (const auto& [mese, stampato] : {std::pair{"01", ""}, std::pair{"02", "01"}, std::pair{"03", "02"}}) {
+        // As the reprint below is asked for: no title.
+        OpzioniRegistro o;
+        o.mese = mese;
+        o.anteprima = true;
+        o.definitiva = true;
+        MeseDefinitivo d(ctx, f, o, stampato, nullptr);
+        ASSERT_EQ(core::stampa_definitiva(
+                      ctx, d,
+                      [&] {
+                          core::ImprontaStampa documenti;
+                          OpzioniRegistro corsa = d.opzioni();
+                          corsa.impronta = &documenti;
+                          if (stampa_registro_iva_vendite(ctx, vsp, corsa) != EsitoRegistro::Stampato) return false;
+                          d.fatto(vsp.documento().pagine().size(), documenti);
+                          uscito = testo(vsp.documento());
+                          return true;
+                      },
+                      [] { return true; }),
+                  EsitoDefinitiva::Valida)
+            << a.amb.messaggi.tutto();
+    }
+    for (int mese = 1; mese <= 3; ++mese)
+        ASSERT_EQ(test::liquidazione_per_sempre(ctx, mese), EsitoDefinitiva::Valida) << a.amb.messaggi.tutto();
+    ASSERT_NE(uscito.find("Iva 22%"), std::string::npos);
+    TabellaIva t = carica_tabella(ctx);
+    t[1].descrizione = "Ordinaria";
+    ASSERT_EQ(registra_tabella(ctx, t), EsitoTabella::Registrata) << a.amb.messaggi.tutto();
+    a.amb.messaggi.azzera();
+
+    core::DocumentoStampa ristampa;
+    EXPECT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Vendite, "03", "1", "03", {}, &ristampa),
+              EsitoDefinitiva::Valida)
+        << a.amb.messaggi.tutto();
+    EXPECT_EQ(testo(ristampa), uscito);
+}
+
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
     test::esegui_sql(a.amb.dir.dir() + "2012AB.sqlite",
                      "CREATE TRIGGER blocca_i BEFORE INSERT ON pr WHEN NEW.chiave LIKE 'reg%' BEGIN "
@@ -571,7 +643,7 @@ TEST_F(VatRegisters, ARegisterWhoseStoreFailedIsAskedAboutOnTheOtherPc) {
     const std::string anno = a.amb.dir.dir() + "2012AB.sqlite";
     auto definitiva = [&](core::Contesto& c, const std::function<bool()>& emetti) {
         core::ControlloStampa v{c};
-        MeseDefinitivo d(c, f, marzo("x"), "02");
+        MeseDefinitivo d(c, f, marzo("x"), "02", &v);
         return core::stampa_definitiva(
             c, d,
             [&] {

@@ -14,18 +14,20 @@
 
 namespace test {
 
-// `stampato` is the register's last month printed for good, as its window would show it ("" for none).
+// `stampato` is the register's last month printed for good, as its window would show it ("" for none);
+// `uscito`, when given, gets the document that went out.
 inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoRegistro tipo,
                                                  const std::string& mese, const std::string& sezione = "1",
                                                  const std::string& stampato = "",
-                                                 const std::function<void()>& mentre = {}) {
+                                                 const std::function<void()>& mentre = {},
+                                                 core::DocumentoStampa* uscito = nullptr) {
     vat::OpzioniRegistro o;
     o.mese = mese;
     o.sezione = sezione;
     o.anteprima = true;  // held, not sent to a printer
     o.definitiva = true;  // as the window's "definitiva" box sets it
-    vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, stampato);
     core::ControlloStampa vsp{ctx};
+    vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, stampato, &vsp);
     return core::stampa_definitiva(
         ctx, d,
         [&] {
@@ -41,6 +43,7 @@ inline core::EsitoDefinitiva registro_per_sempre(core::Contesto& ctx, vat::TipoR
         },
         [&] {
             if (mentre) mentre();
+            if (uscito) *uscito = vsp.documento();
             return true;
         });
 }

@@ -264,7 +264,7 @@ void STRI::stampa() {
     // A section whose month the window has not shown, or could not read, is read now.
     if (sezione_letta_ != o.sezione || !mese_letto_) mostra_ultimo_mese(f_.posizione_definitiva + 1, false);
     if (!mese_letto_) return;  // reported
-    MeseDefinitivo d(ctx_, f_, o, *mese_letto_);
+    MeseDefinitivo d(ctx_, f_, o, *mese_letto_, &vsp_);
     std::vector<std::string> presi;
     const EsitoDefinitiva esito = definitiva(d, o.anteprima, [&](core::forms::CursoreAttesa& attesa) {
         // Held, not printed, at the end of the run: the month is stored only once the document went out.

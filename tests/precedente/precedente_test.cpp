@@ -1,0 +1,365 @@
+// The data folder the previous release wrote (tests/precedente, remade by scripts/cartella_precedente.sh), opened
+// with this release as a user opens it: its start-up then the company chosen, or the restore of that release's
+// backup into a folder of this one. Two companies share one VAT table: "Rossi Srl" settled by months and printed
+// for good up to April, "Verdi Spa" by quarters, its registers printed up to April and its first quarter settled;
+// codes typed "22 " and "i2", a code renamed, two codes emptied and entered again with another rate or share,
+// documents in the later months. What that release printed for good and the balances it stored are in
+// stampe_precedenti.txt.
+//
+// Each check below says what it needs of this release; until all of that is in, some fail.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/definitiva.h"
+#include "core/print/stampa.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/mov_contabile.h"
+#include "core/store/records/saldi_iva.h"
+#include "maintenance/ripristino.h"
+#include "shell/avvio.h"
+#include "shell/scelta.h"
+#include "support/ambiente.h"
+#include "support/testo_pdf.h"
+#include "vat/liquidazione.h"
+#include "vat/stampa_registri.h"
+#include "vat/stampa_registro_acquisti.h"
+#include "vat/stampa_registro_vendite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::Valuta;
+
+const std::string DATI = PRECEDENTE_DATI;
+constexpr const char* ANNO = "2024";
+
+struct Azienda {
+    const char* codice;
+    const char* nome;
+    vat::TipoPeriodo tipo;
+    int stampati;          // periods settled for good
+    const char* registro;  // last month of the registers printed for good
+};
+const Azienda ROSSI{"AB", "Rossi Srl", vat::TipoPeriodo::Mensile, 4, "04"};
+const Azienda VERDI{"AC", "Verdi Spa", vat::TipoPeriodo::Trimestrale, 1, "04"};
+
+// What that release printed for good, as its documents went out, and the balances it stored.
+struct Stampa {
+    std::string azienda, libro, periodo, testo;
+};
+struct Precedenti {
+    std::vector<Stampa> stampe;
+    std::map<std::string, std::vector<std::string>> saldi;  // by company: the 13 fields, formatted
+};
+
+Precedenti leggi_precedenti() {
+    Precedenti p;
+    std::ifstream f(DATI + "stampe_precedenti.txt");
+    std::string riga;
+    std::string* testo = nullptr;
+    std::vector<std::string>* saldi = nullptr;
+    while (std::getline(f, riga)) {
+        if (riga.rfind("@@ ", 0) == 0) {
+            std::istringstream in(riga.substr(3));
+            Stampa s;
+            in >> s.azienda >> s.libro >> s.periodo;
+            testo = nullptr;
+            saldi = nullptr;
+            if (s.libro == "saldi") {
+                saldi = &p.saldi[s.azienda];
+            } else {
+                p.stampe.push_back(s);
+                testo = &p.stampe.back().testo;
+            }
+        } else if (testo) {
+            *testo += riga + "\n";
+        } else if (saldi) {
+            saldi->push_back(riga);
+        }
+    }
+    return p;
+}
+
+// Every member of `archivio` into `cartella`, by its name alone.
+void estrai(const std::string& archivio, const std::string& cartella) {
+    int errore = 0;
+    zip_t* z = zip_open(archivio.c_str(), ZIP_RDONLY, &errore);
+    ASSERT_NE(z, nullptr) << archivio;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_file_t* m = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        ASSERT_NE(m, nullptr);
+        std::ofstream out(cartella + fs::path(zip_get_name(z, static_cast<zip_uint64_t>(i), 0)).filename().string(),
+                          std::ios::binary);
+        char buf[8192];
+        zip_int64_t n;
+        while ((n = zip_fread(m, buf, sizeof buf)) > 0) out.write(buf, n);
+        zip_fclose(m);
+    }
+    zip_discard(z);
+}
+
+// The lines of `ora` that `prima` lacks ("+") and those it lost ("-"), by words; empty when alike.
+std::string differenze(const std::string& prima, const std::string& ora) {
+    auto righe = [](const std::string& t) {
+        std::vector<std::string> out;
+        std::istringstream in(test::parole(t));
+        for (std::string r; std::getline(in, r);) out.push_back(r);
+        return out;
+    };
+    const std::vector<std::string> a = righe(prima), b = righe(ora);
+    // The longest common subsequence of lines, then the lines outside it.
+    std::vector<std::vector<int>> l(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (std::size_t i = a.size(); i-- > 0;)
+        for (std::size_t j = b.size(); j-- > 0;)
+            l[i][j] = a[i] == b[j] ? l[i + 1][j + 1] + 1 : std::max(l[i + 1][j], l[i][j + 1]);
+    std::string out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i, ++j;
+        } else if (j < b.size() && (i == a.size() || l[i][j + 1] >= l[i + 1][j])) {
+            out += "+ " + b[j++] + "\n";
+        } else {
+            out += "- " + a[i++] + "\n";
+        }
+    }
+    return out;
+}
+
+enum class Via { Cartella, Ripristino };
+void PrintTo(Via v, std::ostream* os) { *os << (v == Via::Cartella ? "la cartella" : "il ripristino"); }
+
+class Precedente : public ::testing::TestWithParam<Via> {
+protected:
+    test::Ambiente amb;
+    core::Contesto& ctx = amb.ctx;
+    Precedenti precedenti = leggi_precedenti();
+    std::string detto;  // what the start-up, or the restore, said
+
+    void SetUp() override {
+        ASSERT_FALSE(precedenti.stampe.empty());
+        const std::string D = amb.dir.dir();
+        if (GetParam() == Via::Cartella) {
+            estrai(DATI + "cartella.zip", D);
+            ctx.data_oggi = "30/06/2024";
+            ASSERT_TRUE(shell::prepara_dati_avvio(ctx)) << amb.messaggi.tutto();
+        } else {
+            // A folder this release made at its first start, without its sample company.
+            ctx.data_oggi.clear();
+            ASSERT_TRUE(shell::prepara_dati_avvio(ctx)) << amb.messaggi.tutto();
+            ctx.data_oggi = "30/06/2024";
+        }
+        ASSERT_EQ(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
+        ASSERT_EQ(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
+        shell::imposta_stato_avvio(ctx);
+        shell::crea_cartelle(D);
+        if (GetParam() == Via::Ripristino) {
+            const auto r =
+                maintenance::esegui_ripristino(ctx, {DATI + "backup_precedente.zip", false, {}, true}, {}, {});
+            ASSERT_EQ(r.esito, maintenance::EsitoRipristino::Effettuato) << amb.messaggi.tutto();
+        }
+        detto = amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+
+    void scegli(const Azienda& a) {
+        ASSERT_EQ(shell::apri_scelta(ctx, a.nome, ANNO), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+
+    static std::string testo(const core::DocumentoStampa& d) {
+        std::string out;
+        for (const auto& pagina : d.pagine())
+            for (const std::string& r : pagina) out += r + "\n";
+        return out;
+    }
+
+    // A month printed for good printed for good again, as its window does once its question is answered Yes.
+    std::string ristampa_registro(const Stampa& s, const Azienda& a) {
+        const vat::TipoRegistro tipo =
+            s.libro == "registro_acquisti" ? vat::TipoRegistro::Acquisti : vat::TipoRegistro::Vendite;
+        vat::OpzioniRegistro o;
+        o.mese = s.periodo;
+        o.sezione = "1";
+        o.anteprima = true;
+        o.definitiva = true;
+        core::ControlloStampa vsp{ctx};
+        vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, a.registro, &vsp);
+        const auto e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                vat::OpzioniRegistro corsa = d.opzioni();
+                core::ImprontaStampa documenti;
+                corsa.impronta = &documenti;
+                const vat::EsitoRegistro r = tipo == vat::TipoRegistro::Acquisti
+                                                 ? vat::stampa_registro_iva_acquisti(ctx, vsp, corsa)
+                                                 : vat::stampa_registro_iva_vendite(ctx, vsp, corsa);
+                if (r != vat::EsitoRegistro::Stampato) return false;
+                d.fatto(vsp.documento().pagine().size(), documenti);
+                return true;
+            },
+            [] { return true; });
+        EXPECT_EQ(e, core::EsitoDefinitiva::Valida) << a.nome << " " << s.libro << " " << s.periodo << ": "
+                                                    << amb.messaggi.tutto();
+        return testo(vsp.documento());
+    }
+
+    struct Liquidata {
+        std::string testo;
+        vat::Saldo saldo;
+    };
+    // A period settled for good: printed for good again (`definitiva`), or previewed.
+    Liquidata liquida(const Azienda& a, int numero, bool definitiva) {
+        vat::OpzioniLiquidazione o;
+        o.tipo = a.tipo;
+        o.numero = numero;
+        o.definitiva = definitiva;
+        o.anteprima = !definitiva;
+        core::ControlloStampa vsp{ctx};
+        Liquidata out;
+        if (!definitiva) {
+            const vat::RisultatoLiquidazione r = vat::liquida_periodo(ctx, vsp, o);
+            EXPECT_EQ(r.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+            return {testo(vsp.documento()), r.saldo};
+        }
+        vat::SaldoLiquidazione d(ctx, o);
+        const auto e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                const vat::RisultatoLiquidazione r = vat::liquida_periodo(ctx, vsp, o);
+                d.da_liquidazione(r);
+                out.saldo = r.saldo;
+                return r.esito == vat::EsitoLiquidazione::Stampata;
+            },
+            [] { return true; });
+        EXPECT_EQ(e, core::EsitoDefinitiva::Valida) << a.nome << " " << numero << ": " << amb.messaggi.tutto();
+        out.testo = testo(vsp.documento());
+        return out;
+    }
+
+    std::vector<std::string> saldi() {
+        core::File<core::RecSaldiIva> si;
+        EXPECT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
+        core::RecSaldiIva r;
+        EXPECT_EQ(si.leggi_uguale("1", r), core::STATO_OK);
+        std::vector<std::string> out;
+        for (double c : {r.saldo_periodo_01, r.saldo_periodo_02, r.saldo_periodo_03, r.saldo_periodo_04,
+                         r.saldo_periodo_05, r.saldo_periodo_06, r.saldo_periodo_07, r.saldo_periodo_08,
+                         r.saldo_periodo_09, r.saldo_periodo_10, r.saldo_periodo_11, r.saldo_periodo_12,
+                         r.credito_anno_precedente})
+            out.push_back(Valuta::da_double(c).formatta());
+        return out;
+    }
+
+    // The VAT the journal holds: on sales (credit of "Iva vendite") and deducted (debit of "Iva acquisti").
+    std::pair<Valuta, Valuta> iva_del_giornale() {
+        core::File<core::RecMovContabile> mc;
+        EXPECT_EQ(core::apri_mov_contabili(ctx, mc), core::STATO_OK);
+        Valuta vendite, acquisti;
+        for (const core::RecMovContabile& r : mc.scorri()) {
+            const Valuta saldo = Valuta::da_double(r.importo_dare) - Valuta::da_double(r.importo_avere);
+            if (r.codice_conto == "00012") vendite -= saldo;
+            if (r.codice_conto == "00011") acquisti += saldo;
+        }
+        return {vendite, acquisti};
+    }
+
+    std::vector<const Stampa*> stampe(const Azienda& a, const std::string& libro) const {
+        std::vector<const Stampa*> out;
+        for (const Stampa& s : precedenti.stampe)
+            if (s.azienda == a.codice && s.libro.rfind(libro, 0) == 0) out.push_back(&s);
+        return out;
+    }
+};
+
+// Needs register reprints that give back their first print whatever release made it: the descriptions and the
+// totals it printed, not today's table's, and no line it left out.
+TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        const auto registri = stampe(*a, "registro");
+        ASSERT_FALSE(registri.empty());
+        for (const Stampa* s : registri) {
+            const std::string d = differenze(s->testo, ristampa_registro(*s, *a));
+            EXPECT_TRUE(d.empty()) << a->nome << " " << s->libro << " " << s->periodo << ":\n" << d;
+        }
+    }
+}
+
+// Needs settlement reprints that give back what they printed and never store a balance again.
+TEST_P(Precedente, OgniLiquidazioneSiRistampaComeUscitaESaldiFermi) {
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        const auto liquidazioni = stampe(*a, "liquidazione");
+        ASSERT_EQ(liquidazioni.size(), static_cast<std::size_t>(a->stampati));
+        for (int n = 1; n <= a->stampati; ++n) {
+            const Stampa& s = *liquidazioni[static_cast<std::size_t>(n - 1)];
+            const std::string d = differenze(s.testo, liquida(*a, n, true).testo);
+            EXPECT_TRUE(d.empty()) << a->nome << " " << s.periodo << ":\n" << d;
+        }
+        EXPECT_EQ(saldi(), precedenti.saldi.at(a->codice)) << a->nome;
+    }
+}
+
+// What the previous release's prints left out: lines whose code it did not find as typed ("22 ", "p5 ") or found no
+// more (renamed before the print), with the VAT each holds. F-12 and A-3 were registered as deductible, their
+// code made non-deductible since: they deduct as their postings did.
+struct Esclusa {
+    const Azienda* azienda;
+    const char* nome;  // the document's number and date, as any naming of it holds them
+    bool vendita;
+    const char* iva;
+};
+const Esclusa ESCLUSE[] = {
+    {&ROSSI, "n. 1 del 10/01/2024", true, "220"},
+    {&ROSSI, "n. F-2 del 20/01/2024", false, "12"},
+    {&ROSSI, "n. 6 del 16/04/2024", true, "22"},
+    {&ROSSI, "n. F-12 del 09/04/2024", false, "110"},
+    {&VERDI, "n. 1 del 11/01/2024", true, "440"},
+    {&VERDI, "n. 3 del 14/02/2024", true, "4"},
+    {&VERDI, "n. A-3 del 12/03/2024", false, "66"},
+};
+
+// Needs an upgrade that names each line a print for good left out, and settlements that give those lines to the
+// first period still open: settled once, with the rest, by periods that reprint as they printed.
+TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
+    for (const Esclusa& e : ESCLUSE)
+        EXPECT_NE(detto.find(e.nome), std::string::npos) << e.azienda->nome << ": " << e.nome << " non nominata in: "
+                                                         << detto;
+    // The first open period's own documents (May; April to June) besides what was left out.
+    const std::map<const Azienda*, std::pair<const char*, const char*>> propri{{&ROSSI, {"97", "0"}},
+                                                                               {&VERDI, {"286", "44"}}};
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        Valuta vendite, acquisti;
+        const int periodi = a->tipo == vat::TipoPeriodo::Mensile ? 12 : 4;
+        for (int n = 1; n <= periodi; ++n) {
+            const vat::Saldo s = liquida(*a, n, n <= a->stampati).saldo;
+            vendite += s.vendite;
+            acquisti += s.acquisti;
+            if (n != a->stampati + 1) continue;
+            Valuta attese_v = *Valuta::da_testo(propri.at(a).first), attese_a = *Valuta::da_testo(propri.at(a).second);
+            for (const Esclusa& e : ESCLUSE)
+                if (e.azienda == a) (e.vendita ? attese_v : attese_a) += *Valuta::da_testo(e.iva);
+            EXPECT_EQ(s.vendite.formatta(), attese_v.formatta()) << a->nome << ": il primo periodo aperto, vendite";
+            EXPECT_EQ(s.acquisti.formatta(), attese_a.formatta()) << a->nome << ": il primo periodo aperto, acquisti";
+        }
+        const auto [giornale_v, giornale_a] = iva_del_giornale();
+        EXPECT_EQ(vendite.formatta(), giornale_v.formatta())
+            << a->nome << ": iva sulle vendite liquidata nell'anno e nel giornale";
+        EXPECT_EQ(acquisti.formatta(), giornale_a.formatta()) << a->nome << ": iva detratta nell'anno e nel giornale";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Precedente, ::testing::Values(Via::Cartella, Via::Ripristino),
+                         [](const auto& i) { return i.param == Via::Cartella ? "Cartella" : "Ripristino"; });
+
+}  // namespace
