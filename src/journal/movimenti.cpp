@@ -11,6 +11,7 @@
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
 #include "journal/libro_giornale.h"
+#include "journal/pagamenti.h"
 
 namespace journal {
 
@@ -387,6 +388,11 @@ EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni
         int st = unita.stato();
         if (st == STATO_OK) {
             esito = togli(letto, s, con_progressivi);
+            // The parts it paid no longer name it.
+            if (esito == EsitoMovimento::Fatto && !letto.righe.empty()) {
+                st = sciogli_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione);
+                if (st != STATO_OK) esito = EsitoMovimento::Fallito;
+            }
             if (esito == EsitoMovimento::Fatto) st = unita.conferma();
         }
         if (st != STATO_OK) {

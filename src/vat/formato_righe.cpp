@@ -10,6 +10,7 @@
 #include "core/store/records/stampa_definitiva.h"
 #include "vat/codici_iva.h"
 #include "vat/codici_registrati.h"
+#include "vat/formato_pagamenti.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/registri_iva.h"
 
@@ -84,6 +85,7 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     (void)nominate;
     int s = STATO_OK;
     if (da < 2) s = aggiorna_righe_anno(store, azienda, anno);
+    if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     return s;
 }
 
