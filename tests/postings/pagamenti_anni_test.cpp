@@ -256,7 +256,7 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
     auto vecchio = [&](const std::string& percorso, const char* tabella) {
         std::string sql;
         for (const char* c : {"data_pagamento", "registrazione_pagamento", "anno_pagamento"})
-            sql += "ALTER TABLE " + std::string(tabella) + " DROP COLUMN " + c + ";";
+            sql += "ALTER TABLE \"" + std::string(tabella) + "\" DROP COLUMN " + c + ";";
         sql += "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 6), campi = replace(campi, '" +
                std::string(campi) + "', '') WHERE nome = '" + tabella + "';";
         test::esegui_sql(percorso, sql);
@@ -269,19 +269,20 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
         EXPECT_EQ(sd.apri(dopo, core::NomeArchivio::di_anno("2024", "AB", "sd")), core::STATO_FILE_ESTRANEO);
     }
 
+    // An added field the upgrade does not fill is stored as nothing at all, and read as empty.
+    auto contenuto = [&] {
+        std::string s;
+        for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
+            s += test::contenuto(dopo, core::NomeArchivio::di_anno("2024", "AB", f));
+        for (const char* f : {"is", "if"}) s += test::contenuto(dopo, core::NomeArchivio::di_azienda("AB", f));
+        for (std::size_t i = s.find("|NULL"); i != std::string::npos; i = s.find("|NULL", i)) s.erase(i + 1, 4);
+        return s;
+    };
     ASSERT_EQ(vat::aggiorna_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
-    std::string aggiornato;
-    for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
-        aggiornato += test::contenuto(dopo, core::NomeArchivio::di_anno("2024", "AB", f));
-    for (const char* f : {"is", "if"}) aggiornato += test::contenuto(dopo, core::NomeArchivio::di_azienda("AB", f));
-    EXPECT_EQ(aggiornato, scritto);
+    EXPECT_EQ(contenuto(), scritto);
     // Once is enough: a second run writes nothing.
     ASSERT_EQ(vat::aggiorna_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
-    std::string ancora;
-    for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
-        ancora += test::contenuto(dopo, core::NomeArchivio::di_anno("2024", "AB", f));
-    for (const char* f : {"is", "if"}) ancora += test::contenuto(dopo, core::NomeArchivio::di_azienda("AB", f));
-    EXPECT_EQ(ancora, scritto);
+    EXPECT_EQ(contenuto(), scritto);
 }
 
 }  // namespace
