@@ -281,9 +281,9 @@ int sciogli_nel_file(Contesto& ctx, const Archivio<R>& archivio, const std::stri
 
 }  // namespace
 
-int sciogli_pagamenti(Contesto& ctx, const std::string& numero) {
-    int s = sciogli_nel_file(ctx, IVA_SOSPESA, numero);
-    if (s == STATO_OK) s = sciogli_nel_file(ctx, IVA_SOSPESA_FORNITORI, numero);
+int sciogli_pagamenti(Contesto& ctx, const std::string& numero, bool voci) {
+    int s = voci ? sciogli_nel_file(ctx, IVA_SOSPESA, numero) : STATO_OK;
+    if (s == STATO_OK && voci) s = sciogli_nel_file(ctx, IVA_SOSPESA_FORNITORI, numero);
     if (s == STATO_OK) s = sciogli_nel_file(ctx, SCADENZE_CLIENTI_RD, numero);
     if (s == STATO_OK) s = sciogli_nel_file(ctx, SCADENZE_FORNITORI, numero);
     return s;

@@ -89,9 +89,10 @@ struct Pagamenti {
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
 
 // Inside the caller's unit of work, once posting `numero` of the working year is annulled: the parts that carried
-// it as their payment (the company's items, the working year's due dates) carry none. A due date stays closed, as
-// an annulment leaves it. The status of a failed read or write, unreported.
-int sciogli_pagamenti(core::Contesto& ctx, const std::string& numero);
+// it as their payment (the working year's due dates; with `voci`, for a posting that moved deferred VAT, the
+// company's items too) carry none. A due date stays closed, as an annulment leaves it. The status of a failed read
+// or write, unreported.
+int sciogli_pagamenti(core::Contesto& ctx, const std::string& numero, bool voci);
 
 // The posting of journal `mc` (the year of the item's date) that moved item `v`'s VAT on its date: a collection
 // or payment with the giro, or the giro of a date given by hand; none for an item dated without one. What the upgrade

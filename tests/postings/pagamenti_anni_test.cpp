@@ -9,9 +9,11 @@
 #include "duedates/registro.h"
 #include "duedates/trasferimento.h"
 #include "journal/altra_postazione.h"
+#include "journal/annullamenti.h"
 #include "journal/pagamenti.h"
 #include "journal/riferimenti.h"
 #include "postings/iva_differita_prova.h"
+#include "postings/revisione_incassi.h"
 #include "shell/scelta.h"
 #include "support/sql.h"
 #include "vat/formato_pagamenti.h"
@@ -95,8 +97,9 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
 TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo) {
     IncassoDifferito c{"11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
                        {"00005001"}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, c, differita_incasso()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
+    const RisultatoDifferito incassato = registra_incasso_differito(ctx, c, differita_incasso());
+    ASSERT_EQ(incassato.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string incasso = incassato.numeri.at(0);
     const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
     IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
                        "Banca Popolare", {voce_acquisto}, {}};
@@ -133,6 +136,15 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
     EXPECT_EQ(errore->messaggio, vendita + "registrarne l'Iva sospesa.");
     EXPECT_EQ(vat::registra_voce_manuale(ctx, aperta, vat::sospese_vendite()).esito, vat::EsitoVoce::Rifiutata);
     EXPECT_EQ(archivi(), prima);
+
+    // The words followed: the collection annulled in 2024 leaves its item carrying nothing, and 2025 annuls it.
+    scegli("2024");
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, incasso),
+              journal::EsitoAnnullamento::Annullata)
+        << amb.messaggi.tutto();
+    EXPECT_FALSE(journal::con_pagamento(leggi_voce("00005001")));
+    scegli("2025");
+    EXPECT_EQ(vat::annulla_voce(ctx, "00005001", vat::sospese_vendite()), core::STATO_OK) << amb.messaggi.tutto();
 }
 
 // Invoice 63 of Verdi Spa in three instalments of 122,00, the first collected on 15/03/2024. In 2025, after the
@@ -191,6 +203,18 @@ TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) 
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
     detto(atteso + "aggiungerne scadenze.");
     EXPECT_EQ(archivi(), prima);
+
+    // The words followed: once 2024 annuls the collection, its copy names a payment that is gone, and 2025 changes
+    // the instalment.
+    scegli("2024");
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
+    ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
+        << amb.messaggi.tutto();
+    scegli("2025");
+    EXPECT_EQ(duedates::varia_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[0], euro("1"), "30/04/2025"),
+              duedates::EsitoModifica::Fatta)
+        << amb.messaggi.tutto();
 }
 
 // Sale 2 of 05/11/2024 collected on 15/01/2025, the carried instalment's collection, in a January 2025 the journal
