@@ -368,7 +368,8 @@ int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTr
             if (!stesso) continue;
         }
         if (con_pagamento(x))
-            trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento}, Trovata{d.parte, x.data_pagamento});
+            trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento},
+                            Trovata{d.parte, x.data_pagamento});
     }
     return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
 }
