@@ -8,6 +8,8 @@
 #include "core/store/catalogo.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/contatore.h"
+#include "core/store/records/controllo_anno.h"
+#include "core/store/records/piano_conti.h"
 
 namespace core {
 
@@ -27,6 +29,26 @@ std::string ultima_data_registrata(const std::string& testo) {
 }
 
 }  // namespace
+
+ContestoAnno::ContestoAnno(Contesto& da, const std::string& anno) {
+    ctx.store = da.store;
+    ctx.cartella_dati = da.cartella_dati;
+    ctx.codice_azienda = da.codice_azienda;
+    ctx.anno_lavoro = anno;
+    ctx.maschera_data_anno = "__/__/" + anno;
+    ctx.inizio_anno = "01/01/" + anno;
+    ctx.data_oggi = da.data_oggi;
+    ctx.nomi_mesi = da.nomi_mesi;
+    ctx.rec_param_lettura = da.rec_param_lettura;
+    ctx.rec_dataz_lettura = da.rec_dataz_lettura;
+    if (!ctx.store) {
+        stato = STATO_ERRORE_DOS;
+        return;
+    }
+    stato = ctx.hnd_pr.apri(*ctx.store, nome_file(ctx, PROGRESSIVI));
+    if (stato == STATO_OK) stato = ctx.hnd_pc.apri(*ctx.store, nome_file(ctx, PIANO_CONTI));
+    if (stato == STATO_OK) stato = ctx.hnd_ct.apri(*ctx.store, nome_file(ctx, CT));
+}
 
 int StampeGiornale::leggi(Contesto& ctx, const std::string& ultima_data) {
     *this = {};

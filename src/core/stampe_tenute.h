@@ -94,6 +94,15 @@ std::string nome_periodo_liquidazione(const Contesto& ctx, const std::string& pe
 // The months a settlement period covers: "M03" the third, "T1" the first three.
 std::pair<int, int> mesi_del_periodo(const std::string& periodo);
 
+// The working context of another year of the company, for what that year's books hold: its counters, chart and
+// controls opened on the store as it stands (inside a unit of work only while that year's database is attached
+// already, see journal::GiornaleSuccessivo). `stato`: the failed open, STATO_ERRORE_DOS for a year not there.
+struct ContestoAnno {
+    ContestoAnno(Contesto& da, const std::string& anno);
+    Contesto ctx;
+    int stato = STATO_OK;
+};
+
 // The question, with each book's prints read once (read again by a new object: one per unit of work).
 class StampeTenute {
 public:

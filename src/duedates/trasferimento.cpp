@@ -2,7 +2,9 @@
 
 #include <string>
 #include <utility>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "accounts/piano_conti.h"
@@ -112,14 +114,38 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovCont
 
 bool aperta(const RecScadenzaClienteRd& r) { return r.riferimento_incasso.empty(); }
 bool aperta(const RecScadenzaFornitore& r) { return r.riferimento_pagamento.empty(); }
+// The document an instalment is of: party, number and date (and a purchase's registration).
+std::string documento(const RecScadenzaClienteRd& r) {
+    return r.codice_cliente + '\x1f' + r.numero_documento + '\x1f' + r.data_documento;
+}
+std::string documento(const RecScadenzaFornitore& r) {
+    return r.codice_fornitore + '\x1f' + r.numero_documento + '\x1f' + r.data_documento + '\x1f' + r.riservato_9;
+}
 
-// Open instalments under new keys of the working year's counter.
+// Open instalments under new keys of the working year's counter, and with them the closed instalments of their
+// documents, each with the payment that closed it: the next year still knows the document is paid in part.
 template <class R>
 int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, const char* contatore, int archivio,
                    const int (&posizioni)[3], Segnalazioni& s) {
+    std::unordered_set<std::string> aperti;
+    {
+        Selezione<R> sel;
+        if constexpr (std::is_same_v<R, RecScadenzaFornitore>)
+            sel.campi(&R::codice_fornitore, &R::numero_documento, &R::data_documento, &R::riservato_9,
+                      &R::riferimento_pagamento);
+        else
+            sel.campi(&R::codice_cliente, &R::numero_documento, &R::data_documento, &R::riferimento_incasso);
+        auto voci = precedente.scorri(R::Indice::Primaria, sel);
+        for (const R& r : voci)
+            if (aperta(r)) aperti.insert(documento(r));
+        if (voci.stato() != STATO_OK) {
+            s.errore_archivio(voci.stato(), OP_LETTURA_DATI, archivio, posizioni[2]);
+            return voci.stato();
+        }
+    }
     auto voci = precedente.scorri(R::Indice::Primaria);
     for (const R& r : voci) {
-        if (!aperta(r)) continue;
+        if (!aperti.count(documento(r))) continue;
         int32_t numero = 0;
         int st = inserisci_numerato(ctx, ctx.hnd_pr, attuale, contatore, FormatoChiave::Zeri8, r, posizioni[0],
                                     posizioni[1], numero);

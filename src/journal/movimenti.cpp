@@ -11,6 +11,8 @@
 #include "core/store/records/contatore.h"
 #include "core/testo.h"
 #include "journal/libro_giornale.h"
+#include "journal/pagamenti.h"
+#include "journal/voci_rilasciate.h"
 
 namespace journal {
 
@@ -383,10 +385,20 @@ EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
+        // A posting that moved deferred VAT may have paid the company's items: the unit takes the company too.
+        const bool voci = std::any_of(letto.righe.begin(), letto.righe.end(), [](const RigaGiornale& r) {
+            return r.rec.codice_conto == CONTO_IVA_ESIGIBILITA_DIFFERITA ||
+                   r.rec.codice_conto == CONTO_IVA_DETRAIBILITA_DIFFERITA;
+        });
+        UnitaDiLavoro unita(ctx_.hnd_pr, voci ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
         if (st == STATO_OK) {
             esito = togli(letto, s, con_progressivi);
+            // The parts it paid no longer name it.
+            if (esito == EsitoMovimento::Fatto && !letto.righe.empty()) {
+                st = sciogli_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, voci);
+                if (st != STATO_OK) esito = EsitoMovimento::Fallito;
+            }
             if (esito == EsitoMovimento::Fatto) st = unita.conferma();
         }
         if (st != STATO_OK) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <type_traits>
 
+#include "core/codici.h"
 #include "core/controlli.h"
 #include "core/nomi.h"
 #include "core/stampe_tenute.h"
@@ -253,6 +255,57 @@ int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::strin
 
 }  // namespace
 
+namespace {
+
+template <class R>
+int sciogli_nel_file(Contesto& ctx, const Archivio<R>& archivio, const std::string& numero) {
+    File<R> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    Selezione<R> sel;
+    sel.dove(&R::registrazione_pagamento, Confronto::Uguale, numero);
+    std::vector<std::pair<std::string, R>> pagate;
+    {
+        auto righe = h.scorri(R::Indice::Primaria, sel);
+        for (const R& r : righe)
+            if (r.anno_pagamento == ctx.anno_lavoro) pagate.emplace_back(h.chiave_record(), r);
+        if ((s = righe.stato()) != STATO_OK && s != STATO_NON_TROVATO) return s;
+    }
+    for (auto& [chiave, r] : pagate) {
+        togli_pagamento(r);
+        s = h.aggiorna_campi(chiave, r, &R::data_pagamento, &R::registrazione_pagamento, &R::anno_pagamento);
+        if (s != STATO_OK) return s;
+    }
+    return STATO_OK;
+}
+
+}  // namespace
+
+int sciogli_pagamenti(Contesto& ctx, const std::string& numero, bool voci) {
+    int s = voci ? sciogli_nel_file(ctx, IVA_SOSPESA, numero) : STATO_OK;
+    if (s == STATO_OK && voci) s = sciogli_nel_file(ctx, IVA_SOSPESA_FORNITORI, numero);
+    if (s == STATO_OK) s = sciogli_nel_file(ctx, SCADENZE_CLIENTI_RD, numero);
+    if (s == STATO_OK) s = sciogli_nel_file(ctx, SCADENZE_FORNITORI, numero);
+    return s;
+}
+
+std::optional<std::string> giro_della_voce(File<RecMovContabile>& mc, bool fornitori, const RecIvaSospesa& v,
+                                           int& stato) {
+    const std::string chiave =
+        std::string(fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA) + v.data_incasso;
+    std::optional<std::string> numero;
+    auto righe = mc.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
+    for (const RecMovContabile& r : righe) {
+        if (r.chiave_conto_data != chiave) break;
+        if (!muove(fornitori, v, r)) continue;
+        numero = r.numero_registrazione;
+        break;
+    }
+    stato = righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+    return numero;
+}
+
 bool Pagamenti::con_giro() const { return std::find(girata.begin(), girata.end(), true) != girata.end(); }
 
 DocumentoPagabile documento_della_voce(bool fornitori, const RecIvaSospesa& r) {
@@ -281,97 +334,214 @@ std::optional<DocumentoPagabile> documento_della_registrazione(Contesto& ctx, co
     return d;
 }
 
+namespace {
+
+// A payment of the document, as its parts name it or the working year's journal shows it.
+struct Trovata {
+    std::string parte;   // the party it paid
+    std::string giorno;  // its registration date, as the part names it
+};
+using ChiaveTrovata = std::pair<std::string, std::string>;  // year and posting number
+
+// The due dates of `d` in `h` that carry their payment (a purchase's by the registration they name, or none; a
+// sale's by its section and number), into `trovate`.
+template <class R>
+int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate) {
+    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
+    const auto indice = [] {
+        if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
+        else return IndiceScadenzaClienteRd::CodiceCliente;
+    }();
+    const std::string registrazione = d.sezione + (d.fornitori ? d.protocollo : d.numero);
+    auto scadenze = h.scorri_da(d.parte, indice);
+    for (const R& x : scadenze) {
+        if constexpr (fornitori) {
+            if (x.codice_fornitore != d.parte) break;
+            if (x.numero_documento != d.numero || x.data_documento != d.data) continue;
+            if (!d.sezione.empty() && !x.riservato_9.empty() && x.riservato_9 != registrazione) continue;
+        } else {
+            if (x.codice_cliente != d.parte) break;
+            if (x.data_documento != d.data) continue;
+            // A sale named without its section: any section's of that number.
+            const bool stesso = d.sezione.empty() ? x.numero_documento.size() > d.numero.size() &&
+                                                        x.numero_documento.ends_with(d.numero)
+                                                  : x.numero_documento == registrazione;
+            if (!stesso) continue;
+        }
+        if (con_pagamento(x))
+            trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento},
+                            Trovata{d.parte, x.data_pagamento});
+    }
+    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
+}
+
+// The same of the due-date file of `d`'s side in year `anno`; a year or a file that is not there holds none.
+int pagamenti_scadenze_anno(Contesto& ctx, const std::string& anno, const DocumentoPagabile& d,
+                            std::map<ChiaveTrovata, Trovata>& trovate) {
+    if (d.parte.empty()) return STATO_OK;
+    auto leggi = [&]<class R>(File<R>& h, const char* codice) -> int {
+        int s = h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
+        if (s == STATO_ERRORE_DOS) return STATO_OK;
+        if (s != STATO_OK) return s;
+        return pagamenti_scadenze(h, d, trovate);
+    };
+    if (d.fornitori) {
+        File<RecScadenzaFornitore> sf;
+        return leggi(sf, SCADENZE_FORNITORI.codice);
+    }
+    File<RecScadenzaClienteRd> sd;
+    return leggi(sd, SCADENZE_CLIENTI_RD.codice);
+}
+
+}  // namespace
+
 Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& stato) {
     Pagamenti out;
     stato = leggi_voci(ctx, d, out.voci);
     if (stato != STATO_OK) return {};
     out.girata.assign(out.voci.size(), false);
 
-    // The working year's journal and the next year's, where there is one.
-    const std::string successivo = anno_dopo(ctx.anno_lavoro);
-    File<RecMovContabile> giornali[2];
-    stato = giornali[0].apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
+    File<RecMovContabile> giornale;
+    stato = giornale.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
     if (stato != STATO_OK) return {};
-    bool con_successivo = false;
-    if (!successivo.empty()) {
-        stato = giornali[1].apri(*ctx.store, NomeArchivio::di_anno(successivo, ctx.codice_azienda, "mc"));
-        con_successivo = stato == STATO_OK;
-        if (stato == STATO_ERRORE_DOS) stato = STATO_OK;
-        if (stato != STATO_OK) return {};
-    }
 
     // Each posting once, by year and number, with the party it paid.
-    std::map<std::pair<int, std::string>, std::string> trovate;
-    // The items' giro, in the journal of the year of their date.
+    std::map<ChiaveTrovata, Trovata> trovate;
+    // What the parts carry, whatever year holds the payment: the items (the company's), the due dates of the
+    // working year (with the copies the transfer carried, closed ones included) and of the next, which pays what
+    // this one left open.
+    std::vector<std::optional<ChiaveTrovata>> della_voce(out.voci.size());
+    for (std::size_t i = 0; i < out.voci.size(); ++i) {
+        const RecIvaSospesa& v = out.voci[i];
+        if (!con_pagamento(v)) continue;
+        della_voce[i] = ChiaveTrovata{v.anno_pagamento, v.registrazione_pagamento};
+        trovate.emplace(*della_voce[i], Trovata{v.codice_conto, v.data_pagamento});
+    }
+    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate)) != STATO_OK) return {};
+    if (const std::string successivo = anno_dopo(ctx.anno_lavoro); !successivo.empty())
+        if ((stato = pagamenti_scadenze_anno(ctx, successivo, d, trovate)) != STATO_OK) return {};
+
+    // The working year's journal shows what the parts may not name: a giro that moved an item, a collection or
+    // payment naming the document on its party's account that closed no due date.
     const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
     for (std::size_t i = 0; i < out.voci.size(); ++i) {
         const RecIvaSospesa& v = out.voci[i];
-        if (v.data_incasso.empty()) continue;
-        const int anno = v.data_incasso.compare(0, 4, ctx.anno_lavoro) == 0 ? 0
-                         : con_successivo && v.data_incasso.compare(0, 4, successivo) == 0 ? 1
-                                                                                           : -1;
-        if (anno < 0) continue;
+        if (v.data_incasso.empty() || v.data_incasso.compare(0, 4, ctx.anno_lavoro) != 0) continue;
         const std::string chiave = conto + v.data_incasso;
-        auto righe = giornali[anno].scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
+        auto righe = giornale.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
         for (const RecMovContabile& r : righe) {
             if (r.chiave_conto_data != chiave) break;
             if (!muove(d.fornitori, v, r)) continue;
-            trovate.emplace(std::pair{anno, r.numero_registrazione}, v.codice_conto);
+            trovate.emplace(ChiaveTrovata{ctx.anno_lavoro, r.numero_registrazione},
+                            Trovata{v.codice_conto, r.data_registrazione});
             out.girata[i] = true;
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
-    // The collections and payments that name the document on its party's account, with the giro or without.
     const std::string rif = riferimento(d);
-    for (int anno = 0; anno < (con_successivo ? 2 : 1); ++anno) {
-        const std::string& del_giornale = anno == 0 ? ctx.anno_lavoro : successivo;
+    {
         std::vector<std::pair<std::string, std::string>> nominate;  // number and day
-        auto righe = giornali[anno].scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+        auto righe = giornale.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
         for (const RecMovContabile& r : righe) {
             if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
             if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
             // A line dated before its journal's year was carried over with the open items: a copy of an earlier
-            // year's line, which no one can annul there, not a payment of its own.
-            if (r.data_registrazione.compare(0, 4, del_giornale) < 0) continue;
+            // year's line, whose payment the parts carry.
+            if (r.data_registrazione.compare(0, 4, ctx.anno_lavoro) < 0) continue;
             if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
                 nominate.emplace_back(r.numero_registrazione, r.data_registrazione);
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
         for (const auto& [numero, giorno] : nominate) {
-            if (trovate.count({anno, numero})) continue;
+            if (trovate.count({ctx.anno_lavoro, numero})) continue;
             bool altrui = false;
-            if ((stato = giro_altrui(ctx, giornali[anno], numero, giorno, d, altrui)) != STATO_OK)
-                return {};
-            if (!altrui) trovate.emplace(std::pair{anno, numero}, d.parte);
+            if ((stato = giro_altrui(ctx, giornale, numero, giorno, d, altrui)) != STATO_OK) return {};
+            if (!altrui) trovate.emplace(ChiaveTrovata{ctx.anno_lavoro, numero}, Trovata{d.parte, giorno});
         }
     }
-    // What holds each posting of the working year: one held cannot be annulled, and the refusal must not ask it.
+
+    // Each payment named from its posting, where its year's journal can be read: one no longer there pays nothing
+    // (a part left naming it by an earlier release). What holds it: one held cannot be annulled, and the refusal
+    // must not ask it, in whatever year it lies.
     StampeTenute stampe(ctx);
     std::vector<Tenuta> tenute;
     Registrato dove_tenute;
-    for (const auto& [chiave, parte] : trovate) {
+    std::map<std::string, std::unique_ptr<ContestoAnno>> anni;
+    for (const auto& [chiave, trovata] : trovate) {
         const auto& [anno, numero] = chiave;
-        (anno == 0 ? out.registrazioni : out.successive).push_back(numero);
-        std::optional<RecMovContabile> prima;
-        auto righe = giornali[anno].scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
-        for (const RecMovContabile& r : righe) {
-            prima = r;
-            break;
+        const bool proprio = anno == ctx.anno_lavoro;
+        File<RecMovContabile> altro;
+        File<RecMovContabile>* mc = &giornale;
+        bool leggibile = true;
+        if (!proprio) {
+            const int s = altro.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
+            leggibile = s == STATO_OK;
+            if (s != STATO_OK && s != STATO_ERRORE_DOS && s != STATO_IN_USO) {
+                stato = s;
+                return {};
+            }
+            mc = &altro;
         }
-        if ((stato = righe.stato()) != STATO_OK) return {};
-        if (!prima) continue;
-        const NomeRegistrazione nome = nome_registrazione(ctx, *prima, parte);
+        std::optional<RecMovContabile> prima;
+        if (leggibile) {
+            auto righe = mc->scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+            for (const RecMovContabile& r : righe) {
+                if (r.numero_registrazione == numero) prima = r;
+                break;
+            }
+            if ((stato = righe.stato()) != STATO_OK && stato != STATO_NON_TROVATO) return {};
+            stato = STATO_OK;
+            if (!prima) continue;
+        }
+        for (std::size_t i = 0; i < out.voci.size(); ++i)
+            if (della_voce[i] == chiave) out.girata[i] = true;
+        if (proprio) {
+            out.registrazioni.push_back(numero);
+        } else {
+            out.altre.emplace_back(anno, numero);
+            if (anno == anno_dopo(ctx.anno_lavoro)) out.successive.push_back(numero);
+        }
+        NomeRegistrazione nome;
+        if (prima) {
+            nome = nome_registrazione(ctx, *prima, trovata.parte);
+        } else {
+            const std::string resto = " n. " + std::to_string(valore_cifre(numero)) + " del " +
+                                      formatta_data(chiave_a_data(trovata.giorno));
+            nome = {"dalla registrazione" + resto, "la registrazione" + resto};
+        }
+        if (!proprio) {
+            nome.da += ", nell'anno " + anno;
+            nome.soggetto += ", nell'anno " + anno + ",";
+            if (std::find(out.anni.begin(), out.anni.end(), anno) == out.anni.end()) out.anni.push_back(anno);
+        }
         if (!out.nomi.empty()) out.nomi += " e ";
         out.nomi += nome.da;
-        if (anno != 0) continue;
+        if (!prima) continue;
+        // The prints of the payment's own year.
+        Contesto* del_anno = &ctx;
+        StampeTenute* stampe_anno = &stampe;
+        std::optional<StampeTenute> stampe_altre;
+        if (!proprio) {
+            auto& a = anni[anno];
+            if (!a) a = std::make_unique<ContestoAnno>(ctx, anno);
+            if (a->stato != STATO_OK) continue;  // its books cannot be read here: the year itself will say
+            del_anno = &a->ctx;
+            stampe_altre.emplace(a->ctx);
+            stampe_anno = &*stampe_altre;
+        }
         std::vector<Tenuta> dove;
         Registrato registrato;
-        if ((stato = tenute_della_registrazione(ctx, stampe, *prima, dove, registrato)) != STATO_OK) return {};
+        if ((stato = tenute_della_registrazione(*del_anno, *stampe_anno, *prima, dove, registrato)) != STATO_OK)
+            return {};
         if (dove.empty()) continue;
-        out.tenute.push_back(nome.soggetto + " è nella " + stampe.nomi(dove));
-        for (const Tenuta& t : dove)
-            if (std::find(tenute.begin(), tenute.end(), t) == tenute.end()) tenute.push_back(t);
-        dove_tenute.unisci(registrato);
+        out.tenute.push_back(nome.soggetto + " è nella " + stampe_anno->nomi(dove) + (proprio ? "" : " del " + anno));
+        if (proprio) {
+            for (const Tenuta& t : dove)
+                if (std::find(tenute.begin(), tenute.end(), t) == tenute.end()) tenute.push_back(t);
+            dove_tenute.unisci(registrato);
+        } else if (out.rettifica.empty()) {
+            out.rettifica = " nell'anno " + anno + stampe_anno->rettifica(dove, registrato);
+        }
     }
     if (!tenute.empty()) out.rettifica = stampe.rettifica(tenute, dove_tenute);
     return out;
@@ -379,11 +549,15 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
 
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva) {
     if (!p.pagato()) return {};
-    const bool una = p.registrazioni.size() + p.successive.size() == 1;
+    const bool una = p.registrazioni.size() + p.altre.size() == 1;
     // Annulling a giro reopens the items it moved; a payment's annulment leaves the due dates it closed as they are.
     const bool giro = p.con_giro();
+    // One of another year is annulled there, with that year chosen.
+    const std::string dove = p.anni.empty() ? std::string{}
+                             : una          ? std::string(" nell'anno in cui è registrata")
+                                            : std::string(" negli anni in cui sono registrate");
     const std::string annullare = std::string("annullare prima ") +
-                                  (una ? "questa registrazione" : "queste registrazioni") +
+                                  (una ? "questa registrazione" : "queste registrazioni") + dove +
                                   " (\"Prima nota\" > \"Revisione\")" +
                                   (giro ? (una ? ", che riapre l'Iva sospesa" : ", che riaprono l'Iva sospesa") : "");
     std::string testo = giro ? std::string("L'Iva sospesa di ") + cosa + " è stata girata "
@@ -664,9 +838,12 @@ std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& pr
 }
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
+    if (!ctx.store) return;
     const std::string anno = anno_dopo(ctx.anno_lavoro);
-    if (!anno.empty() && ctx.store)
-        (void)mc_.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc"));
+    if (!anno.empty()) (void)mc_.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc"));
+    const long long n = valore_cifre(ctx.anno_lavoro);
+    if (ctx.anno_lavoro.size() == 4 && n > ANNO_MINIMO)
+        (void)precedente_.apri(*ctx.store, NomeArchivio::di_anno(std::to_string(n - 1), ctx.codice_azienda, "mc"));
 }
 
 }  // namespace journal

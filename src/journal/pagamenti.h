@@ -2,9 +2,12 @@
 // Whether a document is paid or collected, and by which postings: the one answer every path that writes any part of
 // a document (the document, an instalment, its VAT line alone, its register lines, its due dates, its items, its
 // item references) asks through one gate, `cancello_documento`, before anything is asked and again where it writes.
-// A payment may lie in the working year's journal or in the next year's: the items file is the company's, and the
-// next year pays what this one left open. Lines the transfer of open items carried into a journal are no payments.
+// A part closed by a payment carries it (its date, posting and year), so the answer is read from the parts in
+// whatever year is open and whatever year holds the payment: the items file is the company's, the transfer of open
+// items carries a document's closed due dates with its open ones, and the next year pays what this one left open.
+// Lines the transfer carried into a journal are no payments.
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,24 @@
 #include "core/store/store.h"
 
 namespace journal {
+
+// The payment a part (a due date, a deferred item) carries once a posting closed it: written by the unit of work
+// of that posting, carried by the transfer of open items with the part's copy, emptied when the posting no longer
+// pays it.
+template <class R>
+void segna_pagamento(R& r, const std::string& data, const std::string& numero, const std::string& anno) {
+    r.data_pagamento = data;
+    r.registrazione_pagamento = numero;
+    r.anno_pagamento = anno;
+}
+template <class R>
+void togli_pagamento(R& r) {
+    segna_pagamento(r, {}, {}, {});
+}
+template <class R>
+bool con_pagamento(const R& r) {
+    return !r.registrazione_pagamento.empty() && !r.anno_pagamento.empty();
+}
 
 // A document as its items and its payments name it.
 struct DocumentoPagabile {
@@ -41,27 +62,43 @@ std::optional<DocumentoPagabile> documento_della_registrazione(core::Contesto& c
                                                                int& stato);
 
 // What pays a document: its deferred items (in key order, each read with its key) and which of them a collection or
-// payment with the giro moved (`girata`, by position); the postings of the working year (`registrazioni`) and of
-// the next (`successive`) that paid any due date or item of it, in number order; and their names, each once
-// ("dal pagamento n. 5 del 28/01/2024 (Rossi)", joined by " e ").
+// payment with the giro moved (`girata`, by position); the postings that paid any due date or item of it, in year
+// and number order: of the working year (`registrazioni`), of other years (`altre`, year and number) and among
+// those of the next year (`successive`); the other years (`anni`); and their names, each once ("dal pagamento n. 5
+// del 28/01/2024 (Rossi)", one of another year followed by ", nell'anno 2027"; joined by " e ").
 struct Pagamenti {
     std::vector<core::RecIvaSospesa> voci;
     std::vector<bool> girata;
-    std::vector<std::string> registrazioni, successive;
+    std::vector<std::string> registrazioni, successive, anni;
+    std::vector<std::pair<std::string, std::string>> altre;
     std::string nomi;
-    // Those of the working year a print for good holds, which cannot be annulled: each as its print names it ("il
-    // pagamento n. 5 del 28/01/2024 (Rossi) è nella stampa in definitivo del giornale dal ... al ..."); and when a
-    // correction goes instead, after "registrare una rettifica" (" con una data di registrazione non anteriore al
-    // 01/04/2024").
+    // Those a print for good of their year holds, which cannot be annulled: each as its print names it ("il
+    // pagamento n. 5 del 28/01/2024 (Rossi) è nella stampa in definitivo del giornale dal ... al ...", followed by
+    // " del 2027" for another year's); and when a correction goes instead, after "registrare una rettifica" (" con una
+    // data di registrazione non anteriore al 01/04/2024", after " nell'anno 2027" for another year's).
     std::vector<std::string> tenute;
     std::string rettifica;
-    bool pagato() const { return !registrazioni.empty() || !successive.empty(); }
+    bool pagato() const { return !registrazioni.empty() || !altre.empty(); }
     bool con_giro() const;
 };
 
-// Reads it on the store as it stands, inside the caller's unit of work too (with the next year's journal kept
-// attached by a `GiornaleSuccessivo` made before the unit). A failed read gives its status in `stato`, unreported.
+// Reads it on the store as it stands, inside the caller's unit of work too (with the years next to the working one
+// kept attached by a `GiornaleSuccessivo` made before the unit). A payment whose year's journal can be read is named
+// from its posting, and pays nothing once that posting is gone; one of a year that cannot be read here is named by
+// what its part carries. A failed read gives its status in `stato`, unreported.
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
+
+// Inside the caller's unit of work, once posting `numero` of the working year is annulled: the parts that carried
+// it as their payment (the working year's due dates; with `voci`, for a posting that moved deferred VAT, the
+// company's items too) carry none. A due date stays closed, as an annulment leaves it. The status of a failed read
+// or write, unreported.
+int sciogli_pagamenti(core::Contesto& ctx, const std::string& numero, bool voci);
+
+// The posting of journal `mc` (the year of the item's date) that moved item `v`'s VAT on its date: a collection
+// or payment with the giro, or the giro of a date given by hand; none for an item dated without one. What the upgrade
+// writes on an item stored before items carried their payment. A failed read in `stato`, unreported.
+std::optional<std::string> giro_della_voce(core::File<core::RecMovContabile>& mc, bool fornitori,
+                                           const core::RecIvaSospesa& v, int& stato);
 
 // The refusal of a step that would delete, annul or reopen part of a paid document: `cosa` names it ("questo
 // documento"), `dopo` what to do once the postings are annulled ("rivederlo o eliminarlo"); a revision's names
@@ -114,14 +151,15 @@ std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& pri
 // kind; empty for another kind of posting or a document not paid. A failed read in `stato`.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
-// The next year's journal kept attached while it lives: a year cannot be attached inside a unit of work, so a step
-// that asks `pagamenti_documento` inside one makes this before the unit. Nothing when there is no next year.
+// The journals of the years before and after the working one kept attached while it lives: a year cannot be attached
+// inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before the unit. Nothing
+// for a year that is not there.
 class GiornaleSuccessivo {
 public:
     explicit GiornaleSuccessivo(core::Contesto& ctx);
 
 private:
-    core::File<core::RecMovContabile> mc_;
+    core::File<core::RecMovContabile> mc_, precedente_;
 };
 
 }  // namespace journal

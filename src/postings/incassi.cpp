@@ -19,6 +19,7 @@
 #include "core/store/records/ultime_righe.h"
 #include "journal/movimenti.h"
 #include "journal/movimento_generico.h"
+#include "journal/pagamenti.h"
 #include "postings/comuni.h"
 #include "postings/vendite.h"
 
@@ -414,7 +415,7 @@ std::optional<ErroreIncasso> controlla_incasso(Contesto& ctx, const Lato& lato, 
 
 int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_parte,
                    const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
-                   Segnalazioni& segnala) {
+                   Segnalazioni& segnala, const std::string& numero) {
     return sul_file(lato, [&]<class R>(R) -> int {
         File<R> h;
         int s = apri_in_unita(ctx, lato, h, segnala);
@@ -433,6 +434,7 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
                 std::none_of(righe.begin(), righe.end(), [&](const RigaIncasso& x) { return nomina(lato, p, x, chiavi); }))
                 continue;
             Scadenze<R>::riferimento(r) = data_registrazione;
+            if (!numero.empty()) journal::segna_pagamento(r, data_registrazione, numero, ctx.anno_lavoro);
             s = h.scrivi(p.chiave, r, AGGIORNA);
             if (s != STATO_OK) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_scadenze, lato.pos_scadenza);
@@ -724,7 +726,7 @@ RisultatoIncasso registra_incasso(Contesto& ctx, const Lato& lato, Incasso& f,
     const int s = registra_unita(ctx, lato, p.movimento, parte, contropartita, f.descrizione, esito.numero, verifica,
                                  [&](Segnalazioni& segnala) {
                                      return salda_scadenze(ctx, lato, parte, f.righe,
-                                                           p.movimento.data_registrazione, segnala);
+                                                           p.movimento.data_registrazione, segnala, esito.numero);
                                  });
     if (chiedere) esito.esito = EsitoIncasso::DaConfermare;
     if (s != STATO_OK) return esito;

@@ -224,11 +224,12 @@ int partite_da_confermare(core::Contesto& ctx, const Lato& lato, const std::stri
 bool da_confermare(const std::vector<AvvisoPartita>& avvisi, const std::vector<AvvisoPartita>& confermati);
 
 // `salda_scadenze`, inside the caller's unit of work: closes with `data_registrazione` ("yyyymmdd") every open
-// item of the party that a row names by number, invoice date and due date, whatever the amounts; an item closed
-// already keeps its closing. Returns the first failed status (reported to `segnala`).
+// item of the party that a row names by number, invoice date and due date, whatever the amounts, each carrying
+// posting `numero` of the working year as its payment (none when empty); an item closed already keeps its closing.
+// Returns the first failed status (reported to `segnala`).
 int salda_scadenze(core::Contesto& ctx, const Lato& lato, const std::string& codice_parte,
                    const std::vector<RigaIncasso>& righe, const std::string& data_registrazione,
-                   core::Segnalazioni& segnala);
+                   core::Segnalazioni& segnala, const std::string& numero = {});
 
 // Whether the party has an open item below zero: a credit note to offer for deletion. A failed read is reported
 // and offers none.

@@ -1,5 +1,7 @@
 #include "postings/iva_differita.h"
 
+#include "journal/pagamenti.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -17,6 +19,7 @@
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/testo.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 #include "postings/comuni.h"
 #include "postings/incassi.h"
 #include "postings/vendite.h"
@@ -97,11 +100,16 @@ std::optional<ErroreDifferito> rileggi_voci(const LatoDifferito& lato, File<RecI
     return rifiuto;
 }
 
-// Each item dated `data`; where each falls in the settlements goes to `registrato`.
+// Each item dated `data`, carrying as its payment the posting of the working year that moved its VAT (`numeri`, by
+// position; none where empty); where each falls in the settlements goes to `registrato`.
 int data_voci(Contesto& ctx, const LatoDifferito& lato, File<RecIvaSospesa>& is, std::vector<VoceSospesa>& voci,
-              const std::string& data, Segnalazioni& segnala, Registrato& registrato) {
-    for (VoceSospesa& v : voci) {
+              const std::string& data, const std::vector<std::string>& numeri, Segnalazioni& segnala,
+              Registrato& registrato) {
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        VoceSospesa& v = voci[i];
         v.rec.data_incasso = data;
+        if (i < numeri.size() && !numeri[i].empty())
+            journal::segna_pagamento(v.rec, data, numeri[i], ctx.anno_lavoro);
         int s = is.scrivi(v.chiave, v.rec, AGGIORNA);
         if (s != STATO_OK) {
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_voci, POS_SCRITTURA_VOCE);
@@ -387,7 +395,8 @@ int archivio_scadenze(const RecScadenzaFornitore&) { return ARCHIVIO_SCADENZE_FO
 template <class R>
 std::optional<ErroreDifferito> chiudi_scadenze(const LatoDifferito& lato, File<R>& sd,
                                                const std::vector<std::string>& chiavi, const std::string& cliente,
-                                               const std::string& data, int& stato, Segnalazioni& segnala) {
+                                               const std::string& data, const std::string& numero,
+                                               const std::string& anno, int& stato, Segnalazioni& segnala) {
     const int archivio = archivio_scadenze(R{});
     std::vector<std::pair<std::string, R>> da_chiudere;
     auto rifiuto = rileggi<R>(
@@ -401,6 +410,7 @@ std::optional<ErroreDifferito> chiudi_scadenze(const LatoDifferito& lato, File<R
     if (rifiuto || stato != STATO_OK) return rifiuto;
     for (auto& [chiave, r] : da_chiudere) {
         riferimento(r) = data;
+        journal::segna_pagamento(r, data, numero, anno);
         int s = sd.scrivi(chiave, r, AGGIORNA);
         if (s != STATO_OK) {
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, POS_SCADENZA);
@@ -449,12 +459,16 @@ RisultatoDifferito registra_differito(Contesto& ctx, const IncassoDifferito& f, 
         s = unita.stato();
         std::vector<VoceSospesa> voci;
         if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, cliente, voci, s, segnala);
-        if (s == STATO_OK && !rifiuto) rifiuto = chiudi_scadenze(lato, sd, f.scadenze, cliente, r, s, segnala);
+        // The posting first: the due dates and items it closes carry its number. A refusal rolls it back.
         std::string numero;
         const journal::Movimento m = movimento_incasso(lato, f, contropartita, voci);
         if (s == STATO_OK && !rifiuto) s = prima_nota.registra(m, numero, &segnala);
+        if (s == STATO_OK && !rifiuto)
+            rifiuto = chiudi_scadenze(lato, sd, f.scadenze, cliente, r, numero, ctx.anno_lavoro, s, segnala);
         if (s == STATO_OK && !rifiuto) journal::registrato(esito.registrato, m);
-        if (s == STATO_OK && !rifiuto) s = data_voci(ctx, lato, is, voci, r, segnala, esito.registrato);
+        if (s == STATO_OK && !rifiuto)
+            s = data_voci(ctx, lato, is, voci, r, std::vector<std::string>(voci.size(), numero), segnala,
+                          esito.registrato);
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
         if (s == STATO_OK && !rifiuto) esito.numeri.push_back(numero);
     }
@@ -518,7 +532,8 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
         s = unita.stato();
         std::vector<VoceSospesa> voci;
         if (s == STATO_OK) rifiuto = rileggi_voci(lato, is, f.voci, {}, voci, s, segnala);
-        if (s == STATO_OK && !rifiuto) s = data_voci(ctx, lato, is, voci, r, segnala, esito.registrato);
+        // Each item's giro first: the item carries its number.
+        std::vector<std::string> numeri(voci.size());
         for (std::size_t i = 0; f.giroconto && s == STATO_OK && !rifiuto && i < voci.size(); ++i) {
             const RecIvaSospesa& v = voci[i].rec;
             const Valuta iva = Valuta::da_double(v.imposta);
@@ -549,7 +564,9 @@ RisultatoDifferito registra_data_incasso(Contesto& ctx, const DataIncassoDifferi
             s = prima_nota->registra(m, numero, &segnala);
             if (s == STATO_OK) esito.numeri.push_back(numero);
             if (s == STATO_OK) journal::registrato(esito.registrato, m);
+            numeri[i] = numero;
         }
+        if (s == STATO_OK && !rifiuto) s = data_voci(ctx, lato, is, voci, r, numeri, segnala, esito.registrato);
         if (s == STATO_OK && !rifiuto) s = unita.conferma();
     }
     if (rifiuto) {

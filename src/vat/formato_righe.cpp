@@ -14,6 +14,7 @@
 #include "vat/codici_iva.h"
 #include "vat/codici_registrati.h"
 #include "vat/formato_codici.h"
+#include "vat/formato_pagamenti.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/quote_registrate.h"
 #include "vat/registri_iva.h"
@@ -93,6 +94,7 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     int s = STATO_OK;
     if (da < 2) s = aggiorna_righe_anno(store, azienda, anno, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
+    if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     return s;
 }
 

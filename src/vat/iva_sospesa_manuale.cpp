@@ -235,14 +235,27 @@ namespace {
 // The refusal of deleting item `r`; empty when neither a settlement holds it nor a collection or payment of its
 // document stands (an open instalment of a document paid in part goes with the rest of it).
 std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa& lato, int& stato) {
-    StampeTenute tenute(ctx);
+    // An item is asked of the settlements of the year that takes it, whichever year is open.
+    const std::string anno = data_liquidazione_sospesa(r, lato.fornitori).substr(0, 4);
+    std::optional<ContestoAnno> altro;
+    if (!anno.empty() && anno != ctx.anno_lavoro) {
+        altro.emplace(ctx, anno);
+        if (altro->stato != STATO_OK && altro->stato != STATO_ERRORE_DOS) {
+            stato = altro->stato;
+            return {};
+        }
+        if (altro->stato != STATO_OK) altro.reset();  // a year no longer there holds nothing
+    }
+    Contesto& del_anno = altro ? altro->ctx : ctx;
+    StampeTenute tenute(del_anno);
     std::vector<Tenuta> dove;
-    stato = tenute.voce_sospesa(lato.fornitori, r, dove);
+    stato = altro || anno == ctx.anno_lavoro ? tenute.voce_sospesa(lato.fornitori, r, dove) : STATO_OK;
     if (stato != STATO_OK) return {};
     std::string nome = nome_voce_sospesa(ctx, lato.fornitori, r);
     nome[0] = 'L';
+    if (altro) nome += ", nell'anno " + anno + ",";
     Registrato registrato;
-    stato = journal::registrato_della_voce(ctx, r, lato.fornitori, registrato);
+    stato = journal::registrato_della_voce(del_anno, r, lato.fornitori, registrato);
     if (stato != STATO_OK) return {};
     std::string rifiuto = tenute.rifiuto(nome, dove, registrato);
     if (rifiuto.empty()) rifiuto = rifiuto_voci_pagate(ctx, lato.fornitori, {r}, VOCE_PAGATA, stato);

@@ -149,17 +149,19 @@ struct PaidDeferredItems : ::testing::Test, test::IvaDifferitaProva {
     }
     // Every line left of the paid document's posting `numero`: its annulment alone refused before its questions
     // and by the annulment, nothing written, naming the payments (`nomi`: "dal pagamento n. 104 ...", with the giro
-    // when `giro`); the posting's deletion refused before its question, in the words of its kind (`cosa`, `dopo`).
+    // when `giro`; of another year, to be annulled there, when `altro_anno`); the posting's deletion refused before
+    // its question, in the words of its kind (`cosa`, `dopo`).
     void righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
-                         const std::string& dopo, bool giro = true);
+                         const std::string& dopo, bool giro = true, bool altro_anno = false);
     std::string pagamento, voce;
 };
 
 void PaidDeferredItems::righe_rifiutate(const std::string& numero, const std::string& nomi, const std::string& cosa,
-                                        const std::string& dopo, bool giro) {
+                                        const std::string& dopo, bool giro, bool altro_anno) {
     const auto rifiuto = [&](const std::string& di, const std::string& poi) {
         return (giro ? "L'Iva sospesa di " + di + " è stata girata " : "Le scadenze di " + di + " sono state chiuse ") +
-               nomi + ": annullare prima questa registrazione (\"Prima nota\" > \"Revisione\")" +
+               nomi + ": annullare prima questa registrazione" + (altro_anno ? " nell'anno in cui è registrata" : "") +
+               " (\"Prima nota\" > \"Revisione\")" +
                (giro ? ", che riapre l'Iva sospesa" : "") + "; poi " + poi + ".";
     };
     const std::string atteso = rifiuto("questo documento", "annullarne la riga");
@@ -672,8 +674,9 @@ TEST_F(PaidDeferredItems, PurchasePaidInTheNextYearIsPaidInItsOwn) {
 
     const AcquistoRegistrato o = carica(numero);
     const std::string atteso = "L'Iva sospesa di questo documento è stata girata dal pagamento n. 3 del 10/01/2025 "
-                               "(NERI FORNITURE SRL): annullare prima questa registrazione (\"Prima nota\" > "
-                               "\"Revisione\"), che riapre l'Iva sospesa; poi rivederlo o eliminarlo.";
+                               "(NERI FORNITURE SRL), nell'anno 2025: annullare prima questa registrazione nell'anno "
+                               "in cui è registrata (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+                               "rivederlo o eliminarlo.";
     EXPECT_EQ(o.pagamenti.rifiuto, atteso);
     EXPECT_TRUE(o.pagato);
     amb.messaggi.azzera();
@@ -831,8 +834,8 @@ TEST_F(PaidDeferredItems, PurchaseWithoutItsPartyLinePaidInTheNextYearKeepsEvery
         << amb.messaggi.tutto();
     ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", "2024"), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
     ctx.data_oggi = "20/01/2025";
-    righe_rifiutate(numero, "dal pagamento n. 3 del 10/01/2025 (NERI FORNITURE SRL)", "questo documento",
-                    "rivederlo o eliminarlo");
+    righe_rifiutate(numero, "dal pagamento n. 3 del 10/01/2025 (NERI FORNITURE SRL), nell'anno 2025",
+                    "questo documento", "rivederlo o eliminarlo", true, true);
 }
 
 }  // namespace

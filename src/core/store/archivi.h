@@ -44,6 +44,8 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
 // they copy.
 // "ia" ends with a field of ours, the non-deductible share its line was registered with: the last field, so that
 // the upgrade of a folder of format 1 adds one column and moves nothing (core::aggiorna_formato_cartella).
+// "is", "if", "sd" and "sf" end with three fields of ours, the payment that closed the part (its date, posting
+// and year), added the same way by the upgrade from format 2.
 // clang-format off
 #define BRIXO_ARCHIVI(FILE, COPIA)                                                                              \
     /* Global files. */                                                                                        \
@@ -69,13 +71,13 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(BENI, RecBeneAmmortizzabile, "ba", Azienda, 34, "beni amm.",                                          \
          "X30$,$,$,#,$,$,#,#,#,%,$,%,%,%,$,$,A61%,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61#,A61$,A61%,$,$,$,#,#,#", \
          5, 15, false)                                                                                         \
-    FILE(IVA_SOSPESA, RecIvaSospesa, "is", Azienda, 49, "iva sospesa", "X20$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#", 8, \
-         16, false, SITUAZIONE_IVA_SOSPESA)                                                                     \
+    FILE(IVA_SOSPESA, RecIvaSospesa, "is", Azienda, 49, "iva sospesa", "X20$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#,$,$,$", \
+         8, 16, false, SITUAZIONE_IVA_SOSPESA)                                                                     \
     FILE(SCHEMI_BILANCIO, RecSchemaBilancio, "cx", Azienda, 50, "bilancio pers.", "$,$,A51$,$,$,#,#", 50, 18,  \
          false)                                                                                                \
     FILE(ULTIME_RIGHE, RecUltimeRighe, "nx", Azienda, 51, "NX", "$,$,$,$,#,#", 10, 19, false)                  \
     FILE(IVA_SOSPESA_FORNITORI, RecIvaSospesa, "if", Azienda, 53, "iva sospesa forn.",                         \
-         "X50$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#", 8, 17, false, SITUAZIONE_IVA_SOSPESA)                           \
+         "X50$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#,$,$,$", 8, 17, false, SITUAZIONE_IVA_SOSPESA)                           \
     /* Year files. */                                                                                          \
     FILE(PIANO_CONTI, RecPianoConti, "pc", Anno, 1, "piano conti",                                             \
          "x30$,$,$,X16$,$,$,x2$,$,#,#,#,#,$,$,X10$,X5$,$,X15$,$,x2$,$,$,$,$,$,$,$,$,#,%,%,%,%,%,%,%,$,#,$,$,#,%,$" \
@@ -93,11 +95,11 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
          "riferimento_partita=codice_conto,importo_dare,importo_avere")                                        \
     FILE(SALDI_IVA, RecSaldiIva, "si", Anno, 11, "saldi iva", "#############", 1, 9, true)                      \
     FILE(SCADENZE_CLIENTI_RD, RecScadenzaClienteRd, "sd", Anno, 17, "scad. clienti rd",                        \
-         "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 8, 10, true)                                                       \
+         "$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#,$,$,$", 8, 10, true)                                                       \
     FILE(SCADENZE_CLIENTI_RB, RecScadenzaClienteRb, "st", Anno, 18, "scad. clienti rb", "$,$,x5$,#,x8$,$,$,$", \
          8, 11, true)                                                                                          \
     FILE(SCADENZE_FORNITORI, RecScadenzaFornitore, "sf", Anno, 19, "scad. fornitori",                          \
-         "$,$,x5$,#,x8$,$,x13$,$,$", 8, 12, true)                                                               \
+         "$,$,x5$,#,x8$,$,x13$,$,$,$,$,$", 8, 12, true)                                                               \
     FILE(RIGHE_DOCUMENTO, RecRigaDocumento, "tt", Anno, 25, "tt", "x8$,$,$,$,$", 8, 6, true)                   \
     FILE(CONTI_FREQUENTI, RecContoFrequente, "ff", Anno, 33, "facil.", "$,$,#", 5, 13, true)                   \
     FILE(RITENUTE, RecRitenuta, "ra", Anno, 35, "ritenute acconto", "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", \

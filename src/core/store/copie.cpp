@@ -28,6 +28,9 @@ void copia_scadenza_cliente(const RecScadenzaClienteRd& da, RecScadenzaClienteRd
     a.data_scadenza = da.data_scadenza;
     a.riferimento_incasso = da.riferimento_incasso;
     a.chiave_cliente_scadenza = da.chiave_cliente_scadenza;
+    a.data_pagamento = da.data_pagamento;
+    a.registrazione_pagamento = da.registrazione_pagamento;
+    a.anno_pagamento = da.anno_pagamento;
 }
 
 void copia_scadenza_fornitore(const RecScadenzaFornitore& da, RecScadenzaFornitore& a) {
@@ -39,6 +42,9 @@ void copia_scadenza_fornitore(const RecScadenzaFornitore& da, RecScadenzaFornito
     a.riferimento_pagamento = da.riferimento_pagamento;
     a.chiave_fornitore_scadenza = da.chiave_fornitore_scadenza;
     a.tipo_pagamento = da.tipo_pagamento;
+    a.data_pagamento = da.data_pagamento;
+    a.registrazione_pagamento = da.registrazione_pagamento;
+    a.anno_pagamento = da.anno_pagamento;
 }
 
 void copia_bene(const RecBeneAmmortizzabile& da, RecBeneAmmortizzabile& a) { a = da; }

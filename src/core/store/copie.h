@@ -7,7 +7,7 @@ namespace core {
 
 // Every field and slots 1-30 of the three tables (slot 0 keeps what the target held).
 void copia_conto(const RecPianoConti& da, RecPianoConti& a);
-// Document number and date, party, amount, due date, reference and party-and-date key.
+// Document number and date, party, amount, due date, reference, party-and-date key and the payment that closed it.
 void copia_scadenza_cliente(const RecScadenzaClienteRd& da, RecScadenzaClienteRd& a);
 // As for customers, plus the payment type.
 void copia_scadenza_fornitore(const RecScadenzaFornitore& da, RecScadenzaFornitore& a);

@@ -12,7 +12,9 @@ enum class IndiceScadenzaClienteRd : int {
 };
 
 // Customer due dates by direct remittance, year file "sd": key "00000000" from the counter
-// "scaclird"; indexes 3, 5 and 7.
+// "scaclird"; indexes 3, 5 and 7. The last three fields name the collection that closed it: its registration
+// date, its number and the year of its journal; empty while none does (`riferimento_incasso`, the day it was
+// closed, stays when the collection is annulled).
 struct RecScadenzaClienteRd {
     using Indice = IndiceScadenzaClienteRd;
     BRIXO_CAMPI(
@@ -28,7 +30,10 @@ struct RecScadenzaClienteRd {
         (std::string, riservato_10),
         (std::string, riservato_11),
         (double, riservato_12),
-        (double, riservato_13))
+        (double, riservato_13),
+        (std::string, data_pagamento),
+        (std::string, registrazione_pagamento),
+        (std::string, anno_pagamento))
 };
 
 }  // namespace core

@@ -13,7 +13,8 @@ enum class IndiceScadenzaFornitore : int {
 
 // Supplier due dates, year file "sf": key "00000000" from the counter "scafornrd";
 // indexes 3, 5 and 7. `riservato_9`: the section and protocol of the purchase whose save generated the entry,
-// empty in one entered by hand or stored by an earlier version.
+// empty in one entered by hand or stored by an earlier version. The last three fields name the payment that closed
+// it, as those of a customer's due date do.
 struct RecScadenzaFornitore {
     using Indice = IndiceScadenzaFornitore;
     BRIXO_CAMPI(
@@ -25,7 +26,10 @@ struct RecScadenzaFornitore {
         (std::string, riferimento_pagamento),
         (std::string, chiave_fornitore_scadenza),
         (std::string, tipo_pagamento),
-        (std::string, riservato_9))
+        (std::string, riservato_9),
+        (std::string, data_pagamento),
+        (std::string, registrazione_pagamento),
+        (std::string, anno_pagamento))
 };
 
 }  // namespace core

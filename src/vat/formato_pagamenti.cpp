@@ -1,0 +1,166 @@
+#include "vat/formato_pagamenti.h"
+
+#include <optional>
+#include <utility>
+
+#include "core/store/catalogo.h"
+#include "core/store/records/iva_sospesa.h"
+#include "core/store/records/mov_contabile.h"
+#include "core/store/records/scadenza_cliente_rd.h"
+#include "core/store/records/scadenza_fornitore.h"
+#include "journal/movimenti.h"
+#include "journal/pagamenti.h"
+
+namespace vat {
+
+using namespace core;
+
+namespace {
+
+long long valore_cifre(const std::string& t) {
+    long long v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') break;
+        if (v > 99'999'999'999LL) break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string con_zeri(long long v, std::size_t cifre) {
+    std::string n = std::to_string(v);
+    if (n.size() < cifre) n.insert(0, cifre - n.size(), '0');
+    return n;
+}
+
+// Gives `nome` the fields this release adds, when it lacks them; STATO_ERRORE_DOS for a file that is not there.
+int allunga_se_corto(RecordStore& store, const NomeArchivio& nome) {
+    const int s = store.stato_file(nome);
+    if (s != STATO_OK) return s;
+    return allunga_archivio(store, nome);
+}
+
+// The posting of `mc` of day `giorno` whose line on `parte`'s account names item reference `rif` as a collection
+// or payment; none when there is none.
+std::optional<std::string> pagamento_del_giorno(File<RecMovContabile>& mc, const std::string& rif,
+                                                const std::string& parte, const std::string& giorno, int& stato) {
+    std::optional<std::string> numero;
+    auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+    for (const RecMovContabile& r : righe) {
+        if (r.riferimento_partita != rif) break;
+        if (r.codice_conto != parte || r.data_registrazione != giorno) continue;
+        if (r.tipo_documento != journal::CAUSALE_INCASSO_FATTURA &&
+            r.tipo_documento != journal::CAUSALE_PAGAMENTO_FATTURA)
+            continue;
+        numero = r.numero_registrazione;
+        break;
+    }
+    stato = righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+    return numero;
+}
+
+// The day a due date was closed, empty while open.
+const std::string& chiusa_il(const RecScadenzaClienteRd& r) { return r.riferimento_incasso; }
+const std::string& chiusa_il(const RecScadenzaFornitore& r) { return r.riferimento_pagamento; }
+
+template <class R>
+int aggiorna_scadenze(RecordStore& store, const NomeArchivio& nome, File<RecMovContabile>& mc,
+                      const std::string& anno) {
+    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
+    File<R> h;
+    int s = h.apri(store, nome);
+    if (s != STATO_OK) return s;
+    std::vector<std::pair<std::string, R>> righe;
+    {
+        auto scansione = h.scorri();
+        for (const R& r : scansione) {
+            if (chiusa_il(r).empty() || journal::con_pagamento(r)) continue;
+            righe.emplace_back(h.chiave_record(), r);
+        }
+        if ((s = scansione.stato()) != STATO_OK && s != STATO_NON_TROVATO) return s;
+    }
+    for (auto& [chiave, r] : righe) {
+        std::string parte, rif;
+        if constexpr (fornitori) {
+            parte = r.codice_fornitore;
+            rif = parte + r.data_documento + r.numero_documento;
+        } else {
+            // A sale's due date holds its section and five-digit number; its collection, the number in six digits.
+            parte = r.codice_cliente;
+            const std::string& n = r.numero_documento;
+            rif = parte + r.data_documento + con_zeri(valore_cifre(n.size() > 5 ? n.substr(n.size() - 5) : n), 6);
+        }
+        const std::string giorno = chiusa_il(r);
+        const std::optional<std::string> numero = pagamento_del_giorno(mc, rif, parte, giorno, s);
+        if (s != STATO_OK) return s;
+        // Closed with no posting of the year to show for it (its collection annulled, which leaves it closed): no
+        // payment stands.
+        if (!numero) continue;
+        journal::segna_pagamento(r, giorno, *numero, anno);
+        s = h.aggiorna_campi(chiave, r, &R::data_pagamento, &R::registrazione_pagamento, &R::anno_pagamento);
+        if (s != STATO_OK) return s;
+    }
+    return STATO_OK;
+}
+
+// The deferred items dated in `anno` that a giro of their day in that year's journal moved.
+int aggiorna_voci(RecordStore& store, const NomeArchivio& nome, bool fornitori, File<RecMovContabile>& mc,
+                  const std::string& anno) {
+    File<RecIvaSospesa> h;
+    int s = h.apri(store, nome);
+    if (s != STATO_OK) return s;
+    std::vector<std::pair<std::string, RecIvaSospesa>> voci;
+    {
+        auto scansione = h.scorri();
+        for (const RecIvaSospesa& r : scansione)
+            if (r.data_incasso.compare(0, 4, anno) == 0 && r.data_incasso.size() == 8 && !journal::con_pagamento(r)) {
+                voci.emplace_back(h.chiave_record(), r);
+                voci.back().second.chiave_archivio = h.chiave_record();
+            }
+        if ((s = scansione.stato()) != STATO_OK && s != STATO_NON_TROVATO) return s;
+    }
+    for (auto& [chiave, r] : voci) {
+        const std::optional<std::string> numero = journal::giro_della_voce(mc, fornitori, r, s);
+        if (s != STATO_OK) return s;
+        if (!numero) continue;  // dated without a giro: nothing moved it
+        journal::segna_pagamento(r, r.data_incasso, *numero, anno);
+        s = h.aggiorna_campi(chiave, r, &RecIvaSospesa::data_pagamento, &RecIvaSospesa::registrazione_pagamento,
+                             &RecIvaSospesa::anno_pagamento);
+        if (s != STATO_OK) return s;
+    }
+    return STATO_OK;
+}
+
+}  // namespace
+
+int aggiorna_pagamenti_anno(RecordStore& store, const std::string& azienda, const std::string& anno) {
+    const NomeArchivio sd = NomeArchivio::di_anno(anno, azienda, SCADENZE_CLIENTI_RD.codice);
+    const NomeArchivio sf = NomeArchivio::di_anno(anno, azienda, SCADENZE_FORNITORI.codice);
+    const NomeArchivio is = NomeArchivio::di_azienda(azienda, IVA_SOSPESA.codice);
+    const NomeArchivio iff = NomeArchivio::di_azienda(azienda, IVA_SOSPESA_FORNITORI.codice);
+    const NomeArchivio giornale = NomeArchivio::di_anno(anno, azienda, MOV_CONTABILI.codice);
+    File<RecMovContabile> mc;
+    int s = mc.apri(store, giornale);
+    const bool con_giornale = s == STATO_OK;
+    if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
+
+    UnitaDiLavoro unita(store, giornale);
+    s = unita.stato();
+    bool presenti[4] = {};
+    const NomeArchivio* nomi[4] = {&sd, &sf, &is, &iff};
+    for (int i = 0; s == STATO_OK && i < 4; ++i) {
+        s = allunga_se_corto(store, *nomi[i]);
+        presenti[i] = s == STATO_OK;
+        if (s == STATO_ERRORE_DOS) s = STATO_OK;
+    }
+    if (s == STATO_OK && con_giornale && presenti[0])
+        s = aggiorna_scadenze<RecScadenzaClienteRd>(store, sd, mc, anno);
+    if (s == STATO_OK && con_giornale && presenti[1])
+        s = aggiorna_scadenze<RecScadenzaFornitore>(store, sf, mc, anno);
+    if (s == STATO_OK && con_giornale && presenti[2]) s = aggiorna_voci(store, is, false, mc, anno);
+    if (s == STATO_OK && con_giornale && presenti[3]) s = aggiorna_voci(store, iff, true, mc, anno);
+    if (s == STATO_OK) s = unita.conferma();
+    return s;
+}
+
+}  // namespace vat

@@ -1,0 +1,312 @@
+// A part closed by a payment carries it, and the gate reads the part in whatever year is open: a paid part of the
+// year before is neither removed nor added to in the next one, the copies the transfer of open items carries keep
+// the document paid, and a payment of the next year that a print for good holds is named with its year and what
+// its books allow.
+#include <gtest/gtest.h>
+
+#include "companies/nuovo_anno.h"
+#include "duedates/manuale.h"
+#include "duedates/registro.h"
+#include "duedates/trasferimento.h"
+#include "journal/altra_postazione.h"
+#include "journal/annullamenti.h"
+#include "journal/pagamenti.h"
+#include "journal/riferimenti.h"
+#include "postings/iva_differita_prova.h"
+#include "postings/revisione_incassi.h"
+#include "shell/scelta.h"
+#include "support/sql.h"
+#include "vat/formato_pagamenti.h"
+#include "vat/iva_sospesa_manuale.h"
+
+namespace {
+
+using namespace postings;
+using test::euro;
+
+struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
+    // Every file of both years and of the company that a refused step could touch.
+    std::string archivi() {
+        std::string s;
+        for (const char* anno : {"2024", "2025"})
+            for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
+                if (amb.store.esiste(core::NomeArchivio::di_anno(anno, "AB", f)))
+                    s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
+        for (const char* f : {"is", "if"})
+            if (amb.store.esiste(core::NomeArchivio::di_azienda("AB", f)))
+                s += test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", f));
+        return s;
+    }
+    void scegli(const char* anno) {
+        ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", anno), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+    // 2025 opened, chosen, and the open items carried into it.
+    void anno_dopo(bool trasferisci = true) {
+        ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+        scegli("2025");
+        if (!trasferisci) return;
+        amb.messaggi.risposte = {core::RISPOSTA_SI};
+        ASSERT_EQ(duedates::trasferisci_partite_aperte(ctx), duedates::EsitoTrasferimento::Fatto)
+            << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+    }
+    // A collection of `parte` on "Banca Popolare" of day `data`, one row per instalment named.
+    std::string incassa(const char* parte, const std::string& data, const char* importo,
+                        const std::vector<RigaIncasso>& righe) {
+        Incasso i = movimento(lato_incasso(), parte, importo);
+        i.data_registrazione = i.data_documento = data;
+        for (std::size_t n = 0; n < righe.size(); ++n) i.righe[n] = righe[n];
+        RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), i);
+        EXPECT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        return r.numero;
+    }
+    FatturaVendita fattura(const char* cliente, const char* numero, const char* data, const char* imponibile,
+                           const char* iva) {
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = data;
+        f.numero = numero;
+        f.descrizione = "Fattura vendita";
+        f.cliente = cliente;
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", imponibile, "22", iva);
+        f.totale = ricalcola_totale(f.righe);
+        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+        EXPECT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        return f;
+    }
+    template <class R>
+    std::vector<std::string> chiavi_scadenze(const core::Archivio<R>& a, const std::string& numero) {
+        std::vector<std::string> out;
+        for (const auto& [k, r] : tutti(a))
+            if (r.numero_documento == numero) out.push_back(k);
+        return out;
+    }
+    void detto(const std::string& atteso) {
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, atteso);
+        amb.messaggi.azzera();
+    }
+};
+
+// The sale's item of invoice 45 (220,00) collected and purchase F-7's (22,00) paid with the giro on 11/02/2024; in
+// 2025 neither item is annulled and invoice 45 takes no open manual item, before the question and by the save,
+// naming the payment and its year; nothing written in either year.
+TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo) {
+    IncassoDifferito c{"11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+                       {"00005001"}, {}};
+    const RisultatoDifferito incassato = registra_incasso_differito(ctx, c, differita_incasso());
+    ASSERT_EQ(incassato.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string incasso = incassato.numeri.at(0);
+    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
+    IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                       "Banca Popolare", {voce_acquisto}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    anno_dopo(false);
+
+    const std::string prima = archivi();
+    const std::string annullare = "annullare prima questa registrazione nell'anno in cui è registrata (\"Prima "
+                                  "nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi ";
+    const std::string vendita =
+        "L'Iva sospesa di questo documento è stata girata dall'incasso n. 7 del 11/02/2024 (ROSSI SPA), nell'anno "
+        "2024: " + annullare;
+    const std::string acquisto = "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del "
+                                 "11/02/2024 (NERI FORNITURE SRL), nell'anno 2024: " + annullare;
+    for (const auto& [chiave, lato, atteso] :
+         {std::tuple{std::string("00005001"), &vat::sospese_vendite(), vendita},
+          std::tuple{voce_acquisto, &vat::sospese_acquisti(), acquisto}}) {
+        int stato = -1;
+        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, chiave, *lato, stato), atteso + "annullarne la voce.");
+        EXPECT_EQ(stato, core::STATO_OK);
+        EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
+        detto(atteso + "annullarne la voce.");
+    }
+    vat::VoceManuale aperta;
+    aperta.numero = "45";
+    aperta.data_documento = "01/02/2024";
+    aperta.cliente = "ROSSI SPA";
+    aperta.imponibile = euro("1000");
+    aperta.codice_iva = "22";
+    aperta.imposta = euro("220");
+    const auto errore = vat::controlla_voce_manuale(ctx, aperta, vat::sospese_vendite());
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->messaggio, vendita + "registrarne l'Iva sospesa.");
+    EXPECT_EQ(vat::registra_voce_manuale(ctx, aperta, vat::sospese_vendite()).esito, vat::EsitoVoce::Rifiutata);
+    EXPECT_EQ(archivi(), prima);
+
+    // The words followed: the collection annulled in 2024 leaves its item carrying nothing, and 2025 annuls it.
+    scegli("2024");
+    ASSERT_EQ(journal::annulla_registrazione(ctx, journal::TipoAnnullamento::IncassoIvaDifferita, incasso),
+              journal::EsitoAnnullamento::Annullata)
+        << amb.messaggi.tutto();
+    EXPECT_FALSE(journal::con_pagamento(leggi_voce("00005001")));
+    scegli("2025");
+    EXPECT_EQ(vat::annulla_voce(ctx, "00005001", vat::sospese_vendite()), core::STATO_OK) << amb.messaggi.tutto();
+}
+
+// Invoice 63 of Verdi Spa in three instalments of 122,00, the first collected on 15/03/2024. In 2025, after the
+// transfer of open items: the collection copy's reference emptied, a carried instalment changed to 1,00, another
+// deleted, one added by hand: each refused naming the 2024 collection, nothing written.
+TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) {
+    fattura("Verdi Spa", "63", "20/01/2024", "300", "66");
+    const std::vector<std::string> rate = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
+    ASSERT_EQ(rate.size(), 3u);
+    const core::RecScadenzaClienteRd prima_rata = per_chiave(core::SCADENZE_CLIENTI_RD).at(rate[0]);
+    const std::string incasso = incassa("Verdi Spa", "15/03/2024", "122",
+                                        {riga("63", "20/01/2024", "122", "", core::formatta_data(core::chiave_a_data(
+                                                                                 prima_rata.data_scadenza)))});
+    anno_dopo();
+
+    // The collected instalment went along with the open ones, carrying its collection.
+    const std::vector<std::string> copie = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
+    ASSERT_EQ(copie.size(), 3u);
+    std::vector<std::string> aperte;
+    for (const std::string& k : copie) {
+        const core::RecScadenzaClienteRd r = per_chiave(core::SCADENZE_CLIENTI_RD).at(k);
+        if (r.riferimento_incasso.empty()) {
+            aperte.push_back(k);
+            continue;
+        }
+        EXPECT_EQ(r.registrazione_pagamento, incasso);
+        EXPECT_EQ(r.anno_pagamento, "2024");
+        EXPECT_EQ(r.data_pagamento, "20240315");
+    }
+    ASSERT_EQ(aperte.size(), 2u);
+    std::string riga_incasso;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.tipo_documento == journal::CAUSALE_INCASSO_FATTURA && r.riferimento_partita.ends_with("000063"))
+            riga_incasso = k;
+    ASSERT_FALSE(riga_incasso.empty());
+
+    const std::string atteso =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/03/2024 (Verdi Spa), "
+        "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+        "\"Revisione\"); poi ";
+    const std::string prima = archivi();
+    EXPECT_EQ(journal::elimina_riferimenti(ctx, {riga_incasso}), journal::EsitoRiferimento::Rifiutato);
+    detto(atteso + "cambiarne il riferimento partita.");
+    EXPECT_EQ(duedates::varia_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[0], euro("1"), "30/04/2025"),
+              duedates::EsitoModifica::Rifiutata);
+    detto(atteso + "variarne o eliminarne le scadenze.");
+    EXPECT_EQ(duedates::elimina_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[1]),
+              duedates::EsitoModifica::Rifiutata);
+    detto(atteso + "variarne o eliminarne le scadenze.");
+    duedates::ScadenzaManuale nuova;
+    nuova.parte = "Verdi Spa";
+    nuova.numero = "63";
+    nuova.data_documento = "20/01/2024";
+    nuova.importo = euro("122");
+    nuova.data_scadenza = "30/06/2025";
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+    detto(atteso + "aggiungerne scadenze.");
+    EXPECT_EQ(archivi(), prima);
+
+    // The words followed: once 2024 annuls the collection, its copy names a payment that is gone, and 2025 changes
+    // the instalment.
+    scegli("2024");
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
+    ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
+        << amb.messaggi.tutto();
+    scegli("2025");
+    EXPECT_EQ(duedates::varia_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[0], euro("1"), "30/04/2025"),
+              duedates::EsitoModifica::Fatta)
+        << amb.messaggi.tutto();
+}
+
+// Sale 2 of 05/11/2024 collected on 15/01/2025, the carried instalment's collection, in a January 2025 the journal
+// printed for good. Back in 2024 a due date or a deferred item added to it is refused naming the collection, its
+// year and the print, and what 2025 allows: a correction there, never an annulment 2025 would refuse.
+TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedWithWhatThatYearAllows) {
+    fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
+    anno_dopo();
+    const std::string incasso = incassa("ROSSI SPA", "15/01/2025", "122", {riga("2", "05/11/2024", "122", "",
+                                                                                "30/11/2024")});
+    test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2025", "20250101", "20250131");
+    scegli("2024");
+
+    const std::string atteso =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
+        "2025. L'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno 2025, è nella stampa in definitivo del "
+        "giornale dal 01/01/2025 al 31/01/2025 del 2025: non si può annullare. Il documento resta com'è: per "
+        "correggerlo registrare una rettifica nell'anno 2025 con una data di registrazione non anteriore al "
+        "31/01/2025; la sua revisione resta possibile se ne lascia come sono numero e data del documento, parte, "
+        "totale e importi.";
+    const std::string prima = archivi();
+    duedates::ScadenzaManuale nuova;
+    nuova.parte = "ROSSI SPA";
+    nuova.numero = "2";
+    nuova.data_documento = "05/11/2024";
+    nuova.importo = euro("10");
+    nuova.data_scadenza = "31/12/2024";
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+    detto(atteso);
+    vat::VoceManuale voce;
+    voce.numero = "2";
+    voce.data_documento = "05/11/2024";
+    voce.cliente = "ROSSI SPA";
+    voce.imponibile = euro("100");
+    voce.codice_iva = "22";
+    voce.imposta = euro("22");
+    const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->messaggio, atteso);
+    EXPECT_EQ(archivi(), prima);
+    (void)incasso;
+}
+
+// A folder written before parts carried their payment: the upgrade gives each closed due date and each item moved by
+// a giro the posting its year's journal shows, the very fields the saves write; an item dated without a giro, and a
+// due date whose collection was annulled, carry none.
+TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) {
+    vendita_scadenza_incassata();  // due date of invoice 61 closed by collection 123
+    IncassoDifferito c{"11/02/2024", "7", "11/02/2024", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+                       {"00005001"}, {"00000011"}};
+    ASSERT_EQ(registra_incasso_differito(ctx, c, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    DataIncassoDifferito senza_giro{"12/02/2024", "Incasso", false, {"00005002"}};
+    ASSERT_EQ(registra_data_incasso(ctx, senza_giro).esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    const std::string scritto = archivi();
+    int con_pagamento = 0;
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD)) con_pagamento += journal::con_pagamento(r);
+    for (const auto& [k, r] : tutti(core::IVA_SOSPESA)) con_pagamento += journal::con_pagamento(r);
+    EXPECT_EQ(con_pagamento, 3);  // invoice 61's and 45's due dates, item 00005001
+
+    // The same data as the earlier release kept it.
+    const char* campi = ",data_pagamento,registrazione_pagamento,anno_pagamento";
+    auto vecchio = [&](const std::string& percorso, const char* tabella) {
+        std::string sql;
+        for (const char* c : {"data_pagamento", "registrazione_pagamento", "anno_pagamento"})
+            sql += "ALTER TABLE \"" + std::string(tabella) + "\" DROP COLUMN " + c + ";";
+        sql += "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 6), campi = replace(campi, '" +
+               std::string(campi) + "', '') WHERE nome = '" + tabella + "';";
+        test::esegui_sql(percorso, sql);
+    };
+    core::RecordStore dopo(amb.store.cartella());
+    for (const char* t : {"sd", "sf"}) vecchio(dopo.percorso_database(core::Ambito::Anno, "AB", "2024"), t);
+    for (const char* t : {"is", "if"}) vecchio(dopo.percorso_database(core::Ambito::Azienda, "AB"), t);
+    {
+        core::File<core::RecScadenzaClienteRd> sd;
+        EXPECT_EQ(sd.apri(dopo, core::NomeArchivio::di_anno("2024", "AB", "sd")), core::STATO_FILE_ESTRANEO);
+    }
+
+    // An added field the upgrade does not fill is stored as nothing at all, and read as empty.
+    auto contenuto = [&] {
+        std::string s;
+        for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
+            s += test::contenuto(dopo, core::NomeArchivio::di_anno("2024", "AB", f));
+        for (const char* f : {"is", "if"}) s += test::contenuto(dopo, core::NomeArchivio::di_azienda("AB", f));
+        for (std::size_t i = s.find("|NULL"); i != std::string::npos; i = s.find("|NULL", i)) s.erase(i + 1, 4);
+        return s;
+    };
+    ASSERT_EQ(vat::aggiorna_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
+    EXPECT_EQ(contenuto(), scritto);
+    // Once is enough: a second run writes nothing.
+    ASSERT_EQ(vat::aggiorna_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
+    EXPECT_EQ(contenuto(), scritto);
+}
+
+}  // namespace
