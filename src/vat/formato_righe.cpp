@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "core/codici.h"
+#include "core/nomi.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/codice_iva.h"
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/stampa_definitiva.h"
 #include "vat/codici_iva.h"
 #include "vat/codici_registrati.h"
+#include "vat/formato_periodi.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/registri_iva.h"
 
@@ -46,10 +48,12 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     TabellaRegistro tabella{};
     int s = leggi_tabella(store, tabella);
     LiquidazioniStampate stampate;
+    PeriodiStampati periodi;
     if (s == STATO_OK) {
         File<RecStampaDefinitiva> sp;
         s = sp.apri(store, NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice));
         if (s == STATO_OK) s = leggi_liquidazioni_stampate(sp, stampate);
+        if (s == STATO_OK) s = periodi.leggi(sp);
         if (s == STATO_ERRORE_DOS) s = STATO_OK;  // nothing printed for good in the year
     }
     if (s != STATO_OK) return s;
@@ -64,7 +68,10 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     if (s == STATO_OK) {
         auto scansione = ia.scorri();
         for (const RecIvaAcquisti& r : scansione) {
-            const int16_t quota = sezione_differita(r.registro) ? 0 : codici.quota_contata(r.mese, r.codice_iva);
+            const int16_t quota =
+                sezione_differita(r.registro)
+                    ? 0
+                    : codici.quota_contata(periodi.periodo(chiave_liquidazione(r), r.mese), r.codice_iva);
             if (quota == 0) continue;
             righe.emplace_back(ia.chiave_record(), r);
             righe.back().second.percentuale_indetraibile = quota;
@@ -81,9 +88,10 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
 
 int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                   std::vector<std::string>& nominate) {
-    (void)nominate;
     int s = STATO_OK;
     if (da < 2) s = aggiorna_righe_anno(store, azienda, anno);
+    // Before the codes are folded: a line an earlier release's print left out is told by its code as typed.
+    if (s == STATO_OK && da < 3) s = aggiorna_periodi_anno(store, azienda, anno, da, nominate);
     return s;
 }
 

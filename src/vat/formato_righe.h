@@ -9,7 +9,7 @@
 namespace vat {
 
 // Gives the purchase register lines of one company's year, written before lines carried their share, the share
-// they counted by: the one the settlement printed for good of their month kept for their code, else the table's as
+// they counted by: the one the settlement printed for good that counted them kept for their code, else the table's as
 // it stands (0 for a code it does not have, and for a line whose VAT is deferred, which only a deductible row is).
 // The new field and the shares are written in one unit of work; a year whose lines carry it already, or that has
 // no purchase register, is left as it is. STATO_OK, or the status of the failure, unreported (nothing written).

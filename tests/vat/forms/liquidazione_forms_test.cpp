@@ -792,9 +792,8 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
 }
 
 // January settled for good, then February on January's credit; then the previous year's credit is corrected.
-// January settled again asks first; Yes stores its new balance, leaves February's as it is, and names February as
-// settled on the old one.
-TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
+// January settled again asks first; Yes prints it again as it went out and stores nothing.
+TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndStoresNothing) {
     LIQIVA* f = definitiva_su_un_acquisto("01");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
@@ -823,10 +822,8 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     EXPECT_EQ(stampante.stampe, 3);
-    EXPECT_EQ(saldi().saldo_periodo_01, 330);
-    EXPECT_EQ(saldi().saldo_periodo_02, 220);
-    EXPECT_EQ(amb.messaggi.tutto(), domanda + "\nLa liquidazione in definitivo di Febbraio è calcolata sul saldo "
-                                              "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
+    EXPECT_EQ(si(), prima);
+    EXPECT_EQ(amb.messaggi.tutto(), domanda);
 }
 
 // January to April settled by months for good; then "Trimestrale", "2°" for good: refused, saying the year is
