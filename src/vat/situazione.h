@@ -62,15 +62,16 @@ bool conta_voce(const std::set<std::string>& presi, const std::optional<std::set
 }
 // Whether the settlement of period `nome` (empty: a span of months that is no settlement's) counts a register line
 // that holds period `periodo`: a line carries the period that counted it, and counts in that one alone; a period
-// settled for good (`stampato`) counts only the lines that carry it. A line with the deferred mark (`differita`),
-// which counts through its items, and a line of no period yet count as `conta_voce` says.
+// settled for good (`stampato`) counts only the lines that carry it. A period of the other kind (a quarter of a year
+// settled by months) counts a line by its month; a line with the deferred mark (`differita`), which counts through
+// its items, and a line of no period yet count as `conta_voce` says.
 template <class Chiave>
 bool conta_riga(const std::string& nome, bool stampato, const std::set<std::string>& presi,
                 const std::optional<std::set<std::string>>& tenute, bool propria, const std::string& periodo,
                 bool differita, Chiave&& chiave) {
     if (!differita && !nome.empty()) {
-        if (!periodo.empty()) return periodo == nome;
-        if (stampato) return false;
+        if (!periodo.empty() && periodo.front() == nome.front()) return periodo == nome;
+        if (periodo.empty() && stampato) return false;
     }
     return conta_voce(presi, tenute, propria, std::forward<Chiave>(chiave));
 }
