@@ -39,8 +39,10 @@ std::string ripeti(const char* c, int volte) {
 
 std::string importo(Valuta v) { return a_destra(v.formatta(), COLONNA_IMPORTO); }
 
+// A settlement's scan reads from January: a late line of an earlier month that it took carries its period.
 RigheRegistro righe(const FiltroRegistro& f) {
-    return {primo_mese_letto(f.presi, f.mese_da, f.stampato), f.mese_a, f.sezione, f.differite};
+    return {f.periodo.empty() ? primo_mese_letto(f.presi, f.mese_da, f.stampato) : std::string("01"), f.mese_a,
+            f.sezione, f.differite};
 }
 
 // Whether the register line `r` counts in `f` (conta_riga).

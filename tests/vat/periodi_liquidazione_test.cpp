@@ -12,6 +12,7 @@
 #include "journal/libro_giornale.h"
 #include "journal/libro_numerato.h"
 #include "postings/acquisti_prova.h"
+#include "postings/revisione_acquisti.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
 #include "vat/azienda_iva.h"
@@ -150,6 +151,34 @@ TEST_F(VatLinePeriod, ALateLineCountsInThePeriodThatTookIt) {
     EXPECT_TRUE(std::any_of(indetraibile, registro.end(),
                             [](const std::string& r) { return r.find("4,00") != std::string::npos; }))
         << testing::PrintToString(registro);
+}
+
+// A purchase of January settled for good, its description then revised: its new lines keep January's period, so
+// January still counts it and February takes nothing of it again.
+TEST_F(VatLinePeriod, ARevisionKeepsThePeriodThatCountedTheDocument) {
+    auto f1 = acquisto("15/01/2024", "F-1", "42", "22", "22");
+    const postings::RisultatoAcquisto r = postings::registra_acquisto(ctx, f1);
+    ASSERT_EQ(r.esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 1), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    postings::AcquistoRegistrato o;
+    ASSERT_EQ(postings::carica_acquisto(ctx, r.numero, postings::TipoAcquisto::Fattura, o), core::STATO_OK);
+    postings::DocumentoAcquisto d = o.documento;
+    d.descrizione = "Fattura rivista";
+    ASSERT_EQ(postings::registra_acquisto(ctx, d, &o).esito, postings::EsitoAcquisto::Registrato)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(periodi_acquisti(ctx), (std::map<std::pair<std::string, std::string>, std::string>{
+                                         {{"00042", "22"}, "M01"}}));
+    OpzioniLiquidazione op;
+    op.anteprima = true;
+    for (const auto& [mese, detratta] : {std::pair{1, "22"}, std::pair{2, "0"}}) {
+        SCOPED_TRACE(mese);
+        op.numero = mese;
+        vsp.azzera();
+        const RisultatoLiquidazione l = liquida_periodo(ctx, vsp, op);
+        ASSERT_EQ(l.esito, EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+        EXPECT_EQ(l.saldo.acquisti, euro(detratta));
+        EXPECT_TRUE(l.presi.empty()) << testing::PrintToString(l.presi);
+    }
 }
 
 // January and February settled for good with a credit of 22,00; then the previous year's credit set by hand, code 22
