@@ -29,10 +29,12 @@ int PeriodiStampati::leggi(File<RecStampaDefinitiva>& h) {
     std::vector<std::pair<std::string, RecStampaDefinitiva>> stampe;
     int s = leggi_stampe_libro(h, LIBRO_LIQUIDAZIONE, stampe);
     if (s != STATO_OK) return s;
-    // Each period's first print: a reprint holds what it held. The records come in key order, the periods' own.
+    // Each period's first print: a reprint holds what it held. The records come in key order, the periods'
+    // own.
     std::vector<std::string> visti;
     for (const auto& [chiave, r] : stampe) {
-        if (r.stato != STAMPA_FATTA || std::find(visti.begin(), visti.end(), r.periodo) != visti.end()) continue;
+        if (r.stato != STAMPA_FATTA || std::find(visti.begin(), visti.end(), r.periodo) != visti.end())
+            continue;
         visti.push_back(r.periodo);
         RecStampaDefinitiva d;
         s = h.leggi_uguale("+" + chiave, d);
@@ -73,8 +75,10 @@ int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
     for (int n = 0; s == STATO_OK && n < NUMERO_SLOT; ++n) {
         RecCodiceIva r;
         const int letto = civa.leggi_uguale(chiave_slot(n), r);
-        if (letto == STATO_OK) t[static_cast<std::size_t>(n)].codice = r;
-        else if (letto != STATO_NON_TROVATO) s = letto;
+        if (letto == STATO_OK)
+            t[static_cast<std::size_t>(n)].codice = r;
+        else if (letto != STATO_NON_TROVATO)
+            s = letto;
     }
     return s;
 }
@@ -86,7 +90,8 @@ struct Stampe {
     TabellaRegistro oggi{};
     int da = 0;
     // Whether the print of `periodo` counted a line of code `codice`: format 1 looked the code up as typed,
-    // upper-cased, among the codes the print read (those it kept, else the table's); later ones counted any code.
+    // upper-cased, among the codes the print read (those it kept, else the table's); later ones counted any
+    // code.
     bool contata(const std::string& periodo, const std::string& codice) const {
         if (codice_piegato(codice).empty()) return true;  // it counts nothing either way
         if (da >= 2) return true;
@@ -104,7 +109,8 @@ std::string nome_riga(const RecIvaAcquisti& r) {
            ") del " + r.data_registrazione;
 }
 std::string nome_riga(const RecIvaVendite& r) {
-    return "la fattura n. " + r.numero_fattura + " (sezione " + sezione_di(r.registro) + ") del " + r.data_fattura;
+    return "la fattura n. " + r.numero_fattura + " (sezione " + sezione_di(r.registro) + ") del " +
+           r.data_fattura;
 }
 std::string nome_riga(const RecIvaCorrispettivi& r) {
     return "il corrispettivo n. " + r.numero_documento + " (sezione " + sezione_di(r.registro) + ") del " +
@@ -114,8 +120,8 @@ std::string nome_riga(const RecIvaCorrispettivi& r) {
 // The field added to register `codice` and the period written on each of its lines a print counted; the
 // documents whose lines a print left out named once in `nominate`.
 template <class R>
-int segna_registro(RecordStore& store, const std::string& azienda, const std::string& anno, const char* codice,
-                   const Stampe& stampe, std::vector<std::string>& nominate) {
+int segna_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
+                   const char* codice, const Stampe& stampe, std::vector<std::string>& nominate) {
     const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, codice);
     int s = allunga_archivio(store, nome);
     if (s == STATO_ERRORE_DOS) return STATO_OK;  // no such register in the year
@@ -139,13 +145,13 @@ int segna_registro(RecordStore& store, const std::string& azienda, const std::st
                 std::string documento = stampe.periodi.nome(chiave);
                 if (documento.empty()) documento = nome_riga(r);
                 const Contesto nomi;
-                nominate.push_back("Azienda " + azienda + ", anno " + anno + ": " + documento +
-                                   " è nella liquidazione iva in definitivo " +
-                                   (periodo.starts_with("T") ? "del " : "di ") +
-                                   nome_periodo_liquidazione(nomi, periodo) +
-                                   ", che non ne ha contato l'iva (codice iva \"" + r.codice_iva +
-                                   "\"): la liquidazione del primo periodo non ancora stampato in definitivo la "
-                                   "comprende");
+                nominate.push_back(
+                    "Azienda " + azienda + ", anno " + anno + ": " + documento +
+                    " è nella liquidazione iva in definitivo " + (periodo.starts_with("T") ? "del " : "di ") +
+                    nome_periodo_liquidazione(nomi, periodo) +
+                    ", che non ne ha contato l'iva (codice iva \"" + r.codice_iva +
+                    "\"): la liquidazione del primo periodo non ancora stampato in definitivo la "
+                    "comprende");
             }
         }
         s = scansione.stato();
@@ -177,8 +183,10 @@ int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const 
     std::vector<std::string> nomi;
     UnitaDiLavoro unita(store, NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice));
     s = unita.stato();
-    if (s == STATO_OK) s = segna_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, stampe, nomi);
-    if (s == STATO_OK) s = segna_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, nomi);
+    if (s == STATO_OK)
+        s = segna_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, stampe, nomi);
+    if (s == STATO_OK)
+        s = segna_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, nomi);
     if (s == STATO_OK)
         s = segna_registro<RecIvaCorrispettivi>(store, azienda, anno, IVA_CORRISPETTIVI.codice, stampe, nomi);
     if (s == STATO_OK) s = unita.conferma();

@@ -48,7 +48,8 @@ RigheRegistro righe(const FiltroRegistro& f) {
 // Whether the register line `r` counts in `f` (conta_riga).
 template <class R>
 bool conta(const FiltroRegistro& f, const R& r) {
-    return conta_riga(f.periodo, f.stampato, f.presi, f.tenute, r.mese >= f.mese_da && r.mese <= f.mese_a, r.periodo_liquidazione,
+    const bool propria = r.mese >= f.mese_da && r.mese <= f.mese_a;
+    return conta_riga(f.periodo, f.stampato, f.presi, f.tenute, propria, r.periodo_liquidazione,
                       sezione_differita(r.registro), [&] { return chiave_liquidazione(r); });
 }
 
@@ -138,8 +139,7 @@ int somma_corrispettivi(Contesto& ctx, const CodiciRegistrati& codici, const Fil
     sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
     return scorri_righe<R>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, R::Indice::Primaria, sel, quali,
                            ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
-                               if (r.codice_iva.empty() || !conta(f, r))
-                                   return;
+                               if (r.codice_iva.empty() || !conta(f, r)) return;
                                s.aggiungi(codici, r);
                            });
 }
