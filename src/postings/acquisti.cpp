@@ -433,7 +433,10 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
                 s = stampati->leggi(segnala);
             }
             // The original goes first, so that the protocol check below meets only other documents.
+            std::string periodo;
             if (s == STATO_OK && originale) {
+                periodo = vat::periodo_registrato(ia, originale->chiave_protocollo,
+                                                  IndiceIvaAcquisti::ChiaveRegistroProtocollo);
                 prima_nota.conserva_righe_documento();
                 switch (togli_acquisto(ctx, prima_nota, *originale, segnala, &conserva)) {
                     case journal::EsitoMovimento::Fatto: break;
@@ -451,8 +454,9 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
             if (preso_nel_frattempo) continue;
             if (s == STATO_OK) s = prima_nota.registra(m, esito.numero, &segnala);
             if (s == STATO_OK) journal::registrato(esito.registrato, m);
-            for (const RecIvaAcquisti& r : righe_registro(d, p)) {
+            for (RecIvaAcquisti r : righe_registro(d, p)) {
                 if (s != STATO_OK) break;
+                r.periodo_liquidazione = periodo;
                 int32_t n = 0;
                 s = inserisci_numerato(ctx, ctx.hnd_pr, ia, "ia", FormatoChiave::Spazio, r, pos.lettura_ia,
                                        pos.scrittura_ia, n);

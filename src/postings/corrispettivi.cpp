@@ -145,9 +145,12 @@ std::vector<RecIvaCorrispettivi> righe_registro(const Corrispettivo& c, const Pr
     return v;
 }
 
+// `periodo`: the settlement period that counted the lines a revision replaces, which its lines keep.
 int scrivi_registro(Contesto& ctx, File<RecIvaCorrispettivi>& ic, const Corrispettivo& c, const Preparato& p,
-                    const Posizioni& pos, Segnalazioni& segnala, Registrato& registrato) {
-    for (const RecIvaCorrispettivi& r : righe_registro(c, p)) {
+                    const Posizioni& pos, Segnalazioni& segnala, Registrato& registrato,
+                    const std::string& periodo = {}) {
+    for (RecIvaCorrispettivi r : righe_registro(c, p)) {
+        r.periodo_liquidazione = periodo;
         vat::registrata(registrato, r, DATA_DOCUMENTO);
         int32_t n = 0;
         // A line number already taken (the counter lagging behind its file) moves on to the next.
@@ -435,9 +438,12 @@ RisultatoCorrispettivo registra_revisione_corrispettivo(Contesto& ctx, const Cor
                          case journal::EsitoMovimento::Cambiato: cambiato = true; return STATO_SILENZIOSO;
                          case journal::EsitoMovimento::Fallito: return STATO_SILENZIOSO;  // reported
                      }
+                     const std::string periodo =
+                         vat::periodo_registrato(ic, originale.chiave, IndiceIvaCorrispettivi::ChiaveRegistroNumero);
                      s = togli_righe_corrispettivo(ic, originale.chiave, segnala, POS_CANCELLAZIONE_IC);
                      journal::registrato(registrato, m);
-                     if (s == STATO_OK) s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala, registrato);
+                     if (s == STATO_OK)
+                         s = scrivi_registro(ctx, ic, c, p, POS_REVISIONE, segnala, registrato, periodo);
                      if (s == STATO_OK && !stampati.invariato(segnala, &registrato)) s = STATO_SILENZIOSO;
                      return s;
                  });

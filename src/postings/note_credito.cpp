@@ -235,6 +235,7 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
         std::optional<vat::StampatiDelDocumento> stampati;
         // Its item a collection holds, which the revision leaves as stored.
         VociDellaRevisione conserva;
+        std::string periodo;
         if (s == STATO_OK && l.originale) {
             const NotaRegistrata& o = *l.originale;
             const std::string sezione = o.movimento.righe.front().rec.registro_iva;
@@ -278,6 +279,9 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                     segnala.errore_archivio(s, OP_CANCELLAZIONE_DATI, archivio, posizione);
                 }
             };
+            // A revision's lines keep the settlement period that counted the note's.
+            if (RecIvaVendite v; s == STATO_OK && !voci.iv.empty() && iv.leggi_uguale(voci.iv.front(), v) == STATO_OK)
+                periodo = v.periodo_liquidazione;
             cancella(iv, voci.iv, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);
             cancella(is, voci.is, ARCHIVIO_IVA_SOSPESA, POS_CANCELLAZIONE_IS);
             cancella(sd, voci.sd, ARCHIVIO_SCADENZE_CLIENTI_RD, POS_CANCELLAZIONE_SD);
@@ -291,8 +295,9 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             gia_registrata = iv.leggi_uguale(p.chiave_registro, r, IndiceIvaVendite::ChiaveRegistroNumero) == STATO_OK;
             if (!gia_registrata) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
             if (!gia_registrata && s == STATO_OK) journal::registrato(esito.registrato, p.movimento);
-            for (const RecIvaVendite& riga : p.righe_iva) {
+            for (RecIvaVendite riga : p.righe_iva) {
                 if (s != STATO_OK || gia_registrata) break;
+                riga.periodo_liquidazione = periodo;
                 int32_t numero = 0;
                 s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, riga, numero);
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_VENDITE, POS_SCRITTURA_IV);

@@ -328,7 +328,10 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
             s = stampati->leggi(segnala);
         }
         // The original goes first, so that the number check below meets only other invoices.
+        std::string periodo;
         if (s == STATO_OK && originale) {
+            periodo = vat::periodo_registrato(iv, chiave_registro_numero(originale->sezione, originale->numero5),
+                                              IndiceIvaVendite::ChiaveRegistroNumero);
             prima_nota.conserva_righe_documento();
             switch (togli_fattura(ctx, prima_nota, *originale, segnala, &conserva)) {
                 case journal::EsitoMovimento::Fatto: break;
@@ -345,8 +348,9 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         const bool scrive = s == STATO_OK && !cambiata && !gia_registrata;
         if (scrive) s = prima_nota.registra(p.movimento, esito.numero, &segnala);
         if (scrive && s == STATO_OK) journal::registrato(esito.registrato, p.movimento);
-        for (const RecIvaVendite& r : p.righe_iva) {
+        for (RecIvaVendite r : p.righe_iva) {
             if (s != STATO_OK || !scrive) break;
+            r.periodo_liquidazione = periodo;
             int32_t n = 0;
             s = inserisci_iva_vendite(ctx, ctx.hnd_pr, iv, r, n);
             segnala.errore_archivio(s, 4, 5, POS_SCRITTURA_IV);

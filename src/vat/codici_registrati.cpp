@@ -45,7 +45,7 @@ std::optional<std::size_t> slot_codice(const TabellaRegistro& t, const std::stri
     return std::nullopt;
 }
 
-CodiciRegistrati::Tabella::Tabella(const TabellaRegistro& t, bool s) : codici(t), stampata(s) {
+CodiciRegistrati::Tabella::Tabella(const TabellaRegistro& t) : codici(t) {
     for (std::size_t n = 0; n < t.size(); ++n) piegati[n] = codice_piegato(t[n].codice.codice_iva);
 }
 
@@ -55,45 +55,37 @@ std::optional<std::size_t> CodiciRegistrati::Tabella::slot(const std::string& pi
     return std::nullopt;
 }
 
-CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella) { tabelle_.emplace_back(tabella, false); }
+CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella) { tabelle_.emplace_back(tabella); }
 
 CodiciRegistrati::CodiciRegistrati(const TabellaRegistro& tabella, const LiquidazioniStampate& stampate)
     : CodiciRegistrati(tabella) {
     for (const auto& [periodo, cifre] : stampate.cifre) {
-        const auto [da, a] = mesi_del_periodo(periodo);
-        if (da < 1 || a > 12) continue;
-        tabelle_.emplace_back(cifre.codici, true);
-        for (int m = da; m <= a; ++m) mesi_[static_cast<std::size_t>(m)] = tabelle_.size() - 1;
+        tabelle_.emplace_back(cifre.codici);
+        periodi_[periodo] = tabelle_.size() - 1;
     }
 }
 
-CodiciRegistrati CodiciRegistrati::del_periodo(const TabellaRegistro& tabella, const CifreLiquidazione* stampata) {
+CodiciRegistrati CodiciRegistrati::del_periodo(const TabellaRegistro& tabella, const std::string& periodo,
+                                               const CifreLiquidazione* stampata) {
     CodiciRegistrati c(tabella);
     if (!stampata) return c;
-    // Every line it takes, a late one of an earlier month included, by the codes its print kept.
-    c.tabelle_.emplace_back(stampata->codici, true);
-    c.mesi_.fill(1);
+    c.tabelle_.emplace_back(stampata->codici);
+    c.periodi_[periodo] = 1;
     return c;
 }
 
-const CodiciRegistrati::Tabella& CodiciRegistrati::del_mese(const std::string& mese) const {
-    const int m = std::atoi(mese.c_str());
-    return tabelle_[m >= 1 && m <= 12 ? mesi_[static_cast<std::size_t>(m)] : 0];
+const CodiciRegistrati::Tabella& CodiciRegistrati::del_periodo(const std::string& periodo) const {
+    const auto t = periodo.empty() ? periodi_.end() : periodi_.find(periodo);
+    return tabelle_[t == periodi_.end() ? 0 : t->second];
 }
 
-std::optional<CodiceRiga> CodiciRegistrati::riga(const std::string& mese, const std::string& codice,
+std::optional<CodiceRiga> CodiciRegistrati::riga(const std::string& periodo, const std::string& codice,
                                                  const std::string& aliquota, int16_t indetraibile) const {
     const std::string piegato = codice_piegato(codice);
     if (piegato.empty()) return std::nullopt;
-    const Tabella& t = del_mese(mese);
+    const Tabella& t = del_periodo(periodo);
     std::optional<std::size_t> n = t.slot(piegato);
-    // A print for good counted by the codes it kept.
-    if (t.stampata && n) {
-        CodiceRiga r{*n, t.codici[*n].codice};
-        r.codice.codice_iva = piegato;
-        return r;
-    }
-    // Otherwise the line counts by what it carries; the table only names it.
+    // The line counts by what it carries; the print of its period, or else the table, only names it.
     const TabellaRegistro* nomi = &t.codici;
     if (!n) {
         nomi = &tabelle_[0].codici;
@@ -109,11 +101,11 @@ std::optional<CodiceRiga> CodiciRegistrati::riga(const std::string& mese, const 
     return r;
 }
 
-int16_t CodiciRegistrati::quota_contata(const std::string& mese, const std::string& codice, bool* stampata) const {
+int16_t CodiciRegistrati::quota_contata(const std::string& periodo, const std::string& codice, bool* stampata) const {
     const std::string piegato = codice_piegato(codice);
     if (stampata) *stampata = false;
     if (piegato.empty()) return 0;
-    const Tabella& t = del_mese(mese);
+    const Tabella& t = del_periodo(periodo);
     if (const auto n = t.slot(piegato)) {
         if (stampata) *stampata = t.stampata;
         return t.codici[*n].codice.percentuale_indetraibile;
@@ -134,9 +126,9 @@ void SommeCodici::aggiungi(const CodiceRiga& codice, Valuta imponibile, Valuta i
     it->imposta += imposta;
 }
 
-bool SommeCodici::aggiungi(const CodiciRegistrati& codici, const std::string& mese, const std::string& codice,
+bool SommeCodici::aggiungi(const CodiciRegistrati& codici, const std::string& periodo, const std::string& codice,
                            const std::string& aliquota, double imponibile, double imposta, int16_t indetraibile) {
-    const auto c = codici.riga(mese, codice, aliquota, indetraibile);
+    const auto c = codici.riga(periodo, codice, aliquota, indetraibile);
     if (!c) return false;
     aggiungi(*c, Valuta::da_double(imponibile), Valuta::da_double(imposta));
     return true;
@@ -153,11 +145,11 @@ std::optional<CodiciRegistrati> codici_dell_anno(Contesto& ctx, const TabellaReg
     return CodiciRegistrati(oggi, stampate);
 }
 
-std::string SommeRegistro::aggiungi(CodiciRighe& note, const std::string& mese, const std::string& codice_iva,
+std::string SommeRegistro::aggiungi(CodiciRighe& note, const std::string& periodo, const std::string& codice_iva,
                                     const std::string& aliquota, int16_t indetraibile, const std::string& registro,
                                     Valuta imponibile, Valuta iva, const char* nota_differita) {
     std::string nota = note.nota(codice_iva);
-    if (const auto c = codici.riga(mese, codice_iva, aliquota, indetraibile)) somme.aggiungi(*c, imponibile, iva);
+    if (const auto c = codici.riga(periodo, codice_iva, aliquota, indetraibile)) somme.aggiungi(*c, imponibile, iva);
     if (!sezione_differita(registro)) return nota;
     imponibile_differita += imponibile;
     iva_differita += iva;

@@ -3,7 +3,8 @@
 // and apportionment asks. A line carries it: its code in one folded form, its rate and its non-deductible share,
 // written when it was registered; the table only names it (its description, its place in a print's order), so a
 // code changed, emptied or entered again since moves no figure, and a code the table no longer has counts under its
-// own name. A period that a settlement printed for good with its codes kept counts by those, as it went out.
+// own name; a line that a settlement printed for good counted (the period it carries) is named by the codes that
+// print kept, as it went out.
 #include <array>
 #include <map>
 #include <optional>
@@ -37,43 +38,47 @@ struct CodiceRiga {
 
 class CodiciRegistrati {
 public:
-    // Every month by `tabella`.
+    // Every line named by `tabella`.
     explicit CodiciRegistrati(const TabellaRegistro& tabella);
-    // The months of each period of `stampate` that kept its codes by those, the others by `tabella`.
+    // The lines each period of `stampate` that kept its codes counted named by those, the others by `tabella`.
     CodiciRegistrati(const TabellaRegistro& tabella, const LiquidazioniStampate& stampate);
-    // The settlement of one period: by the codes its print kept (`stampata`), else by `tabella`.
-    static CodiciRegistrati del_periodo(const TabellaRegistro& tabella, const CifreLiquidazione* stampata);
+    // The settlement of period `periodo` ("M03", "T1"): the lines it counted named by the codes its print kept
+    // (`stampata`), else by `tabella`.
+    static CodiciRegistrati del_periodo(const TabellaRegistro& tabella, const std::string& periodo,
+                                        const CifreLiquidazione* stampata);
 
-    // What a line of month `mese` ("01".."12") with code `codice` counts: registered at rate `aliquota` (the line's
-    // text, " 22") with non-deductible share `indetraibile`, or as the print for good of its month kept the code.
-    // A line whose rate text holds no number takes the table's; none only for a line without a code.
-    std::optional<CodiceRiga> riga(const std::string& mese, const std::string& codice, const std::string& aliquota,
+    // What a line with code `codice` that the settlement of `periodo` counted ("M03"; empty while none has)
+    // counts: registered at rate `aliquota` (the line's text, " 22") with non-deductible share `indetraibile`,
+    // named as the print for good of that period kept the code. A line whose rate text holds no number takes the
+    // naming table's; none only for a line without a code.
+    std::optional<CodiceRiga> riga(const std::string& periodo, const std::string& codice, const std::string& aliquota,
                                    int16_t indetraibile) const;
     // The same for a register line as stored (a sale or a receipt carries no share).
     std::optional<CodiceRiga> riga(const core::RecIvaAcquisti& r) const {
-        return riga(r.mese, r.codice_iva, r.aliquota, r.percentuale_indetraibile);
+        return riga(r.periodo_liquidazione, r.codice_iva, r.aliquota, r.percentuale_indetraibile);
     }
-    std::optional<CodiceRiga> riga(const core::RecIvaVendite& r) const { return riga(r.mese, r.codice_iva, r.aliquota, 0); }
+    std::optional<CodiceRiga> riga(const core::RecIvaVendite& r) const {
+        return riga(r.periodo_liquidazione, r.codice_iva, r.aliquota, 0);
+    }
     std::optional<CodiceRiga> riga(const core::RecIvaCorrispettivi& r) const {
-        return riga(r.mese, r.codice_iva, r.aliquota, 0);
+        return riga(r.periodo_liquidazione, r.codice_iva, r.aliquota, 0);
     }
 
-    // The share a line of month `mese` written before lines carried theirs counted by: the one the print for good
-    // of its month kept for `codice`, else today's table's; 0 for a code neither has. `stampata`, when given, tells
-    // whether the print's it was.
-    int16_t quota_contata(const std::string& mese, const std::string& codice, bool* stampata = nullptr) const;
+    // The share a line written before lines carried theirs counted by, the settlement of `periodo` having counted
+    // it: the one its print for good kept for `codice`, else today's table's; 0 for a code neither has.
+    // `stampata`, when given, tells whether the print's it was.
+    int16_t quota_contata(const std::string& periodo, const std::string& codice, bool* stampata = nullptr) const;
 
 private:
     struct Tabella {
-        Tabella(const TabellaRegistro& t, bool s);
+        explicit Tabella(const TabellaRegistro& t);
         TabellaRegistro codici;
-        bool stampata = false;  // kept by a print: its rates as printed
         std::array<std::string, NUMERO_SLOT> piegati;  // each slot's code folded, asked once
         std::optional<std::size_t> slot(const std::string& piegato) const;
     };
-    const Tabella& del_mese(const std::string& mese) const;
-    std::vector<Tabella> tabelle_;      // [0] the table as it is
-    std::array<std::size_t, 13> mesi_{};  // month -> its table
+    const Tabella& del_periodo(const std::string& periodo) const;
+    std::vector<Tabella> tabelle_;                // [0] the table as it is
+    std::map<std::string, std::size_t> periodi_;  // period -> its table
 };
 
 // The sums of the lines that count by one code at one rate and share.
@@ -84,8 +89,9 @@ struct SommaCodice {
 struct SommeCodici {
     std::vector<SommaCodice> righe;  // by slot, then code, then share, then rate
     void aggiungi(const CodiceRiga& codice, core::Valuta imponibile, core::Valuta imposta);
-    // Asks `codici` what a line counts; false, adding nothing, for a line without a code.
-    bool aggiungi(const CodiciRegistrati& codici, const std::string& mese, const std::string& codice,
+    // Asks `codici` what a line counted by period `periodo` counts; false, adding nothing, for a line without a
+    // code.
+    bool aggiungi(const CodiciRegistrati& codici, const std::string& periodo, const std::string& codice,
                   const std::string& aliquota, double imponibile, double imposta, int16_t indetraibile = 0);
     // The same for the register line `r` as stored.
     template <class R>
@@ -120,6 +126,15 @@ private:
     std::map<std::string, Registrato> codici_;
 };
 
+// The settlement period the register lines under `chiave` in index `indice` of the open register `h` carry; empty
+// for none. A revision reads it inside its unit of work, before it removes the lines, and gives it to those it
+// writes in their place: a document a settlement printed for good counted stays counted there alone.
+template <class R>
+std::string periodo_registrato(core::File<R>& h, const std::string& chiave, typename core::File<R>::Indice indice) {
+    R r;
+    return h.leggi_uguale(chiave, r, indice) == core::STATO_OK ? r.periodo_liquidazione : std::string{};
+}
+
 // Today's table `oggi` and the codes the year's settlements printed for good kept; nothing when their read failed,
 // which is reported.
 std::optional<CodiciRegistrati> codici_dell_anno(core::Contesto& ctx, const TabellaRegistro& oggi);
@@ -129,9 +144,9 @@ struct SommeRegistro {
     CodiciRegistrati codici;
     SommeCodici somme;
     core::Valuta imponibile_differita, iva_differita;
-    // Adds one line of month `mese` with its non-deductible share `indetraibile`; its note is the code's
-    // description, or `nota_differita` for a deferred line.
-    std::string aggiungi(CodiciRighe& note, const std::string& mese, const std::string& codice_iva,
+    // Adds one line counted by period `periodo` with its non-deductible share `indetraibile`; its note is the
+    // code's description, or `nota_differita` for a deferred line.
+    std::string aggiungi(CodiciRighe& note, const std::string& periodo, const std::string& codice_iva,
                          const std::string& aliquota, int16_t indetraibile, const std::string& registro,
                          core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/codici.h"
+#include "core/nomi.h"
 #include "core/primo_avvio.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/codice_iva.h"
@@ -15,6 +16,7 @@
 #include "vat/codici_registrati.h"
 #include "vat/formato_codici.h"
 #include "vat/formato_pagamenti.h"
+#include "vat/formato_periodi.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/quote_registrate.h"
 #include "vat/registri_iva.h"
@@ -53,10 +55,12 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     TabellaRegistro tabella{};
     int s = leggi_tabella(store, tabella);
     LiquidazioniStampate stampate;
+    PeriodiStampati periodi;
     if (s == STATO_OK) {
         File<RecStampaDefinitiva> sp;
         s = sp.apri(store, NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice));
         if (s == STATO_OK) s = leggi_liquidazioni_stampate(sp, stampate);
+        if (s == STATO_OK) s = periodi.leggi(sp);
         if (s == STATO_ERRORE_DOS) s = STATO_OK;  // nothing printed for good in the year
     }
     if (s != STATO_OK) return s;
@@ -77,7 +81,7 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     if (s == STATO_OK)
         s = leggi_iva_postata(store, NomeArchivio::di_anno(anno, azienda, MOV_CONTABILI.codice), postate);
     std::vector<std::string> nomi;
-    if (s == STATO_OK) quote_dai_movimenti(righe, postate, codici, azienda, anno, nomi);
+    if (s == STATO_OK) quote_dai_movimenti(righe, postate, codici, periodi, azienda, anno, nomi);
     for (const auto& [chiave, r] : righe) {
         if (s != STATO_OK) break;
         if (r.percentuale_indetraibile != 0)
@@ -93,6 +97,8 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
                   std::vector<std::string>& nominate) {
     int s = STATO_OK;
     if (da < 2) s = aggiorna_righe_anno(store, azienda, anno, nominate);
+    // Before the codes are folded: a line an earlier release's print left out is told by its code as typed.
+    if (s == STATO_OK && da < 3) s = aggiorna_periodi_anno(store, azienda, anno, da, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     return s;

@@ -10,11 +10,11 @@
 namespace vat {
 
 // Gives the purchase register lines of one company's year, written before lines carried their share, the share
-// they were registered with: the one their own posting shows, else the one the settlement printed for good of their
-// month kept for their code, else the table's as it stands (0 for a code it does not have, and for a line whose VAT
-// is deferred, which only a deductible row is); a line whose posting and the print or the table disagree is named
-// in `nominate` (quote_registrate.h). The new field and the shares are written in one unit of work; a year whose
-// lines carry it already, or that has no purchase register, is left as it is. STATO_OK, or the status of the
+// they were registered with: the one their own posting shows, else the one the settlement printed for good that
+// counted them kept for their code, else the table's as it stands (0 for a code it does not have, and for a line
+// whose VAT is deferred, which only a deductible row is); a line whose posting and the print or the table disagree
+// is named in `nominate` (quote_registrate.h). The new field and the shares are written in one unit of work; a year
+// whose lines carry it already, or that has no purchase register, is left as it is. STATO_OK, or the status of the
 // failure, unreported (nothing written).
 int aggiorna_righe_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno,
                         std::vector<std::string>& nominate);

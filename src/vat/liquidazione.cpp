@@ -39,14 +39,18 @@ std::string ripeti(const char* c, int volte) {
 
 std::string importo(Valuta v) { return a_destra(v.formatta(), COLONNA_IMPORTO); }
 
+// A settlement's scan reads from January: a late line of an earlier month that it took carries its period.
 RigheRegistro righe(const FiltroRegistro& f) {
-    return {primo_mese_letto(f.presi, f.mese_da), f.mese_a, f.sezione, f.differite};
+    return {f.periodo.empty() ? primo_mese_letto(f.presi, f.mese_da, f.stampato) : std::string("01"), f.mese_a,
+            f.sezione, f.differite};
 }
 
-// Whether a line of stored month `mese` and settlement key `chiave` (asked only when needed) counts in `f`.
-template <class K>
-bool conta(const FiltroRegistro& f, const std::string& mese, K&& chiave) {
-    return conta_voce(f.presi, f.tenute, mese >= f.mese_da && mese <= f.mese_a, std::forward<K>(chiave));
+// Whether the register line `r` counts in `f` (conta_riga).
+template <class R>
+bool conta(const FiltroRegistro& f, const R& r) {
+    const bool propria = r.mese >= f.mese_da && r.mese <= f.mese_a;
+    return conta_riga(f.periodo, f.stampato, f.presi, f.tenute, propria, r.periodo_liquidazione,
+                      sezione_differita(r.registro), [&] { return chiave_liquidazione(r); });
 }
 
 FormatoRegistro formato(const char* form, const char* didascalia, int rientro, int base_codici) {
@@ -92,6 +96,8 @@ FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione) {
     f.sezione = sezione;
     f.presi = p.presi;
     f.tenute = p.tenute;
+    f.periodo = p.nome;
+    f.stampato = p.stampato;
     return f;
 }
 
@@ -101,9 +107,10 @@ int somma_acquisti(Contesto& ctx, const CodiciRegistrati& codici, const FiltroRe
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
                            selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
-                                              &R::percentuale_indetraibile, &R::imposta, &R::numero_protocollo),
+                                              &R::percentuale_indetraibile, &R::imposta, &R::numero_protocollo,
+                                              &R::periodo_liquidazione),
                            quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
-                               if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
+                               if (!conta(f, r)) return;
                                s.aggiungi(codici, r);
                                if (ogni_riga) ogni_riga(r);
                            });
@@ -115,9 +122,9 @@ int somma_vendite(Contesto& ctx, const CodiciRegistrati& codici, const FiltroReg
     const RigheRegistro quali = righe(f);
     return scorri_righe<R>(ctx, apri_iva_vendite, chiudi_iva_vendite, R::Indice::Primaria,
                            selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
-                                              &R::imposta, &R::numero_fattura),
+                                              &R::imposta, &R::numero_fattura, &R::periodo_liquidazione),
                            quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2, [&](const R& r) {
-                               if (!conta(f, r.mese, [&] { return chiave_liquidazione(r); })) return;
+                               if (!conta(f, r)) return;
                                s.aggiungi(codici, r);
                                if (ogni_riga) ogni_riga(r);
                            });
@@ -128,12 +135,11 @@ int somma_corrispettivi(Contesto& ctx, const CodiciRegistrati& codici, const Fil
     RigheRegistro quali = righe(f);
     quali.con_differite = true;  // receipts carry no deferred mark
     auto sel = selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta,
-                                  &R::chiave_registro_numero);
+                                  &R::chiave_registro_numero, &R::periodo_liquidazione);
     sel.dove(&R::codice_iva, Confronto::Diverso, std::string{});
     return scorri_righe<R>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, R::Indice::Primaria, sel, quali,
                            ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 4, [&](const R& r) {
-                               if (r.codice_iva.empty() || !conta(f, r.mese, [&] { return chiave_liquidazione(r); }))
-                                   return;
+                               if (r.codice_iva.empty() || !conta(f, r)) return;
                                s.aggiungi(codici, r);
                            });
 }
@@ -369,7 +375,7 @@ int somma_acquisti_ventilazione(Contesto& ctx, const CodiciRegistrati& codici, c
     for (std::size_t i = 0; i < esclusi.size(); ++i) piegati[i] = codice_piegato(esclusi[i]);
     return scorri_righe<R>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, R::Indice::Primaria,
                            selezione_registro(quali, &R::mese, &R::imponibile, &R::codice_iva, &R::aliquota,
-                                              &R::percentuale_indetraibile, &R::imposta),
+                                              &R::percentuale_indetraibile, &R::imposta, &R::periodo_liquidazione),
                            quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE, [&](const R& r) {
                                const auto c = codici.riga(r);
                                if (!c) return;
@@ -591,7 +597,8 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     // Settled for good: by the codes its print counted by, whatever the table says since.
     const CifreLiquidazione* stampata = stampate.del_periodo(periodo_liquidazione(o.tipo, o.numero));
     const TabellaRegistro& tabella = stampata ? stampata->codici : *codici;
-    const CodiciRegistrati registrati = CodiciRegistrati::del_periodo(*codici, stampata);
+    const CodiciRegistrati registrati =
+        CodiciRegistrati::del_periodo(*codici, periodo_liquidazione(o.tipo, o.numero), stampata);
 
     OpzioniRegistro r;
     r.intestazione = o.intestazione;
@@ -605,6 +612,8 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     RecSaldiIva copia = *saldi;
     DatiSaldo d;
     d.precedente = Valuta::da_double(campo_saldi(copia, periodo.campo_saldo));
+    // Settled for good: the balance it carried in, as its print showed it.
+    if (stampata) d.precedente = stampata->precedente;
     d.minimo = Valuta::da_double(ctx.rec_param_lettura.importo_minimo_iva);
     const int campo = campo_del_periodo(o.tipo, o.numero);
     out.saldi_letti = {{periodo.campo_saldo, campo_saldi(copia, periodo.campo_saldo)},
@@ -645,6 +654,14 @@ RisultatoLiquidazione liquida_periodo(Contesto& ctx, ControlloStampa& vsp, const
     if (o.pro_rata) d.pro_rata = o.percentuale_pro_rata;
     if (o.interessi) d.tasso_interessi = o.tasso_interessi;
     out.saldo = calcola_saldo(d);
+    if (stampata) {
+        // The balance as its print showed it, whatever options the reprint is run with.
+        out.saldo.acquisti = stampata->acquisti;
+        out.saldo.detraibile = stampata->detraibile;
+        out.saldo.vendite = stampata->vendite;
+        out.saldo.corrispettivi = stampata->corrispettivi;
+        out.saldo.saldo = stampata->saldo;
+    }
     stampa_saldo(s, out.saldo);
     stampa_successive(s, sospese_acquisti, sospese_vendite);
     stampa_note(s, o.nota1, o.nota2);
@@ -896,6 +913,7 @@ int periodo_da_liquidare(Contesto& ctx, TipoPeriodo tipo, int numero, PeriodoIva
     int s = leggi_stampate(ctx, LIBRO_LIQUIDAZIONE, stampate, POSIZIONE_LETTURA_STAMPATE);
     if (s != STATO_OK || tipo_liquidato(stampate) != tipo) return s;
     if (liquidato(stampate, tipo, numero)) {
+        p.stampato = true;
         // Settled for good: what its print held (one an earlier version stored without its entries, its
         // months), those of earlier months named in the order the registers give.
         VociStampate tenute;
@@ -915,11 +933,19 @@ int periodo_da_liquidare(Contesto& ctx, TipoPeriodo tipo, int numero, PeriodoIva
         for (int m = 1; m <= std::atoi(precedente.mesi.back().c_str()); ++m)
             prima.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
         prima.fine = precedente.fine;
+        prima.nome.clear();
+        // A document of those months whose lines carry the period was taken by it, whichever print listed it
+        // first (one an earlier release's print left out).
         ImprontaStampa voci;
-        return voci_liquidazione(ctx, prima, voci, [&](const std::string& chiave, const std::string&) {
-            const VociStampate::Voce* v = tenute.trova(chiave);
-            if (v && v->periodo == periodo) prendi(chiave, v->nome);
-        });
+        std::map<std::string, std::string> periodi;
+        if ((s = voci_liquidazione(ctx, prima, voci, {}, &periodi)) != STATO_OK) return s;
+        for (const auto& [chiave, v] : ImprontaStampa::voci(voci.testo())) {
+            const VociStampate::Voce* t = tenute.trova(chiave);
+            const auto r = periodi.find(chiave);
+            if (r != periodi.end() ? r->second == periodo : t && t->periodo == periodo)
+                prendi(chiave, t ? t->nome : v.first);
+        }
+        return STATO_OK;
     }
     int ultimo = 0;
     for (int k = 1; k <= ultimo_periodo(tipo); ++k) {
@@ -1011,24 +1037,75 @@ std::string SaldoLiquidazione::domanda_ristampa() const {
     return {};
 }
 
-std::string SaldoLiquidazione::dopo_ristampa() const {
-    if (prima() == importo.in_double()) return {};
-    // The later periods of the same kind settled for good carried the balance stored before.
-    std::vector<std::string> dopo;
-    for (const RecStampaDefinitiva& r : stampate())
-        if (r.periodo.front() == periodo().front() && r.periodo > periodo() &&
-            std::find(dopo.begin(), dopo.end(), r.periodo) == dopo.end())
-            dopo.push_back(r.periodo);
-    if (dopo.empty()) return {};
-    std::string nomi;
-    for (std::size_t i = 0; i < dopo.size(); ++i)
-        nomi += (i == 0 ? "" : i + 1 == dopo.size() ? " e " : ", ") + nome_periodo(dopo[i]);
-    const std::string di = o_.tipo == TipoPeriodo::Mensile ? "di " : "del ";
-    if (dopo.size() == 1)
-        return "La liquidazione in definitivo " + di + nomi + " è calcolata sul saldo precedente di " +
-               nome_periodo(periodo()) + ", ora cambiato: va ripetuta in definitivo";
-    return "Le liquidazioni in definitivo " + di + nomi + " sono calcolate sul saldo precedente di " +
-           nome_periodo(periodo()) + ", ora cambiato: vanno ripetute in definitivo";
+namespace {
+
+// Gives `periodo` to the lines of the open register `h` that the settlement of `f` counts and that carry no period
+// yet; receipts lines only with a code (`con_codice`), as the settlement counts them.
+template <class R>
+int segna_periodo(File<R>& h, const FiltroRegistro& f, bool con_codice) {
+    const RigheRegistro quali = righe(f);
+    std::vector<std::pair<std::string, R>> da_segnare;
+    auto scansione = h.scorri();
+    for (const R& r : scansione) {
+        if (!r.periodo_liquidazione.empty() || r.mese < quali.mese_da || r.mese > quali.mese_a ||
+            !della_sezione(r.registro, quali.sezione, quali.con_differite) || (con_codice && r.codice_iva.empty()) ||
+            !conta(f, r))
+            continue;
+        da_segnare.emplace_back(h.chiave_record(), r);
+        da_segnare.back().second.periodo_liquidazione = f.periodo;
+    }
+    int s = scansione.stato();
+    for (const auto& [chiave, r] : da_segnare) {
+        if (s != STATO_OK) break;
+        s = h.aggiorna_campi(chiave, r, &R::periodo_liquidazione);
+    }
+    return s;
+}
+
+template <class R>
+int segna_registro(Contesto& ctx, int (*apri)(Contesto&, File<R>&), int (*chiudi)(Contesto&, File<R>&),
+                   const FiltroRegistro& f, bool con_codice) {
+    File<R> h;
+    int s = apri(ctx, h);
+    if (s != STATO_OK) return s;
+    s = segna_periodo(h, f, con_codice);
+    chiudi(ctx, h);
+    return s;
+}
+
+}  // namespace
+
+int segna_righe_liquidate(Contesto& ctx, TipoPeriodo tipo, int numero) {
+    PeriodoIva p;
+    int s = periodo_da_liquidare(ctx, tipo, numero, p);
+    if (s != STATO_OK) return s;
+    const FiltroRegistro f = filtro_periodo(p);
+    FiltroRegistro ricevute = f;
+    ricevute.differite = true;  // receipts carry no deferred mark
+    s = segna_registro(ctx, apri_iva_acquisti, chiudi_iva_acquisti, f, false);
+    if (s == STATO_OK) s = segna_registro(ctx, apri_iva_vendite, chiudi_iva_vendite, f, false);
+    if (s == STATO_OK) s = segna_registro(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, ricevute, true);
+    return s;
+}
+
+int SaldoLiquidazione::scrivi_testo(Segnalazioni& s, const std::string& testo) {
+    int x = SaldoIva::scrivi_testo(s, testo);
+    if (x != STATO_OK) return x;
+    // The text names the period's field ("3:120"): an unfinished print said to have gone out may be of another
+    // period of the year's kind.
+    const int campo = std::atoi(testo.c_str());
+    const int numero = campo >= 1 && campo <= ultimo_periodo(o_.tipo) ? campo : o_.numero;
+    // No message box while the unit is open: a failed read is noted, said once the unit has ended.
+    Messaggi* const messaggi = ctx_.messaggi;
+    ctx_.messaggi = nullptr;
+    x = segna_righe_liquidate(ctx_, o_.tipo, numero);
+    ctx_.messaggi = messaggi;
+    if (x == STATO_SILENZIOSO)
+        s.messaggio("I registri iva non si possono leggere: la liquidazione non è registrata", MSG_ATTENZIONE,
+                    TITOLO_ERRORE);
+    else
+        s.errore_archivio(x, OP_REGISTRAZIONE_DATI, ARCHIVIO_IVA_ACQUISTI, posizione_scrittura());
+    return x;
 }
 
 int SaldoLiquidazione::righe_ora(std::string& testo) {

@@ -58,6 +58,10 @@ struct FiltroRegistro {
     std::set<std::string> presi;  // documents of earlier months taken too, by settlement key (PeriodoIva::presi)
     // A period settled for good: all it counts (PeriodoIva::tenute).
     std::optional<std::set<std::string>> tenute;
+    // The settlement's period (PeriodoIva::nome): a line that carries a period counts in that one alone; settled
+    // for good (PeriodoIva::stampato), it counts those alone.
+    std::string periodo;
+    bool stampato = false;
 };
 FiltroRegistro filtro_periodo(const PeriodoIva& p, const std::string& sezione = {});
 
@@ -301,8 +305,8 @@ bool controlla_importo_ventilazione(core::Contesto& ctx, bool ventilazione, core
 bool controlla_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
 
 // One press of OK of LIQIVA: the check, then the settlement on `vsp`. A period settled for good counts the
-// entries its print holds by the codes its print kept (`CifreLiquidazione`), not by the table as it is now, and
-// its deferred VAT as its print showed it, not as the items are now. A definitive run ends its document held,
+// lines that carry it, by what they carry and named by the codes its print kept (`CifreLiquidazione`), its
+// deferred VAT and the balance carried in as its print showed them, not as the items and balances are now. A definitive run ends its document held,
 // not printed, and stores nothing: its caller sends the document out and, once it went out, stores the balance
 // with `registra_liquidazione`.
 RisultatoLiquidazione liquida_periodo(core::Contesto& ctx, core::ControlloStampa& vsp,
@@ -370,9 +374,10 @@ std::optional<PeriodoLiquidazione> liquidazione_da_proporre(core::Contesto& ctx,
 // the run has made its document. The fields the run carried in and settles are checked in the unit that stores:
 // another PC that stored either since (said: the document printed is not the settlement of what is stored)
 // leaves the record as it is.
-// A period settled for good already asks first; settled again, its balance is stored anew and the later periods
-// settled for good on the old one are named. Any other period goes only as fuori_seguito_liquidazione says, whoever
-// calls the sequence.
+// The same unit writes the period on every register line the settlement counted (`segna_righe_liquidate`). A period
+// settled for good already asks first; printed again, it gives back what it printed and stores nothing: neither its
+// balance nor the lines' period is written again. Any other period goes only as fuori_seguito_liquidazione says,
+// whoever calls the sequence.
 class SaldoLiquidazione : public SaldoIva {
 public:
     SaldoLiquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o);
@@ -383,8 +388,8 @@ public:
     std::string periodo() const override;
     std::string descrizione(const std::string& periodo) const override;
     std::string domanda_ristampa() const override;
-    bool ristampa_registra() const override { return true; }
-    std::string dopo_ristampa() const override;
+    // Inside the unit: the balance, then the period on the lines the settlement counted.
+    int scrivi_testo(core::Segnalazioni& s, const std::string& testo) override;
     // The year's kind and the earlier periods waiting, as fuori_seguito_liquidazione says.
     std::string fuori_seguito(const std::vector<core::RecStampaDefinitiva>& stampate) override;
     // Refused by the rule of what comes next (not by a failed read): the window proposes the period that does.
@@ -402,6 +407,10 @@ public:
     bool rifiutata_dalla_regola_ = false;
     bool rifiuto_detto_ = false;
 };
+// Inside the unit that stores the settlement of period `numero` of kind `tipo` for good: the period ("M03", "T1")
+// is written on each register line it counts (`periodo_da_liquidare`) that carries none yet, which from then on
+// counts in it alone. The status of a failed read or write, unreported.
+int segna_righe_liquidate(core::Contesto& ctx, TipoPeriodo tipo, int numero);
 // The store of a definitive run whose document went out, as SaldoLiquidazione says. Failures are reported.
 EsitoSaldo registra_liquidazione(core::Contesto& ctx, const OpzioniLiquidazione& o, const RisultatoLiquidazione& r);
 

@@ -56,6 +56,7 @@ int periodi_dell_anno(Contesto& ctx, PeriodiAnno& out) {
         anno.mesi.clear();
         for (int m = 1; m <= 12; ++m) anno.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
         anno.fine = ctx.anno_lavoro + "1231";
+        anno.nome.clear();
         out.periodi.push_back(std::move(anno));
         return STATO_OK;
     }
@@ -81,12 +82,17 @@ int periodi_dell_anno(Contesto& ctx, PeriodiAnno& out) {
     return STATO_OK;
 }
 
-// Whether a settlement of the year counts a register line of month `mese`, or an entry counted in it: as its scan
-// reads it, by months up to its last one.
-bool contata(const PeriodiAnno& a, const std::string& mese, const std::string& chiave) {
+// Whether a settlement of the year counts a register line of month `mese` that holds period `periodo`, or an entry
+// counted in it (`periodo` empty): as its scan reads it, by months up to its last one.
+bool contata(const PeriodiAnno& a, const std::string& mese, const std::string& periodo, const std::string& chiave) {
     return std::any_of(a.periodi.begin(), a.periodi.end(), [&](const PeriodoIva& p) {
-        return mese >= primo_mese_letto(p) && mese <= p.mesi.back() && conta_nel_periodo(p, mese, chiave);
+        return mese >= primo_mese_letto(p) && mese <= p.mesi.back() &&
+               conta_nel_periodo(p, mese, periodo, false, chiave);
     });
+}
+template <class R>
+bool contata(const PeriodiAnno& a, const R& r) {
+    return contata(a, r.mese, r.periodo_liquidazione, chiave_liquidazione(r));
 }
 
 // Whether a settlement of the year counts a deferred item, as its scan classifies it.
@@ -119,7 +125,7 @@ int non_contati(Contesto& ctx, const PeriodiAnno& a, std::vector<std::string>& n
     // Its reads report their own failures.
     const int s = documenti_non_liquidati(
         ctx, *a.tipo, a.ultimo, documenti,
-        [&](const std::string& k, const std::string& m) { return !contata(a, m, k); });
+        [&](const std::string& k, const std::string& m) { return !contata(a, m, {}, k); });
     if (s != STATO_OK) return s;
     for (const DocumentoAtteso& d : documenti) nomi.push_back(d.nome.empty() ? d.chiave : d.nome);
     return STATO_OK;
@@ -331,7 +337,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     bool sconosciuto = false;
     if (somma_acquisti(ctx, *codici, anno, somme_acquisti, [&](const RecIvaAcquisti& r) {
             if (sezione_differita(r.registro) || Valuta::da_double(r.imposta).zero()) return;
-            if (!contata(periodi, r.mese, chiave_liquidazione(r))) return;
+            if (!contata(periodi, r)) return;
             const auto c = codici->riga(r);
             if (!c) {
                 if (!sconosciuto)
@@ -361,7 +367,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     SommeCodici somme_vendite;
     if (somma_vendite(ctx, *codici, anno, somme_vendite, [&](const RecIvaVendite& r) {
             if (!sezione_differita(r.registro) && !Valuta::da_double(r.imposta).zero() &&
-                contata(periodi, r.mese, chiave_liquidazione(r)))
+                contata(periodi, r))
                 aggiungi(vendite.non_differite, r.imponibile, r.imposta);
         }) != STATO_OK ||
         gruppi_sospese(ctx, LatoSospese::Vendite, inizio, fine, periodi, vendite) != STATO_OK)

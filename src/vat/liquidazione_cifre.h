@@ -1,10 +1,9 @@
 #pragma once
 // What a settlement printed for good keeps of its figures beside its print's record: the VAT codes as it read
-// them (rate, non-deductible share, description), its blocks of deferred VAT and its balance. Its reprint counts
-// the entries it holds by those codes and gives back those blocks, whatever the items say since, and the VAT
-// situation of its period shows that balance: a code changed since counts from the first period not settled for
-// good. A print stored before its figures were kept has none: its reprint reads the table as it is now, and
-// stores the figures it then shows.
+// them (rate, non-deductible share, description), its blocks of deferred VAT and its balance. Its reprint names
+// the lines that carry its period by those codes and gives back those blocks and the balance it carried in,
+// whatever the items and balances say since, and the VAT situation of its period shows that balance. A print stored
+// before its figures were kept has none: its reprint names its lines by the table as it is now.
 #include <map>
 #include <optional>
 #include <string>

@@ -112,12 +112,21 @@ std::string nome_voce_sospesa(bool fornitori, const RecIvaSospesa& r, const std:
 }
 
 int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
-                      const std::function<void(const std::string&, const std::string&)>& mese) {
+                      const std::function<void(const std::string&, const std::string&)>& mese,
+                      std::map<std::string, std::string>* periodi) {
     // `nome` is asked for a new entry only: an item's name reads the chart and its document's items.
     auto tieni = [&](const std::string& chiave, const std::function<std::string()>& nome,
                      const std::string& m) -> ImprontaStampa& {
         if (mese) mese(chiave, m);
         return voci.voce(chiave, nome);
+    };
+    auto riga = [&](const auto& r) -> ImprontaStampa& {
+        const std::string chiave = chiave_voce(r);
+        if (periodi) {
+            const auto [it, nuova] = periodi->try_emplace(chiave, r.periodo_liquidazione);
+            if (it->second != r.periodo_liquidazione) it->second.clear();
+        }
+        return tieni(chiave, [&] { return nome_voce(r); }, r.mese);
     };
     // The lines the settlement's sums take, every field read; from January when it takes earlier documents.
     const RigheRegistro quali{primo_mese_letto(p), p.mesi.back(), "", false};
@@ -126,11 +135,12 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
         scorri_righe<A>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, A::Indice::Primaria,
                         selezione_registro(quali, &A::mese, &A::numero_protocollo, &A::numero_documento,
                                            &A::data_documento, &A::codice_fornitore, &A::imponibile,
-                                           &A::codice_iva, &A::aliquota, &A::imposta, &A::data_registrazione),
+                                           &A::codice_iva, &A::aliquota, &A::imposta, &A::data_registrazione,
+                                           &A::periodo_liquidazione),
                         quali, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_LIQUIDAZIONE,
                         [&](const A& r) {
-                            if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                                digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
+                            if (conta_nel_periodo(p, r.mese, r.periodo_liquidazione, false, chiave_voce(r)))
+                                digerisci_riga(riga(r), r);
                         });
     using V = RecIvaVendite;
     if (s == STATO_OK)
@@ -138,11 +148,11 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
             ctx, apri_iva_vendite, chiudi_iva_vendite, V::Indice::Primaria,
             selezione_registro(quali, &V::mese, &V::numero_fattura, &V::data_fattura, &V::codice_cliente,
                                &V::imponibile, &V::codice_iva, &V::aliquota, &V::imposta,
-                               &V::data_registrazione),
+                               &V::data_registrazione, &V::periodo_liquidazione),
             quali, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_LIQUIDAZIONE + 2,
             [&](const V& r) {
-                if (conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                    digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
+                if (conta_nel_periodo(p, r.mese, r.periodo_liquidazione, false, chiave_voce(r)))
+                    digerisci_riga(riga(r), r);
             });
     if (s == STATO_OK) {
         using R = RecIvaCorrispettivi;
@@ -151,8 +161,8 @@ int voci_liquidazione(Contesto& ctx, const PeriodoIva& p, ImprontaStampa& voci,
             .dove(&R::mese, Confronto::AlPiu, quali.mese_a)
             .dove(&R::codice_iva, Confronto::Diverso, std::string{});
         s = scorri_corrispettivi(ctx, sel, [&](const R& r) {
-            if (!r.codice_iva.empty() && conta_nel_periodo(p, r.mese, chiave_voce(r)))
-                digerisci_riga(tieni(chiave_voce(r), [&] { return nome_voce(r); }, r.mese), r);
+            if (!r.codice_iva.empty() && conta_nel_periodo(p, r.mese, r.periodo_liquidazione, false, chiave_voce(r)))
+                digerisci_riga(riga(r), r);
         });
     }
     for (const LatoSospese lato : {LatoSospese::Acquisti, LatoSospese::Vendite}) {
@@ -187,10 +197,12 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
     for (int m = 1; m <= std::atoi(fine.mesi.back().c_str()); ++m)
         chiusi.mesi.push_back((m < 10 ? "0" : "") + std::to_string(m));
     chiusi.fine = fine.fine;
+    chiusi.nome.clear();
     std::vector<std::pair<std::string, std::string>> mesi;
     ImprontaStampa voci;
-    s = voci_liquidazione(ctx, chiusi, voci,
-                          [&](const std::string& k, const std::string& m) { mesi.emplace_back(k, m); });
+    std::map<std::string, std::string> liquidate;
+    s = voci_liquidazione(
+        ctx, chiusi, voci, [&](const std::string& k, const std::string& m) { mesi.emplace_back(k, m); }, &liquidate);
     if (s != STATO_OK) return s;
     // The chain that went past a period before entries were kept is not known entry by entry: up to the last
     // such settlement every document counts as held, so that no year is blocked by what it held.
@@ -201,8 +213,14 @@ int documenti_non_liquidati(Contesto& ctx, TipoPeriodo tipo, int ultimo, std::ve
     for (auto& [k, v] : ImprontaStampa::voci(voci.testo())) nome.emplace(std::move(k), std::move(v.first));
     std::set<std::string> detti;
     std::vector<std::pair<std::string, std::string>> tardivi;
+    // A register line holds the period that counted it; a print's entry of its document says nothing of a line
+    // an earlier release's print left out.
+    auto liquidata = [&](const std::string& chiave) {
+        const auto r = liquidate.find(chiave);
+        return r != liquidate.end() ? !r->second.empty() : tenute.trova(chiave) != nullptr;
+    };
     for (const auto& [chiave, mese] : mesi)
-        if (!tenute.trova(chiave) && std::atoi(mese.c_str()) > fino_a && (!quali || quali(chiave, mese)) &&
+        if (!liquidata(chiave) && std::atoi(mese.c_str()) > fino_a && (!quali || quali(chiave, mese)) &&
             detti.insert(chiave).second)
             tardivi.emplace_back(chiave, mese);
     if (tardivi.empty()) return STATO_OK;

@@ -5,6 +5,7 @@
 // entry digests the fields of its lines that the books print, so that a removal or a revision can tell
 // whether it changes what a book printed.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,10 +69,12 @@ using core::sezione_di;
 // months without the deferred mark, the receipts lines with a VAT code by the document's month, and the
 // deferred items collected or paid in it and dated up to its end; besides, the entries of earlier months it takes
 // (`PeriodoIva::presi`). `mese`, when given, hears each entry's key
-// with the month it counts in ("01".."12"). A failed read is reported and its status returned.
+// with the month it counts in ("01".."12"); `periodi`, when given, gets each entry of register lines with the
+// period its lines carry (empty when one of them carries none). A failed read is reported and its status returned.
 int voci_liquidazione(
     core::Contesto& ctx, const PeriodoIva& p, core::ImprontaStampa& voci,
-    const std::function<void(const std::string& chiave, const std::string& mese)>& mese = {});
+    const std::function<void(const std::string& chiave, const std::string& mese)>& mese = {},
+    std::map<std::string, std::string>* periodi = nullptr);
 
 // A document some book waits for: its settlement key ("A1/00044": register, section, number), its name, and
 // where its lines fall, the books that ask its new date.
@@ -108,8 +111,9 @@ std::string documenti_e_date(core::Contesto& ctx, const std::vector<DocumentoAtt
 std::string testo_attesi_dal_giornale(const AttesiDalGiornale& attesi, std::size_t quanti);
 
 // The late documents: those of the periods of kind `tipo` up to `ultimo` (the last settled for good) that no
-// definitive settlement holds, placed by `dove_del_documento`; the periods up to the last settled before entries
-// were kept count as held whole. The status of a failed read, unreported.
+// definitive settlement holds (a register line that carries no period, whatever entry a print kept of its document;
+// a deferred item no print's entry holds), placed by `dove_del_documento`; the periods up to the last settled
+// before entries were kept count as held whole. The status of a failed read, unreported.
 // `quali`, when given, keeps only the entries it accepts (their key and the month they count in).
 int documenti_non_liquidati(
     core::Contesto& ctx, TipoPeriodo tipo, int ultimo, std::vector<DocumentoAtteso>& documenti,

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "accounts/piano_conti.h"
+#include "core/nomi.h"
 #include "core/store/records/mov_contabile.h"
 #include "journal/movimenti.h"
 #include "vat/codici_iva.h"
@@ -93,7 +94,7 @@ std::map<std::string, bool> indetraibili_postati(const IvaPostata& postata, cons
 
 void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& righe,
                          const std::map<std::string, IvaPostata>& postate, const CodiciRegistrati& codici,
-                         const std::string& azienda, const std::string& anno, std::vector<std::string>& nominate) {
+                         const PeriodiStampati& periodi, const std::string& azienda, const std::string& anno, std::vector<std::string>& nominate) {
     // Each document's VAT by code, once, then what its posting shows of each code.
     std::map<std::string, std::map<std::string, Valuta>> iva;
     for (const auto& [chiave, r] : righe)
@@ -109,7 +110,7 @@ void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& ri
             continue;
         }
         bool stampata = false;
-        const int16_t contata = codici.quota_contata(r.mese, r.codice_iva, &stampata);
+        const int16_t contata = codici.quota_contata(periodi.periodo(chiave_liquidazione(r), r.mese), r.codice_iva, &stampata);
         r.percentuale_indetraibile = contata;
         const auto documento = mostrate.find(r.chiave_registro_protocollo);
         if (documento == mostrate.end()) continue;
@@ -121,7 +122,7 @@ void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& ri
         nominate.push_back("Azienda " + azienda + ", anno " + anno + ", registro iva acquisti: " +
                            nome_protocollo_registro(r) + ", codice " + codice_piegato(r.codice_iva) +
                            ": la sua registrazione contabile porta l'iva come " + testo_postata(indetraibile) +
-                           (stampata ? ", la liquidazione in definitivo del suo mese l'ha contata "
+                           (stampata ? ", la liquidazione in definitivo che l'ha contata "
                                      : ", la tabella dei codici iva la dà ") +
                            testo_quota(contata) + "; resta " + testo_quota(r.percentuale_indetraibile) + ".");
     }

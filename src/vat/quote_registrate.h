@@ -13,6 +13,7 @@
 #include "core/store/store.h"
 #include "core/valuta.h"
 #include "vat/codici_registrati.h"
+#include "vat/formato_periodi.h"
 
 namespace vat {
 
@@ -39,10 +40,11 @@ std::map<std::string, bool> indetraibili_postati(const IvaPostata& postata,
 // Gives each line of `righe` (one company's year of lines without their share, with their keys) the share it was
 // registered with: none for a line of deferred VAT (only a deductible row is one); else the one its posting shows
 // (for a non-deductible one, the print's or the table's when that is not 0 too, else the whole); else the one its
-// month's print for good kept, else the table's (`codici`). A line whose posting and that print or the table
+// settlement printed for good that counted it (`periodi`) kept, else the table's (`codici`). A line whose posting and that print or the table
 // disagree is named in `nominate` (company `azienda`, year `anno`), with what it keeps. Writes nothing.
 void quote_dai_movimenti(std::vector<std::pair<std::string, core::RecIvaAcquisti>>& righe,
                          const std::map<std::string, IvaPostata>& postate, const CodiciRegistrati& codici,
-                         const std::string& azienda, const std::string& anno, std::vector<std::string>& nominate);
+                         const PeriodiStampati& periodi, const std::string& azienda, const std::string& anno,
+                         std::vector<std::string>& nominate);
 
 }  // namespace vat

@@ -45,7 +45,7 @@ EsitoRegistro stampa_registro_corrispettivi(Contesto& ctx, ControlloStampa& vsp,
         const int letto = scorri_righe(
             ctx, file, IndiceIvaCorrispettivi::DataDocumento,
             selezione_registro(quali, &R::mese, &R::data_documento, &R::imponibile, &R::codice_iva, &R::aliquota,
-                               &R::imposta),
+                               &R::imposta, &R::periodo_liquidazione),
             quali, ARCHIVIO_IVA_CORRISPETTIVI, f.posizione_scansione, [&](const R& r) {
                 s.riga(riga_corrispettivo(r, codici.nota(r.codice_iva)));
                 somme.aggiungi(*registrati, r);

@@ -41,24 +41,26 @@ PeriodoIva periodo_iva(const std::string& anno, TipoPeriodo tipo, int numero) {
     for (int m = primo; m <= ultimo; ++m) p.mesi.push_back(due_cifre(m));
     p.inizio = anno + due_cifre(primo) + "01";
     p.fine = anno + due_cifre(ultimo) + "31";
+    p.nome = (tipo == TipoPeriodo::Mensile ? "M" + due_cifre(numero) : "T" + std::to_string(numero));
     return p;
 }
 
-bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave) {
+bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& periodo, bool differita,
+                       const std::string& chiave) {
     const bool propria = !p.mesi.empty() && mese >= p.mesi.front() && mese <= p.mesi.back();
-    return conta_voce(p.presi, p.tenute, propria, [&] { return chiave; });
+    return conta_riga(p.nome, p.stampato, p.presi, p.tenute, propria, periodo, differita, [&] { return chiave; });
 }
 
 bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave) {
     return conta_voce(p.presi, p.tenute, nel_periodo, [&] { return chiave; });
 }
 
-std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo) {
-    return presi.empty() ? primo : std::string("01");
+std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo, bool stampato) {
+    return presi.empty() && !stampato ? primo : std::string("01");
 }
 
 std::string primo_mese_letto(const PeriodoIva& p) {
-    return primo_mese_letto(p.presi, p.mesi.empty() ? std::string("01") : p.mesi.front());
+    return primo_mese_letto(p.presi, p.mesi.empty() ? std::string("01") : p.mesi.front(), p.stampato);
 }
 
 int trimestre_del_mese(int mese) { return (mese - 1) / 3 + 1; }
@@ -102,7 +104,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     // when it takes entries of earlier months.
     const RigheRegistro periodo_righe{primo_mese_letto(periodo), periodo.mesi.back(), {}, false};
     auto acquisto = [&](const RecIvaAcquisti& r) {
-        if (!conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) return;
+        if (!conta_nel_periodo(periodo, r.mese, r.periodo_liquidazione, false, chiave_liquidazione(r))) return;
         const auto c = codici.riga(r);
         if (c && !c->indetraibile()) out.iva_acquisti += Valuta::da_double(r.imposta);
     };
@@ -112,7 +114,8 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
             out.iva_acquisti += Valuta::da_double(r.imposta);
     };
     auto vendita = [&](const RecIvaVendite& r) {
-        if (conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r))) out.iva_vendite += Valuta::da_double(r.imposta);
+        if (conta_nel_periodo(periodo, r.mese, r.periodo_liquidazione, false, chiave_liquidazione(r)))
+            out.iva_vendite += Valuta::da_double(r.imposta);
     };
     auto sospesa_vendita = [&](const RecIvaSospesa& r) {
         if (conta_sospesa(periodo, sospesa_nel_periodo(periodo, r.data_documento, r.data_incasso),
@@ -123,7 +126,7 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     RigheRegistro ricevute = periodo_righe;
     ricevute.con_differite = true;
     auto corrispettivo = [&](const RecIvaCorrispettivi& r) {
-        if (conta_nel_periodo(periodo, r.mese, chiave_liquidazione(r)))
+        if (conta_nel_periodo(periodo, r.mese, r.periodo_liquidazione, false, chiave_liquidazione(r)))
             out.iva_corrispettivi += Valuta::da_double(r.imposta);
     };
     Selezione<RecIvaSospesa> voci;
@@ -135,20 +138,23 @@ std::optional<SituazioneIva> calcola_situazione(Contesto& ctx, const PeriodoIva&
     letta = letta &&
             scorri_righe<IA>(ctx, apri_iva_acquisti, chiudi_iva_acquisti, IA::Indice::Primaria,
                              selezione_registro(periodo_righe, &IA::mese, &IA::numero_protocollo, &IA::codice_iva,
-                                                &IA::aliquota, &IA::percentuale_indetraibile, &IA::imposta),
+                                                &IA::aliquota, &IA::percentuale_indetraibile, &IA::imposta,
+                                                &IA::periodo_liquidazione),
                              periodo_righe, ARCHIVIO_IVA_ACQUISTI, POSIZIONE_SCANSIONE_ACQUISTI, acquisto) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa_fornitori,
                                            accounts::chiudi_iva_sospesa_fornitori, IndiceIvaSospesa::Primaria, voci,
                                            ARCHIVIO_IVA_SOSPESA_FORNITORI, POSIZIONE_SCANSIONE_SOSPESA_FORNITORI,
                                            sospesa_acquisto) == STATO_OK &&
             scorri_righe<IV>(ctx, apri_iva_vendite, chiudi_iva_vendite, IV::Indice::Primaria,
-                             selezione_registro(periodo_righe, &IV::mese, &IV::numero_fattura, &IV::imposta),
+                             selezione_registro(periodo_righe, &IV::mese, &IV::numero_fattura, &IV::imposta,
+                                                &IV::periodo_liquidazione),
                              periodo_righe, ARCHIVIO_IVA_VENDITE, POSIZIONE_SCANSIONE_VENDITE, vendita) == STATO_OK &&
             scorri_registro<RecIvaSospesa>(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa,
                                            IndiceIvaSospesa::Primaria, voci, ARCHIVIO_IVA_SOSPESA,
                                            POSIZIONE_SCANSIONE_SOSPESA, sospesa_vendita) == STATO_OK &&
             scorri_righe<IC>(ctx, apri_iva_corrispettivi, chiudi_iva_corrispettivi, IC::Indice::Primaria,
-                             selezione_registro(ricevute, &IC::mese, &IC::chiave_registro_numero, &IC::imposta),
+                             selezione_registro(ricevute, &IC::mese, &IC::chiave_registro_numero, &IC::imposta,
+                                                &IC::periodo_liquidazione),
                              ricevute, ARCHIVIO_IVA_CORRISPETTIVI, POSIZIONE_SCANSIONE_CORRISPETTIVI,
                              corrispettivo) == STATO_OK;
     if (!letta) return std::nullopt;

@@ -34,6 +34,11 @@ struct PeriodoIva {
     std::string inizio;             // yyyymmdd
     std::string fine;               // yyyymm"31", whatever the month's length: as a text bound it takes every day
     int campo_saldo = 0;            // field of the balances record holding the balance carried in (1-13)
+    // "M03", "T1": the period a line it counts is given once it is settled for good; empty for a span of months
+    // that is no settlement's (the months before a period, the year as one).
+    std::string nome;
+    // Settled for good (`periodo_da_liquidare`): it counts the lines that carry it and no other.
+    bool stampato = false;
     // Entries of months before it that its settlement counts too, by settlement key: late documents of periods
     // settled for good that another book's print holds, which can no longer move (`periodo_da_liquidare`).
     std::set<std::string> presi;
@@ -55,15 +60,31 @@ bool conta_voce(const std::set<std::string>& presi, const std::optional<std::set
     if (tenute) return tenute->count(chiave()) > 0;
     return propria || (!presi.empty() && presi.count(chiave()) > 0);
 }
-// Whether the settlement of `p` counts an entry of stored month `mese` ("01".."12") whose settlement key is
-// `chiave`: of one of its months, or one it takes (`presi`).
-bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& chiave);
+// Whether the settlement of period `nome` (empty: a span of months that is no settlement's) counts a register line
+// that holds period `periodo`: a line carries the period that counted it, and counts in that one alone; a period
+// settled for good (`stampato`) counts only the lines that carry it. A period of the other kind (a quarter of a year
+// settled by months) counts a line by its month; a line with the deferred mark (`differita`), which counts through
+// its items, and a line of no period yet count as `conta_voce` says.
+template <class Chiave>
+bool conta_riga(const std::string& nome, bool stampato, const std::set<std::string>& presi,
+                const std::optional<std::set<std::string>>& tenute, bool propria, const std::string& periodo,
+                bool differita, Chiave&& chiave) {
+    if (!differita && !nome.empty()) {
+        if (!periodo.empty() && periodo.front() == nome.front()) return periodo == nome;
+        if (periodo.empty() && stampato) return false;
+    }
+    return conta_voce(presi, tenute, propria, std::forward<Chiave>(chiave));
+}
+// Whether the settlement of `p` counts a register line of stored month `mese` ("01".."12") that holds period
+// `periodo`, whose settlement key is `chiave`: as `conta_riga` says, of one of its months or one it takes (`presi`).
+bool conta_nel_periodo(const PeriodoIva& p, const std::string& mese, const std::string& periodo, bool differita,
+                       const std::string& chiave);
 // Whether it counts a deferred item whose settlement key is `chiave`, `nel_periodo` when the item falls in
 // the period (`sospesa_nel_periodo`): one of its own, or one it takes (`presi`).
 bool conta_sospesa(const PeriodoIva& p, bool nel_periodo, const std::string& chiave);
 // The first month a scan reads, of a period whose first month is `primo`: January when it takes entries of earlier
-// months (`presi`).
-std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo);
+// months (`presi`), or when it is settled for good (`stampato`: a late line it took carries it).
+std::string primo_mese_letto(const std::set<std::string>& presi, const std::string& primo, bool stampato = false);
 std::string primo_mese_letto(const PeriodoIva& p);
 // Quarter (1-4) that holds a month (1-12).
 int trimestre_del_mese(int mese);

@@ -78,13 +78,14 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
             ctx, ia, IndiceIvaAcquisti::NumeroProtocollo,
             selezione_registro(quali, &R::mese, &R::numero_protocollo, &R::numero_documento, &R::data_documento,
                                &R::codice_fornitore, &R::imponibile, &R::codice_iva, &R::aliquota, &R::imposta,
-                               &R::data_registrazione, &R::percentuale_indetraibile),
+                               &R::data_registrazione, &R::percentuale_indetraibile, &R::periodo_liquidazione),
             quali, ARCHIVIO_IVA_ACQUISTI, f.posizione_scansione, [&](const R& r) {
                 if (r.mese != o.mese && !presi.count(r.numero_protocollo)) return;
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, r.percentuale_indetraibile, r.registro,
+                    somme.aggiungi(codici, r.periodo_liquidazione, r.codice_iva, r.aliquota, r.percentuale_indetraibile,
+                                   r.registro,
                                    imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
                 if (ImprontaStampa* i = s.impronta(r.numero_protocollo, nome_protocollo_registro(r)))

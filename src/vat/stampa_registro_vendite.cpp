@@ -60,13 +60,14 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         const int letto = scorri_righe(
             ctx, iv, IndiceIvaVendite::NumeroFattura,
             selezione_registro(quali, &R::mese, &R::numero_fattura, &R::data_fattura, &R::codice_cliente, &R::imponibile,
-                               &R::codice_iva, &R::aliquota, &R::imposta, &R::data_registrazione),
+                               &R::codice_iva, &R::aliquota, &R::imposta, &R::data_registrazione,
+                               &R::periodo_liquidazione),
             quali, ARCHIVIO_IVA_VENDITE, f.posizione_scansione, [&](const R& r) {
                 if (r.mese != o.mese && !presi.count(r.numero_fattura)) return;
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.mese, r.codice_iva, r.aliquota, 0, r.registro, imponibile, iva,
+                    somme.aggiungi(codici, r.periodo_liquidazione, r.codice_iva, r.aliquota, 0, r.registro, imponibile, iva,
                                    NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
                 if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))

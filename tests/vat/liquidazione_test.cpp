@@ -272,17 +272,17 @@ TEST_F(VatSettlementRun, DefinitiveRunsCarryTheBalanceFromPeriodToPeriod) {
     EXPECT_TRUE(stampata("Iva a debito:               120,00"));
     EXPECT_EQ(saldi().credito_anno_precedente, 1000);
 
-    // February again with more sales, after its question: a debit above the minimum clears the credit written
-    // before, and March, settled on the old one, is named.
+    // February again, after its question, with a sale registered late into it: the reprint gives back what
+    // February printed and stores nothing; March, settled on it, stands.
     r.vendita("02", 120, "1");
+    vsp.azzera();
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 2), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
     EXPECT_EQ(az.amb.messaggi.tutto(), "La liquidazione iva di Febbraio è già stampata in definitivo: stampare di "
-                                       "nuovo in definitivo?\nLa liquidazione in definitivo di Marzo è calcolata sul "
-                                       "saldo precedente di Febbraio, ora cambiato: va ripetuta in definitivo");
+                                       "nuovo in definitivo?");
     az.amb.messaggi.azzera();
-    EXPECT_TRUE(stampata("Iva a debito:               100,00"));
-    EXPECT_EQ(saldi().saldo_periodo_02, 0);
+    EXPECT_TRUE(stampata("Iva a credito:               20,00")) << testing::PrintToString(righe());
+    EXPECT_EQ(saldi().saldo_periodo_02, 20);
     EXPECT_EQ(saldi().saldo_periodo_03, -20);
 
     // The second quarter carries field 1 and charges interest on a debit above the minimum.
@@ -811,8 +811,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "corrente periodo         250,01         50,00"}),
     [](const ::testing::TestParamInfo<ItemChanged>& i) { return std::string(i.param.nome); });
 
-// January settled for good with a pro-rata, then again without it: the balance stored anew is what the VAT
-// situation of January shows.
+// January settled for good with a pro-rata, then printed again without it: the reprint gives back the balance its
+// print showed and stores nothing, and the VAT situation of January shows that balance.
 TEST_F(VatSettlementForGood, TheSituationOfASettledPeriodShowsTheBalanceStored) {
     az.registri.acquisto("01", "22", 1000, 200, "1");
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1,
@@ -825,9 +825,11 @@ TEST_F(VatSettlementForGood, TheSituationOfASettledPeriodShowsTheBalanceStored) 
     ASSERT_EQ(saldi().saldo_periodo_01, 100);
     EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 1)->risultato(), euro("100"));
     az.amb.messaggi.risposte = {core::RISPOSTA_SI};
+    vsp.azzera();
     ASSERT_EQ(per_sempre(TipoPeriodo::Mensile, 1), core::EsitoDefinitiva::Valida) << az.amb.messaggi.tutto();
-    ASSERT_EQ(saldi().saldo_periodo_01, 200);
-    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 1)->risultato(), euro("200"));
+    EXPECT_TRUE(stampata("Iva a credito:              100,00")) << testing::PrintToString(righe());
+    EXPECT_EQ(saldi().saldo_periodo_01, 100);
+    EXPECT_EQ(situazione_del_periodo(ctx, TipoPeriodo::Mensile, 1)->risultato(), euro("100"));
 }
 
 TEST(VatSettlementFigures, KeptFiguresReadBackAsWritten) {
@@ -1178,9 +1180,11 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     az.registri.acquisto("04", "IN", 50, 11, "1");
 
     const std::string anno = az.amb.dir.dir() + "2024AB.sqlite";
-    test::esegui_sql(anno, "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
-                           "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 2), "
-                           "campi = replace(campi, ',percentuale_indetraibile', '') WHERE nome = 'ia';");
+    test::esegui_sql(anno, "ALTER TABLE ia DROP COLUMN periodo_liquidazione; "
+                           "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
+                           "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 4), "
+                           "campi = replace(campi, ',percentuale_indetraibile,periodo_liquidazione', '') "
+                           "WHERE nome = 'ia';");
     test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 1");
     az.cambia_codice_come_prima(4, 22, false);
     {

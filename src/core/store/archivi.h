@@ -42,10 +42,10 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
 // so any two codes they can type stay apart); "cpag" index 1 keeps 30, the length of a payment-terms
 // description. The work copies of the journal re-layout and of the index rebuild take the rest from the file
 // they copy.
-// "ia" ends with a field of ours, the non-deductible share its line was registered with: the last field, so that
-// the upgrade of a folder of format 1 adds one column and moves nothing (core::aggiorna_formato_cartella).
-// "is", "if", "sd" and "sf" end with three fields of ours, the payment that closed the part (its date, posting
-// and year), added the same way by the upgrade from format 2.
+// "ia" ends with fields of ours, the non-deductible share its line was registered with and the settlement period
+// that counted it ("iv" and "ic" the period alone): the last fields, so that the upgrade of an older folder adds
+// columns and moves nothing (RecordStore::allunga). "is", "if", "sd" and "sf" end with three fields of ours, the
+// payment that closed the part (its date, posting and year), added the same way by the upgrade from format 2.
 // clang-format off
 #define BRIXO_ARCHIVI(FILE, COPIA)                                                                              \
     /* Global files. */                                                                                        \
@@ -84,10 +84,11 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
          ",#,#,%,$,#,%,$,$,%,$,$,$,#,#,x31$,x32$,A31$,A31$,A31$", 5, 2, true)                                    \
     FILE(CT, RecControlloAnno, "ct", Anno, 2, "ct", "$,$,$,$,$,$", 1, 1, true)                                  \
     FILE(PROGRESSIVI, RecContatore, "pr", Anno, 4, "progressivi", "&,$", 10, 22, true)                         \
-    FILE(IVA_VENDITE, RecIvaVendite, "iv", Anno, 5, "iva vendite", "$,x5$,$,x5$,#,$,$,#,$,x6$,$", 8, 3, true)  \
-    FILE(IVA_ACQUISTI, RecIvaAcquisti, "ia", Anno, 6, "iva acquisti", "$,x5$,$,$,x5$,#,$,$,#,$,x6$,$,$,%", 8,  \
+    FILE(IVA_VENDITE, RecIvaVendite, "iv", Anno, 5, "iva vendite", "$,x5$,$,x5$,#,$,$,#,$,x6$,$,$", 8, 3,    \
+         true)                                                                                                 \
+    FILE(IVA_ACQUISTI, RecIvaAcquisti, "ia", Anno, 6, "iva acquisti", "$,x5$,$,$,x5$,#,$,$,#,$,x6$,$,$,%,$", 8,  \
          4, true)                                                                                                 \
-    FILE(IVA_CORRISPETTIVI, RecIvaCorrispettivi, "ic", Anno, 7, "iva corrisp.", "$,x5$,x8$,#,$,$,#,$,$,x6$,$,#", \
+    FILE(IVA_CORRISPETTIVI, RecIvaCorrispettivi, "ic", Anno, 7, "iva corrisp.", "$,x5$,x8$,#,$,$,#,$,$,x6$,$,#,$", \
          8, 5, true)                                                                                           \
     FILE(MOV_CONTABILI, RecMovContabile, "mc", Anno, 8, "mov. contabili",                                      \
          "x8$,$,$,$,$,#,#,x8$,$,x39$,x13$,x34$,$,$,%,$", 8, 7, true,                                            \

@@ -734,7 +734,7 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
     ASSERT_NE(f, nullptr);
     f->periodo.mese[2]->click();
     test::StampanteUscite stampante;
-    // Once March went out for good, each further run asks first (answered Yes here).
+    // Once March went out for good, each further run asks first (answered Yes here) and stores nothing.
     const std::string domanda = "La liquidazione iva di Marzo è già stampata in definitivo: stampare di nuovo in "
                                 "definitivo?";
     bool liquidato = false;
@@ -745,7 +745,7 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
         const std::string prima = si();
         amb.messaggi.azzera();
         test::fai_uscire(f, f->command1, f->Check3, c.uscita, stampante, amb.dir.dir() + "marzo.pdf");
-        if (c.emesso) {
+        if (c.emesso && !liquidato) {
             EXPECT_EQ(saldi().saldo_periodo_03, 220);
         } else {
             EXPECT_EQ(si(), prima);
@@ -756,45 +756,44 @@ TEST_F(VatSettlementForm, ADefinitiveBalanceIsStoredOnlyOnceTheSettlementWentOut
         liquidato = liquidato || c.emesso;
     }
 
-    // Printed, but the store fails: said in plain words, and "si" as it was; the next run asks whether it went
-    // out.
-    ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta()),
+    // April printed, but the store fails: said in plain words, and "si" as it was; the next run asks whether it
+    // went out.
+    ASSERT_EQ(vat::varia_saldo_liquidazione(ctx, vat::TipoPeriodo::Mensile, 3, core::Valuta::da_centesimi(22000)),
               vat::EsitoSaldo::Registrato);
+    f->periodo.mese[3]->click();
     const std::string prima = si();
     test::esegui_sql(amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite",
                      "CREATE TRIGGER blocca BEFORE UPDATE ON si BEGIN SELECT RAISE(ABORT, 'no'); END;"
                      "CREATE TRIGGER blocca_nuovi BEFORE INSERT ON si BEGIN SELECT RAISE(ABORT, 'no'); END;");
     amb.messaggi.azzera();
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
-    ASSERT_EQ(amb.messaggi.chiamate.size(), 3u) << amb.messaggi.tutto();
-    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, domanda);
-    EXPECT_EQ(amb.messaggi.chiamate[1].titolo, "Errore durante operazione sugli archivi");
-    EXPECT_EQ(amb.messaggi.chiamate[2].prompt,
-              "La stampa in definitivo della liquidazione iva di Marzo è uscita ma non è stata registrata: la "
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].titolo, "Errore durante operazione sugli archivi");
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt,
+              "La stampa in definitivo della liquidazione iva di Aprile è uscita ma non è stata registrata: la "
               "prossima stampa in definitivo chiederà se il documento è stato stampato.");
     EXPECT_EQ(si(), prima);
     test::esegui_sql(amb.dir.dir() + "2024" + ctx.codice_azienda + ".sqlite",
                      "DROP TRIGGER blocca; DROP TRIGGER blocca_nuovi;");
-    // Asked by the next definitive settlement, here April's: Yes stores March's balance, April's stays.
-    f->periodo.mese[3]->click();
+    // Asked by the next definitive settlement, here May's: Yes stores April's balance, May's stays.
+    f->periodo.mese[4]->click();
     amb.messaggi.azzera();
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     const int stampe = stampante.stampe;
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     ASSERT_FALSE(amb.messaggi.chiamate.empty());
-    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("La stampa in definitivo della liquidazione iva di Marzo, "
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("La stampa in definitivo della liquidazione iva di Aprile, "
                                                    "iniziata il "),
               std::string::npos)
         << amb.messaggi.tutto();
     EXPECT_EQ(stampante.stampe, stampe);
-    EXPECT_EQ(saldi().saldo_periodo_03, 220);
-    EXPECT_EQ(saldi().saldo_periodo_04, 0);
+    EXPECT_EQ(saldi().saldo_periodo_04, 220);
+    EXPECT_EQ(saldi().saldo_periodo_05, 0);
 }
 
 // January settled for good, then February on January's credit; then the previous year's credit is corrected.
-// January settled again asks first; Yes stores its new balance, leaves February's as it is, and names February as
-// settled on the old one.
-TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLeavesStale) {
+// January settled again asks first; Yes prints it again as it went out and stores nothing.
+TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndStoresNothing) {
     LIQIVA* f = definitiva_su_un_acquisto("01");
     ASSERT_NE(f, nullptr);
     test::StampanteUscite stampante;
@@ -823,10 +822,8 @@ TEST_F(VatSettlementForm, AMonthSettledAgainAsksFirstAndNamesTheLaterMonthsItLea
     amb.messaggi.risposte = {core::RISPOSTA_SI};
     test::fai_uscire(f, f->command1, f->Check3, test::Uscita::StampataDiretta, stampante, {});
     EXPECT_EQ(stampante.stampe, 3);
-    EXPECT_EQ(saldi().saldo_periodo_01, 330);
-    EXPECT_EQ(saldi().saldo_periodo_02, 220);
-    EXPECT_EQ(amb.messaggi.tutto(), domanda + "\nLa liquidazione in definitivo di Febbraio è calcolata sul saldo "
-                                              "precedente di Gennaio, ora cambiato: va ripetuta in definitivo");
+    EXPECT_EQ(si(), prima);
+    EXPECT_EQ(amb.messaggi.tutto(), domanda);
 }
 
 // January to April settled by months for good; then "Trimestrale", "2°" for good: refused, saying the year is

@@ -13,7 +13,8 @@ enum class IndiceIvaAcquisti : int {
 
 // Purchase VAT register, year file "ia": key " " & counter "ia"; one line per document and
 // VAT code. The line carries what it counts by: its code folded, its rate and its non-deductible share, written when
-// it is registered (a table changed since cannot move it).
+// it is registered (a table changed since cannot move it), and the settlement period that counted it ("M03", "T1";
+// empty until a settlement printed for good has), written when that settlement is stored.
 struct RecIvaAcquisti {
     using Indice = IndiceIvaAcquisti;
     BRIXO_CAMPI(
@@ -30,7 +31,8 @@ struct RecIvaAcquisti {
         (std::string, chiave_registro_protocollo),
         (std::string, data_registrazione),
         (std::string, campo_riservato),
-        (int16_t, percentuale_indetraibile))
+        (int16_t, percentuale_indetraibile),
+        (std::string, periodo_liquidazione))
 };
 
 }  // namespace core

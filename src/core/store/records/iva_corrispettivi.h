@@ -13,6 +13,8 @@ enum class IndiceIvaCorrispettivi : int {
 
 // Receipts VAT register, year file "ic": key " " & counter "ic"; one line per posting and
 // VAT code.
+// The last field, the settlement period that counted the line ("M03", "T1"; empty until a settlement printed for
+// good has), is written when that settlement is stored.
 struct RecIvaCorrispettivi {
     using Indice = IndiceIvaCorrispettivi;
     BRIXO_CAMPI(
@@ -27,7 +29,8 @@ struct RecIvaCorrispettivi {
         (std::string, registro),
         (std::string, chiave_registro_numero),
         (std::string, campo_riservato_2),
-        (double, campo_riservato_3))
+        (double, campo_riservato_3),
+        (std::string, periodo_liquidazione))
 };
 
 }  // namespace core

@@ -12,6 +12,8 @@ enum class IndiceIvaVendite : int {
 };
 
 // Sales VAT register, year file "iv": key " " & counter "iv"; one line per invoice and VAT code.
+// The last field, the settlement period that counted the line ("M03", "T1"; empty until a settlement printed for
+// good has), is written when that settlement is stored.
 struct RecIvaVendite {
     using Indice = IndiceIvaVendite;
     BRIXO_CAMPI(
@@ -25,7 +27,8 @@ struct RecIvaVendite {
         (double, imposta),
         (std::string, registro),
         (std::string, chiave_registro_numero),
-        (std::string, data_registrazione))
+        (std::string, data_registrazione),
+        (std::string, periodo_liquidazione))
 };
 
 }  // namespace core

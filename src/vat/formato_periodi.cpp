@@ -1,0 +1,197 @@
+#include "vat/formato_periodi.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/contesto.h"
+#include "core/definitiva.h"
+#include "core/nomi.h"
+#include "core/print/avvisi_stampa.h"
+#include "core/stampe_tenute.h"
+#include "core/store/catalogo.h"
+#include "core/store/records/codice_iva.h"
+#include "core/store/records/iva_acquisti.h"
+#include "core/store/records/iva_corrispettivi.h"
+#include "core/store/records/iva_vendite.h"
+#include "core/store/records/stampa_definitiva.h"
+#include "core/store/tracciato.h"
+#include "vat/codici_iva.h"
+#include "vat/liquidazione_cifre.h"
+#include "vat/registri_iva.h"
+
+namespace vat {
+
+using namespace core;
+
+int PeriodiStampati::leggi(File<RecStampaDefinitiva>& h) {
+    voci_.clear();
+    senza_voci_.clear();
+    std::vector<std::pair<std::string, RecStampaDefinitiva>> stampe;
+    int s = leggi_stampe_libro(h, LIBRO_LIQUIDAZIONE, stampe);
+    if (s != STATO_OK) return s;
+    // Each period's first print: a reprint holds what it held. The records come in key order, the periods'
+    // own.
+    std::vector<std::string> visti;
+    for (const auto& [chiave, r] : stampe) {
+        if (r.stato != STAMPA_FATTA || std::find(visti.begin(), visti.end(), r.periodo) != visti.end())
+            continue;
+        visti.push_back(r.periodo);
+        RecStampaDefinitiva d;
+        s = h.leggi_uguale("+" + chiave, d);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
+        if (s != STATO_OK || d.stato != STAMPA_DETTAGLI || !ImprontaStampa::confrontabile(d.stato_dopo)) {
+            senza_voci_.push_back(r.periodo);
+            continue;
+        }
+        for (auto& [k, v] : ImprontaStampa::voci(d.stato_dopo)) voci_.try_emplace(k, r.periodo, v.first);
+    }
+    return STATO_OK;
+}
+
+std::string PeriodiStampati::periodo(const std::string& chiave, const std::string& mese) const {
+    const int m = std::atoi(mese.c_str());
+    // No print counts a line of a month after its period.
+    if (const auto v = voci_.find(chiave); v != voci_.end() && m <= mesi_del_periodo(v->second.first).second)
+        return v->second.first;
+    for (const std::string& p : senza_voci_) {
+        const auto [da, a] = mesi_del_periodo(p);
+        if (m >= da && m <= a) return p;
+    }
+    return {};
+}
+
+std::string PeriodiStampati::nome(const std::string& chiave) const {
+    const auto v = voci_.find(chiave);
+    return v == voci_.end() ? std::string{} : v->second.second;
+}
+
+namespace {
+
+// The table as it stands, its codes as stored; a slot never stored holds no code.
+int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
+    File<RecCodiceIva> civa;
+    int s = civa.apri(store, NomeArchivio::globale(CODICI_IVA.codice));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    for (int n = 0; s == STATO_OK && n < NUMERO_SLOT; ++n) {
+        RecCodiceIva r;
+        const int letto = civa.leggi_uguale(chiave_slot(n), r);
+        if (letto == STATO_OK)
+            t[static_cast<std::size_t>(n)].codice = r;
+        else if (letto != STATO_NON_TROVATO)
+            s = letto;
+    }
+    return s;
+}
+
+// What the year's prints of the settlement counted.
+struct Stampe {
+    PeriodiStampati periodi;
+    LiquidazioniStampate cifre;
+    TabellaRegistro oggi{};
+    int da = 0;
+    // Whether the print of `periodo` counted a line of code `codice`: format 1 looked the code up as typed,
+    // upper-cased, among the codes the print read (those it kept, else the table's); later ones counted any
+    // code.
+    bool contata(const std::string& periodo, const std::string& codice) const {
+        if (codice_piegato(codice).empty()) return true;  // it counts nothing either way
+        if (da >= 2) return true;
+        const CifreLiquidazione* c = cifre.del_periodo(periodo);
+        const TabellaRegistro& t = c ? c->codici : oggi;
+        const std::string cercato = maiuscolo(codice);
+        return std::any_of(t.begin(), t.end(), [&](const SlotRegistro& s) {
+            return !s.codice.codice_iva.empty() && maiuscolo(s.codice.codice_iva) == cercato;
+        });
+    }
+};
+
+std::string nome_riga(const RecIvaAcquisti& r) {
+    return "l'acquisto con protocollo " + r.numero_protocollo + " (sezione " + sezione_di(r.registro) +
+           ") del " + r.data_registrazione;
+}
+std::string nome_riga(const RecIvaVendite& r) {
+    return "la fattura n. " + r.numero_fattura + " (sezione " + sezione_di(r.registro) + ") del " +
+           r.data_fattura;
+}
+std::string nome_riga(const RecIvaCorrispettivi& r) {
+    return "il corrispettivo n. " + r.numero_documento + " (sezione " + sezione_di(r.registro) + ") del " +
+           r.data_documento;
+}
+
+// The field added to register `codice` and the period written on each of its lines a print counted; the
+// documents whose lines a print left out named once in `nominate`.
+template <class R>
+int segna_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
+                   const char* codice, const Stampe& stampe, std::vector<std::string>& nominate) {
+    const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, codice);
+    int s = allunga_archivio(store, nome);
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // no such register in the year
+    File<R> h;
+    if (s == STATO_OK) s = h.apri(store, nome);
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    std::vector<std::pair<std::string, R>> righe;
+    std::vector<std::string> detti;
+    if (s == STATO_OK) {
+        auto scansione = h.scorri();
+        for (const R& r : scansione) {
+            if (!r.periodo_liquidazione.empty() || sezione_differita(r.registro)) continue;
+            const std::string chiave = chiave_liquidazione(r);
+            const std::string periodo = stampe.periodi.periodo(chiave, r.mese);
+            if (periodo.empty()) continue;
+            if (stampe.contata(periodo, r.codice_iva)) {
+                righe.emplace_back(h.chiave_record(), r);
+                righe.back().second.periodo_liquidazione = periodo;
+            } else if (std::find(detti.begin(), detti.end(), chiave) == detti.end()) {
+                detti.push_back(chiave);
+                std::string documento = stampe.periodi.nome(chiave);
+                if (documento.empty()) documento = nome_riga(r);
+                const Contesto nomi;
+                nominate.push_back(
+                    "Azienda " + azienda + ", anno " + anno + ": " + documento +
+                    " è nella liquidazione iva in definitivo " + (periodo.starts_with("T") ? "del " : "di ") +
+                    nome_periodo_liquidazione(nomi, periodo) +
+                    ", che non ne ha contato l'iva (codice iva \"" + r.codice_iva +
+                    "\"): la liquidazione del primo periodo non ancora stampato in definitivo la "
+                    "comprende");
+            }
+        }
+        s = scansione.stato();
+    }
+    for (const auto& [chiave, r] : righe) {
+        if (s != STATO_OK) break;
+        s = h.aggiorna_campi(chiave, r, &R::periodo_liquidazione);
+    }
+    return s;
+}
+
+}  // namespace
+
+int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
+                          std::vector<std::string>& nominate) {
+    Stampe stampe;
+    stampe.da = da;
+    int s = leggi_tabella(store, stampe.oggi);
+    const NomeArchivio nome_stampe = NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice);
+    if (s == STATO_OK) {
+        File<RecStampaDefinitiva> sp;
+        s = sp.apri(store, nome_stampe);
+        if (s == STATO_OK) s = stampe.periodi.leggi(sp);
+        if (s == STATO_OK) s = leggi_liquidazioni_stampate(sp, stampe.cifre);
+        if (s == STATO_ERRORE_DOS) s = STATO_OK;  // nothing printed for good in the year
+    }
+    if (s != STATO_OK) return s;
+
+    std::vector<std::string> nomi;
+    UnitaDiLavoro unita(store, NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice));
+    s = unita.stato();
+    if (s == STATO_OK)
+        s = segna_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, stampe, nomi);
+    if (s == STATO_OK)
+        s = segna_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, nomi);
+    if (s == STATO_OK)
+        s = segna_registro<RecIvaCorrispettivi>(store, azienda, anno, IVA_CORRISPETTIVI.codice, stampe, nomi);
+    if (s == STATO_OK) s = unita.conferma();
+    if (s == STATO_OK) nominate.insert(nominate.end(), nomi.begin(), nomi.end());
+    return s;
+}
+
+}  // namespace vat
