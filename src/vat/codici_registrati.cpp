@@ -107,7 +107,7 @@ int16_t CodiciRegistrati::quota_contata(const std::string& periodo, const std::s
     if (piegato.empty()) return 0;
     const Tabella& t = del_periodo(periodo);
     if (const auto n = t.slot(piegato)) {
-        if (stampata) *stampata = t.stampata;
+        if (stampata) *stampata = &t != &tabelle_[0];
         return t.codici[*n].codice.percentuale_indetraibile;
     }
     if (const auto n = tabelle_[0].slot(piegato)) return tabelle_[0].codici[*n].codice.percentuale_indetraibile;

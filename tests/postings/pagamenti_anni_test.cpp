@@ -276,14 +276,8 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
     EXPECT_EQ(con_pagamento, 3);  // invoice 61's and 45's due dates, item 00005001
 
     // The same data as the earlier release kept it.
-    const char* campi = ",data_pagamento,registrazione_pagamento,anno_pagamento";
-    auto vecchio = [&](const std::string& percorso, const char* tabella) {
-        std::string sql;
-        for (const char* c : {"data_pagamento", "registrazione_pagamento", "anno_pagamento"})
-            sql += "ALTER TABLE \"" + std::string(tabella) + "\" DROP COLUMN " + c + ";";
-        sql += "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 6), campi = replace(campi, '" +
-               std::string(campi) + "', '') WHERE nome = '" + tabella + "';";
-        test::esegui_sql(percorso, sql);
+    auto vecchio = [](const std::string& percorso, const char* tabella) {
+        test::togli_campi(percorso, tabella, {"data_pagamento", "registrazione_pagamento", "anno_pagamento"});
     };
     core::RecordStore dopo(amb.store.cartella());
     for (const char* t : {"sd", "sf"}) vecchio(dopo.percorso_database(core::Ambito::Anno, "AB", "2024"), t);

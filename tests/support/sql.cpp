@@ -29,11 +29,22 @@ void ripara_letture(const std::string& percorso, const std::string& tabella) {
                              tabella + "\";");
 }
 
+void togli_campi(const std::string& percorso, const std::string& tabella, const std::vector<std::string>& campi) {
+    std::string sql, elenco;
+    for (const std::string& c : campi) {
+        sql += "ALTER TABLE \"" + tabella + "\" DROP COLUMN " + c + ";";
+        elenco += "," + c;
+    }
+    // Each field is one symbol and its comma in the template.
+    sql += "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - " +
+           std::to_string(2 * campi.size()) + "), campi = replace(campi, '" + elenco + "', '') WHERE nome = '" +
+           tabella + "';";
+    esegui_sql(percorso, sql);
+}
+
 void registro_acquisti_formato_1(const std::string& percorso) {
-    esegui_sql(percorso,
-               "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
-               "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 2), "
-               "campi = replace(campi, ',percentuale_indetraibile', '') WHERE nome = 'ia';");
+    togli_campi(percorso, "ia", {"percentuale_indetraibile", "periodo_liquidazione"});
+    for (const char* t : {"iv", "ic"}) togli_campi(percorso, t, {"periodo_liquidazione"});
 }
 
 }  // namespace test

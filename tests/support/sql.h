@@ -2,6 +2,7 @@
 // Raw SQL on a data file, for tests that plant a fault (a trigger that refuses a write) or a stored state the
 // program cannot produce.
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -14,7 +15,11 @@ void guasta_letture(const std::string& percorso, const std::string& tabella, con
 // Puts the table back in place of the view.
 void ripara_letture(const std::string& percorso, const std::string& tabella);
 
-// The purchase register of a year database as format 1 wrote it: without the lines' non-deductible share.
+// A data file as a release that did not have its last fields wrote it: `campi`, the last fields of `tabella` in
+// their order (each of one symbol in its template), dropped with their catalogue entry.
+void togli_campi(const std::string& percorso, const std::string& tabella, const std::vector<std::string>& campi);
+// The register lines of a year database as format 1 wrote them: without the settlement period that counted them,
+// nor (purchases) their non-deductible share.
 void registro_acquisti_formato_1(const std::string& percorso);
 
 }  // namespace test

@@ -1180,11 +1180,7 @@ TEST_F(VatSettlementForGood, TheUpgradeGivesEachLineTheShareItCountedBy) {
     az.registri.acquisto("04", "IN", 50, 11, "1");
 
     const std::string anno = az.amb.dir.dir() + "2024AB.sqlite";
-    test::esegui_sql(anno, "ALTER TABLE ia DROP COLUMN periodo_liquidazione; "
-                           "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
-                           "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 4), "
-                           "campi = replace(campi, ',percentuale_indetraibile,periodo_liquidazione', '') "
-                           "WHERE nome = 'ia';");
+    test::registro_acquisti_formato_1(anno);
     test::esegui_sql(az.amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 1");
     az.cambia_codice_come_prima(4, 22, false);
     {

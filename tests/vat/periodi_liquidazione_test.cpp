@@ -250,19 +250,7 @@ TEST(VatLinePeriodUpgrade, ALineAnOldPrintLeftOutIsNamedAndSettledByTheFirstOpen
     // Back to format 1: no share, no period, the code as typed.
     const std::string anno = az.amb.dir.dir() + "2024AB.sqlite";
     test::esegui_sql(anno, "UPDATE iv SET codice_iva = '22 '");
-    test::esegui_sql(
-        anno,
-        "ALTER TABLE ia DROP COLUMN periodo_liquidazione; ALTER TABLE ia DROP COLUMN "
-        "percentuale_indetraibile; UPDATE _archivi SET tracciato = substr(tracciato, 1, "
-        "length(tracciato) - 4), campi = replace(campi, ',percentuale_indetraibile,periodo_liquidazione', "
-        "'') WHERE nome = 'ia';");
-    for (const char* t : {"iv", "ic"})
-        test::esegui_sql(
-            anno, std::string("ALTER TABLE ") + t +
-                      " DROP COLUMN periodo_liquidazione; UPDATE _archivi SET tracciato = substr(tracciato, "
-                      "1, length(tracciato) - 2), campi = replace(campi, ',periodo_liquidazione', '') "
-                      "WHERE nome = '" +
-                      t + "';");
+    test::registro_acquisti_formato_1(anno);
     std::vector<std::string> nominate;
     ASSERT_EQ(aggiorna_anno(az.amb.store, "AB", "2024", 1, nominate), core::STATO_OK);
     ASSERT_EQ(nominate.size(), 1u) << testing::PrintToString(nominate);

@@ -81,10 +81,7 @@ protected:
     }
     // The folder as that version left it: purchase lines without their share, marked format 1.
     void come_formato_1() {
-        test::esegui_sql(amb.dir.dir() + "2024AB.sqlite",
-                         "ALTER TABLE ia DROP COLUMN percentuale_indetraibile; "
-                         "UPDATE _archivi SET tracciato = substr(tracciato, 1, length(tracciato) - 2), "
-                         "campi = replace(campi, ',percentuale_indetraibile', '') WHERE nome = 'ia';");
+        test::registro_acquisti_formato_1(amb.dir.dir() + "2024AB.sqlite");
         test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 1");
     }
     // Document number and code -> share.
