@@ -16,6 +16,7 @@
 #include "postings/revisione_acquisti.h"
 #include "support/archivi_prova.h"
 #include "support/sql.h"
+#include "support/stampe_prova.h"
 #include "vat/azienda_iva.h"
 #include "vat/formato_righe.h"
 #include "vat/liquidazione.h"
@@ -52,26 +53,6 @@ core::EsitoDefinitiva giornale_per_sempre(core::Contesto& ctx, const std::string
             return d.libro.stampato;
         },
         [] { return true; });
-}
-
-// The prints of book `libro` moved under `altro` and back: the state an earlier version could leave is built
-// by hiding the settlements while another book goes out.
-void sposta_stampe(core::Contesto& ctx, const std::string& libro, const std::string& altro) {
-    core::File<core::RecStampaDefinitiva> h;
-    ASSERT_EQ(core::apri_stampe_definitive(ctx, h), core::STATO_OK);
-    std::vector<std::pair<std::string, core::RecStampaDefinitiva>> tutte;
-    for (const core::RecStampaDefinitiva& r : h.scorri()) tutte.emplace_back(h.chiave_record(), r);
-    core::UnitaDiLavoro unita(ctx.hnd_pr);
-    for (auto& [chiave, r] : tutte) {
-        const std::size_t segno = chiave.find_first_not_of("+=");
-        if (segno == std::string::npos || chiave.compare(segno, libro.size() + 1, libro + "/") != 0) continue;
-        if (r.libro == libro) r.libro = altro;
-        ASSERT_EQ(h.cancella(chiave), core::STATO_OK);
-        ASSERT_EQ(h.scrivi(chiave.substr(0, segno) + altro + chiave.substr(segno + libro.size()), r,
-                           core::INSERISCI),
-                  core::STATO_OK);
-    }
-    ASSERT_EQ(unita.conferma(), core::STATO_OK);
 }
 
 // The period each purchase line carries, by protocol and code.
@@ -124,10 +105,10 @@ TEST_F(VatLinePeriod, ALateLineCountsInThePeriodThatTookIt) {
     auto f2 = acquisto("20/02/2024", "F-2", "43", "4", "4");
     ASSERT_EQ(postings::registra_acquisto(ctx, f2).esito, postings::EsitoAcquisto::Registrato)
         << amb.messaggi.tutto();
-    sposta_stampe(ctx, core::LIBRO_LIQUIDAZIONE, "nascosto");
+    test::sposta_stampe(ctx, core::LIBRO_LIQUIDAZIONE, "nascosto");
     ASSERT_EQ(giornale_per_sempre(ctx, "20240101", "20240229"), core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();
-    sposta_stampe(ctx, "nascosto", core::LIBRO_LIQUIDAZIONE);
+    test::sposta_stampe(ctx, "nascosto", core::LIBRO_LIQUIDAZIONE);
     amb.messaggi.azzera();
 
     const std::optional<SituazioneIva> prima = situazione_del_periodo(ctx, TipoPeriodo::Mensile, 3);

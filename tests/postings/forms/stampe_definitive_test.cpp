@@ -40,6 +40,7 @@
 #include "postings/forms/mcfv.h"
 #include "postings/forms/mcif6.h"
 #include "support/forms/programma.h"
+#include "support/stampe_prova.h"
 #include "vat/forms/liqiva.h"
 #include "vat/forms/rmiva.h"
 #include "vat/forms/rmiva5.h"
@@ -575,25 +576,7 @@ protected:
         ASSERT_EQ(ctx.hnd_pr.scrivi("giornale", g, core::SCRIVI), core::STATO_OK);
         ASSERT_EQ(unita.conferma(), core::STATO_OK);
     }
-    // The records of the prints for good of book `libro` (with their details and documents) moved to book `altro`,
-    // as if `libro` had not printed: an earlier version's state is built by moving them away and back.
-    void sposta_stampe(const std::string& libro, const std::string& altro) {
-        core::File<core::RecStampaDefinitiva> h;
-        ASSERT_EQ(core::apri_stampe_definitive(ctx, h), core::STATO_OK);
-        std::vector<std::pair<std::string, core::RecStampaDefinitiva>> tutte;
-        for (const core::RecStampaDefinitiva& r : h.scorri()) tutte.emplace_back(h.chiave_record(), r);
-        core::UnitaDiLavoro unita(ctx.hnd_pr);
-        for (auto& [chiave, r] : tutte) {
-            const std::size_t segno = chiave.find_first_not_of("+=");
-            if (segno == std::string::npos || chiave.compare(segno, libro.size() + 1, libro + "/") != 0) continue;
-            if (r.libro == libro) r.libro = altro;
-            ASSERT_EQ(h.cancella(chiave), core::STATO_OK);
-            ASSERT_EQ(h.scrivi(chiave.substr(0, segno) + altro + chiave.substr(segno + libro.size()), r,
-                               core::INSERISCI),
-                      core::STATO_OK);
-        }
-        ASSERT_EQ(unita.conferma(), core::STATO_OK);
-    }
+    void sposta_stampe(const std::string& libro, const std::string& altro) { test::sposta_stampe(ctx, libro, altro); }
     // A deferred-VAT item of 08/01 registered by hand for Bianchi Srl and one for Neri Forniture Srl, collected
     // and paid with the VAT giro on `giorno` ("dd/mm/"): "Incasso tardivo", "Pagamento tardivo".
     void incasso_e_pagamento(const std::string& giorno) {
