@@ -16,6 +16,7 @@
 #include "core/store/records/stampa_definitiva.h"
 #include "core/store/tracciato.h"
 #include "vat/codici_iva.h"
+#include "vat/formato_righe.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/registri_iva.h"
 
@@ -66,22 +67,6 @@ std::string PeriodiStampati::nome(const std::string& chiave) const {
 }
 
 namespace {
-
-// The table as it stands, its codes as stored; a slot never stored holds no code.
-int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
-    File<RecCodiceIva> civa;
-    int s = civa.apri(store, NomeArchivio::globale(CODICI_IVA.codice));
-    if (s == STATO_ERRORE_DOS) return STATO_OK;
-    for (int n = 0; s == STATO_OK && n < NUMERO_SLOT; ++n) {
-        RecCodiceIva r;
-        const int letto = civa.leggi_uguale(chiave_slot(n), r);
-        if (letto == STATO_OK)
-            t[static_cast<std::size_t>(n)].codice = r;
-        else if (letto != STATO_NON_TROVATO)
-            s = letto;
-    }
-    return s;
-}
 
 // What the year's prints of the settlement counted.
 struct Stampe {
@@ -169,7 +154,7 @@ int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const 
                           std::vector<std::string>& nominate) {
     Stampe stampe;
     stampe.da = da;
-    int s = leggi_tabella(store, stampe.oggi);
+    int s = leggi_tabella_salvata(store, stampe.oggi);
     const NomeArchivio nome_stampe = NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice);
     if (s == STATO_OK) {
         File<RecStampaDefinitiva> sp;

@@ -25,10 +25,7 @@ namespace vat {
 
 using namespace core;
 
-namespace {
-
-// The table as it stands; a slot never stored holds no code.
-int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
+int leggi_tabella_salvata(RecordStore& store, TabellaRegistro& t) {
     File<RecCodiceIva> civa;
     int s = civa.apri(store, NomeArchivio::globale(CODICI_IVA.codice));
     if (s == STATO_ERRORE_DOS) return STATO_OK;
@@ -41,8 +38,6 @@ int leggi_tabella(RecordStore& store, TabellaRegistro& t) {
     return s;
 }
 
-}  // namespace
-
 int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const std::string& anno,
                         std::vector<std::string>& nominate) {
     const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice);
@@ -53,7 +48,7 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
         if (s != STATO_FILE_ESTRANEO) return s;
     }
     TabellaRegistro tabella{};
-    int s = leggi_tabella(store, tabella);
+    int s = leggi_tabella_salvata(store, tabella);
     LiquidazioniStampate stampate;
     PeriodiStampati periodi;
     if (s == STATO_OK) {

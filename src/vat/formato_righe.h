@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "core/store/store.h"
+#include "vat/stampa_registri.h"
 
 namespace vat {
+
+// The VAT table as the shared file holds it, its codes as stored, for an upgrade that runs before any company is
+// chosen; a slot never stored holds no code. STATO_OK, or the status of a failed read, unreported.
+int leggi_tabella_salvata(core::RecordStore& store, TabellaRegistro& t);
 
 // Gives the purchase register lines of one company's year, written before lines carried their share, the share
 // they were registered with: the one their own posting shows, else the one the settlement printed for good that

@@ -219,8 +219,9 @@ TEST_F(CompanyChoiceTest, FilesOfANewerReleaseAreRefusedAtTheChoiceSayingWhatToD
         EXPECT_EQ(amb.messaggi.chiamate[0].stile, MSG_CRITICO);
         EXPECT_TRUE(amb.ctx.codice_azienda.empty());
         EXPECT_FALSE(amb.ctx.hnd_pr.aperto());
-        if (std::string(database) == "2013AB.sqlite")
+        if (std::string(database) == "2013AB.sqlite") {
             EXPECT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2012"), shell::EsitoConferma::Aperta);
+        }
         test::esegui_sql(amb.dir.dir() + database, "PRAGMA user_version = 0");
     }
 }

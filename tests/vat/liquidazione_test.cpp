@@ -1289,8 +1289,11 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatThePrints
     TabellaIva tabella = carica_tabella(ctx);
     EXPECT_EQ(std::make_tuple(tabella[5].codice, tabella[5].aliquota, tabella[6].codice, tabella[6].aliquota),
               std::make_tuple(std::string("R9"), euro("9"), std::string("R9"), euro("10")));
-    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
-        if (stampate.count(k)) EXPECT_EQ(r.stato_dopo, stampate[k]) << k;
+    for (const auto& [k, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) {
+        if (stampate.count(k)) {
+            EXPECT_EQ(r.stato_dopo, stampate[k]) << k;
+        }
+    }
     const std::string sp = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "sp"));
     const vat::AggiornamentoArchivi ancora = vat::aggiorna_archivi(az.amb.store, 2);
     EXPECT_EQ(ancora.stato, core::STATO_OK);
