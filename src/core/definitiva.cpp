@@ -377,7 +377,7 @@ RecStampaDefinitiva SequenzaDefinitiva::nuovo_record(const char* stato) const {
     r.quando = adesso();
     r.postazione = nome_postazione();
     r.stato_prima = d_.testo_ora();
-    r.stato_dopo = d_.ristampa() && !d_.ristampa_registra() ? r.stato_prima : d_.testo_stampa();
+    r.stato_dopo = d_.ristampa() ? r.stato_prima : d_.testo_stampa();
     return r;
 }
 
@@ -472,7 +472,7 @@ EsitoDefinitiva SequenzaDefinitiva::inizia() {
         lettura = d_.rileggi();
         if (lettura != STATO_OK) return lettura;
         // A reprint numbers as its first print, whatever was printed since.
-        if ((!d_.ristampa() || d_.ristampa_registra()) && !d_.come_mostrato()) {
+        if (!d_.ristampa() && !d_.come_mostrato()) {
             superata = true;
             return static_cast<int>(STATO_SILENZIOSO);
         }
@@ -608,7 +608,7 @@ int SequenzaDefinitiva::righe_cambiate(std::vector<std::string>& cambiate) {
 
 EsitoDefinitiva SequenzaDefinitiva::registra() {
     const bool registro = con_registro() && (registro_.aperto() || apri_stampe_definitive(ctx_, registro_) == STATO_OK);
-    const bool scrive = !d_.ristampa() || d_.ristampa_registra();
+    const bool scrive = !d_.ristampa();
     Segnalazioni s;
     int lettura = STATO_OK;
     bool superata = false;
@@ -756,10 +756,6 @@ EsitoDefinitiva SequenzaDefinitiva::registra() {
                         " è uscita ma non è stata registrata: la prossima stampa in definitivo chiederà se il "
                         "documento è stato stampato.",
                     MSG_ATTENZIONE, TITOLO_SUPERATA);
-    if (stato == STATO_OK && d_.ristampa()) {
-        const std::string dopo = d_.dopo_ristampa();
-        if (!dopo.empty()) s.messaggio(dopo, MSG_INFORMAZIONE, TITOLO_RISTAMPA);
-    }
     s.mostra(ctx_);
     return stato == STATO_OK ? EsitoDefinitiva::Valida : EsitoDefinitiva::Fallita;
 }

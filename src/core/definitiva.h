@@ -225,11 +225,6 @@ public:
     // What is said, after the entries changed, of a reprint refused because its period changed since its first
     // print: what to do.
     virtual std::string rimedio_ristampa() const { return {}; }
-    // Whether a period printed again stores its state as a new print does (a settlement's balance); a book's
-    // reprint leaves the state as it stands.
-    virtual bool ristampa_registra() const { return false; }
-    // Said once a period printed again is stored (what it leaves stale); empty for nothing.
-    virtual std::string dopo_ristampa() const { return {}; }
     // Inside the unit that stores the print: the book's entries as the files hold them now, made as this print
     // made its document (`impronta`) and shown nowhere, in `testo`; empty for a book that gives none. Asked with
     // messages silenced and the print's lines per page. A failed read is reported by the book (it waits until

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/contatori.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
@@ -10,28 +11,13 @@
 #include "core/store/records/scadenza_fornitore.h"
 #include "journal/movimenti.h"
 #include "journal/pagamenti.h"
+#include "vat/voci_sospese.h"
 
 namespace vat {
 
 using namespace core;
 
 namespace {
-
-long long valore_cifre(const std::string& t) {
-    long long v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        if (v > 99'999'999'999LL) break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-std::string con_zeri(long long v, std::size_t cifre) {
-    std::string n = std::to_string(v);
-    if (n.size() < cifre) n.insert(0, cifre - n.size(), '0');
-    return n;
-}
 
 // Gives `nome` the fields this release adds, when it lacks them; STATO_ERRORE_DOS for a file that is not there.
 int allunga_se_corto(RecordStore& store, const NomeArchivio& nome) {
@@ -88,7 +74,7 @@ int aggiorna_scadenze(RecordStore& store, const NomeArchivio& nome, File<RecMovC
             // A sale's due date holds its section and five-digit number; its collection, the number in six digits.
             parte = r.codice_cliente;
             const std::string& n = r.numero_documento;
-            rif = parte + r.data_documento + con_zeri(valore_cifre(n.size() > 5 ? n.substr(n.size() - 5) : n), 6);
+            rif = parte + r.data_documento + chiave_con_zeri(valore_cifre(n.size() > 5 ? n.substr(n.size() - 5) : n), 6);
         }
         const std::string giorno = chiusa_il(r);
         const std::optional<std::string> numero = pagamento_del_giorno(mc, rif, parte, giorno, s);
