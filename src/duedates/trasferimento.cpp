@@ -1,6 +1,8 @@
 #include "duedates/trasferimento.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <type_traits>
 #include <unordered_map>
@@ -27,7 +29,53 @@ using namespace core;
 
 namespace {
 
-bool tipo_partita(const std::string& tipo) { return tipo == "c" || tipo == "f" || tipo == "ag"; }
+// The side of an account's items: a customer's, a supplier's or agent's, or none.
+enum class Lato : char { Nessuno, Clienti, Fornitori };
+Lato lato_partita(const std::string& tipo) {
+    if (tipo == "c") return Lato::Clienti;
+    return tipo == "f" || tipo == "ag" ? Lato::Fornitori : Lato::Nessuno;
+}
+
+long long valore_cifre(std::string_view t) {
+    long long v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+// A document as the item it opened names it: its side, party, date and number (a sale's by its value: a reference
+// holds it in six digits, a due date in five after its section).
+std::string documento_di_partita(Lato lato, const std::string& parte, std::string_view data, std::string_view numero) {
+    std::string n = lato == Lato::Clienti ? std::to_string(valore_cifre(numero)) : std::string(numero);
+    return std::string(1, static_cast<char>(lato)) + parte + '\x1f' + std::string(data) + '\x1f' + n;
+}
+std::string documento_di_partita(const RecScadenzaClienteRd& r) {
+    constexpr std::size_t CIFRE = 5;
+    const std::string_view n = r.numero_documento;
+    return documento_di_partita(Lato::Clienti, r.codice_cliente, r.data_documento,
+                                n.size() > CIFRE ? n.substr(n.size() - CIFRE) : n);
+}
+std::string documento_di_partita(const RecScadenzaFornitore& r) {
+    return documento_di_partita(Lato::Fornitori, r.codice_fornitore, r.data_documento, r.numero_documento);
+}
+
+bool documento_iva(const std::string& tipo) {
+    return tipo == journal::CAUSALE_FATTURA_VENDITA || tipo == journal::CAUSALE_NOTA_CREDITO_CLIENTE ||
+           tipo == journal::CAUSALE_FATTURA_ACQUISTO || tipo == journal::CAUSALE_NOTA_CREDITO_FORNITORE;
+}
+
+// Into `portati`, the documents carried line `r` (on an account of side `lato`) belongs to: the one its item
+// reference names (party, date, number), and the VAT document it is a line of, whatever item it was moved to.
+void documenti_portati(Lato lato, const RecMovContabile& r, std::unordered_set<std::string>& portati) {
+    const std::string& rif = r.riferimento_partita;
+    const std::string& parte = r.codice_conto;
+    constexpr std::size_t DATA = 8;
+    if (rif.size() > parte.size() + DATA && rif.compare(0, parte.size(), parte) == 0) {
+        const std::string_view resto = std::string_view(rif).substr(parte.size());
+        portati.insert(documento_di_partita(lato, parte, resto.substr(0, DATA), resto.substr(DATA)));
+    }
+    if (documento_iva(r.tipo_documento))
+        portati.insert(documento_di_partita(lato, parte, r.data_documento, r.numero_documento));
+}
 
 // The previous year's file of `codice`, opened read-only in effect: never created.
 template <class R>
@@ -49,10 +97,10 @@ constexpr std::size_t RIGHE_PER_SCRITTURA = 512;
 // written as postings of their own as the pass goes. The pass reads only what decides an item; an open item's
 // lines are then read whole through `intere`, a second handle, so the pass keeps its place.
 int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovContabile>& intere,
-                  journal::PrimaNota& prima_nota, Segnalazioni& s) {
+                  journal::PrimaNota& prima_nota, std::unordered_set<std::string>& portati, Segnalazioni& s) {
     std::string riferimento = "0";
     journal::SaldoPartita saldo;
-    std::vector<std::string> chiavi;  // the current item's lines of kind c/f/ag
+    std::vector<std::pair<std::string, Lato>> chiavi;  // the current item's lines of kind c/f/ag
     std::vector<RecMovContabile> da_scrivere;
     std::string ultimo;
     auto scrivi = [&]() {
@@ -63,13 +111,14 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovCont
     auto chiudi_partita = [&]() {
         int st = STATO_OK;
         if (saldo.aperta()) {
-            for (const std::string& k : chiavi) {
+            for (const auto& [k, lato] : chiavi) {
                 RecMovContabile r;
                 st = intere.leggi_uguale(k, r);
                 if (st != STATO_OK) {
                     s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
                     return st;
                 }
+                documenti_portati(lato, r, portati);
                 da_scrivere.push_back(std::move(r));
             }
             if (da_scrivere.size() >= RIGHE_PER_SCRITTURA) st = scrivi();
@@ -79,7 +128,7 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovCont
         return st;
     };
     // The kind of each account, read once: a year's lines use few accounts, and a chart record is a wide read.
-    std::unordered_map<std::string, bool> di_partita;
+    std::unordered_map<std::string, Lato> di_partita;
     Selezione<RecMovContabile> sel;
     sel.campi(&RecMovContabile::riferimento_partita, &RecMovContabile::codice_conto, &RecMovContabile::importo_dare,
               &RecMovContabile::importo_avere);
@@ -98,11 +147,12 @@ int copia_partite(Contesto& ctx, File<RecMovContabile>& mc_prec, File<RecMovCont
                 s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PIANO_CONTI, 1079);
                 return st;
             }
-            conto = di_partita.emplace(r.codice_conto, st == STATO_OK && tipo_partita(voce.tipo_conto)).first;
+            conto = di_partita.emplace(r.codice_conto, st == STATO_OK ? lato_partita(voce.tipo_conto) : Lato::Nessuno)
+                        .first;
         }
-        if (!conto->second) continue;
+        if (conto->second == Lato::Nessuno) continue;
         saldo.aggiungi(r.importo_dare, r.importo_avere);
-        chiavi.push_back(mc_prec.chiave_record());
+        chiavi.emplace_back(mc_prec.chiave_record(), conto->second);
     }
     if (righe.stato() != STATO_OK) {
         s.errore_archivio(righe.stato(), OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, 1078);
@@ -123,10 +173,11 @@ std::string documento(const RecScadenzaFornitore& r) {
 }
 
 // Open instalments under new keys of the working year's counter, and with them the closed instalments of their
-// documents, each with the payment that closed it: the next year still knows the document is paid in part.
+// documents and of the documents whose item the journal pass carried (`portati`), each with the payment that closed
+// it: the next year still knows the document is paid in part, also once every due date of it is closed.
 template <class R>
 int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, const char* contatore, int archivio,
-                   const int (&posizioni)[3], Segnalazioni& s) {
+                   const int (&posizioni)[3], const std::unordered_set<std::string>& portati, Segnalazioni& s) {
     std::unordered_set<std::string> aperti;
     {
         Selezione<R> sel;
@@ -145,7 +196,7 @@ int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, const c
     }
     auto voci = precedente.scorri(R::Indice::Primaria);
     for (const R& r : voci) {
-        if (!aperti.count(documento(r))) continue;
+        if (!aperti.count(documento(r)) && !portati.count(documento_di_partita(r))) continue;
         int32_t numero = 0;
         int st = inserisci_numerato(ctx, ctx.hnd_pr, attuale, contatore, FormatoChiave::Zeri8, r, posizioni[0],
                                     posizioni[1], numero);
@@ -232,11 +283,12 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         // Another workstation may have run it since the question.
         if (st == STATO_OK) st = leggi_controllo(*ct, controllo, s);
         if (st == STATO_OK && controllo.trasferimento_partite == FLAG_ESEGUITO) gia = true;
-        if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, mc_intere, prima_nota, s);
+        std::unordered_set<std::string> portati;  // the documents of the items carried
+        if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, mc_intere, prima_nota, portati, s);
         if (st == STATO_OK && !gia && con_sd)
-            st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD, s);
+            st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD, portati, s);
         if (st == STATO_OK && !gia && con_sf)
-            st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF, s);
+            st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF, portati, s);
         if (st == STATO_OK && !gia) {
             controllo.trasferimento_partite = std::string(FLAG_ESEGUITO);
             st = ct->scrivi("1", controllo, AGGIORNA);

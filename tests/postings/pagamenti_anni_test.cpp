@@ -217,6 +217,87 @@ TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) 
         << amb.messaggi.tutto();
 }
 
+// A document collected or paid in part whose due dates are all closed: invoice 61 (610,00) with its one due date
+// collected for 500,00, purchase F-7 (122,00) with its one due date paid for 100,00. The transfer carries the open
+// item and with it the closed due date and its payment, so that in 2025 the collection line's reference, a due date
+// added by hand and (of the sale) a deferred item added by hand are refused naming the 2024 payment, as in 2024.
+TEST_F(PaymentsAcrossYears, ADocumentPaidInPartWithEveryDueDateClosedStaysGuardedInTheNextYear) {
+    vendita_scadenza_incassata({}, "500");
+    const std::string incasso = incasso_scadenza;
+    postings::DocumentoAcquisto d =
+        test::acquisto_con_differita("NERI FORNITURE SRL", "F-7", "27/01/2024", "Ricavi vendite", "100", "7", true);
+    d.differita = false;
+    ASSERT_EQ(registra_acquisto(ctx, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    Incasso p = movimento(lato_pagamento(), "NERI FORNITURE SRL", "100");
+    p.numero = "FT-9";
+    p.righe[0] = riga("F-7", "27/01/2024", "100", "", "31/01/2024");
+    RisultatoIncasso r = registra_incasso(ctx, lato_pagamento(), p);
+    if (r.esito == EsitoIncasso::DaConfermare) {
+        p.confermati = r.avvisi;
+        r = registra_incasso(ctx, lato_pagamento(), p);
+    }
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const std::string pagamento = r.numero;
+    amb.messaggi.azzera();
+    anno_dopo();
+
+    struct Caso {
+        bool fornitori;
+        std::string numero, pagamento, nome;
+    };
+    for (const Caso& c : {Caso{false, "61", incasso, "dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)"},
+                          Caso{true, "F-7", pagamento, "dal pagamento n. FT-9 del 15/03/2024 (NERI FORNITURE SRL)"}}) {
+        SCOPED_TRACE(c.numero);
+        // The closed due date went along, carrying what closed it.
+        std::vector<std::pair<std::string, std::string>> copie;  // payment and its year
+        if (c.fornitori) {
+            for (const auto& [k, x] : tutti(core::SCADENZE_FORNITORI))
+                if (x.numero_documento == c.numero) copie.emplace_back(x.registrazione_pagamento, x.anno_pagamento);
+        } else {
+            for (const auto& [k, x] : tutti(core::SCADENZE_CLIENTI_RD))
+                if (x.numero_documento == "100061") copie.emplace_back(x.registrazione_pagamento, x.anno_pagamento);
+        }
+        EXPECT_EQ(copie, (std::vector<std::pair<std::string, std::string>>{{c.pagamento, "2024"}}));
+
+        std::string riga_pagamento;
+        const char* causale = c.fornitori ? journal::CAUSALE_PAGAMENTO_FATTURA : journal::CAUSALE_INCASSO_FATTURA;
+        for (const auto& [k, x] : tutti(core::MOV_CONTABILI))
+            if (x.tipo_documento == causale &&
+                x.riferimento_partita.ends_with(c.fornitori ? "20240127F-7" : "20240120000061"))
+                riga_pagamento = k;
+        ASSERT_FALSE(riga_pagamento.empty());
+
+        const std::string atteso = "Le scadenze di questo documento sono state chiuse " + c.nome +
+                                   ", nell'anno 2024: annullare prima questa registrazione nell'anno in cui è "
+                                   "registrata (\"Prima nota\" > \"Revisione\"); poi ";
+        const std::string prima = archivi();
+        EXPECT_EQ(journal::elimina_riferimenti(ctx, {riga_pagamento}), journal::EsitoRiferimento::Rifiutato);
+        detto(atteso + "cambiarne il riferimento partita.");
+        duedates::ScadenzaManuale nuova;
+        nuova.fornitori = c.fornitori;
+        nuova.parte = c.fornitori ? "NERI FORNITURE SRL" : "ROSSI SPA";
+        (c.fornitori ? nuova.numero_fornitore : nuova.numero) = c.numero;
+        nuova.data_documento = c.fornitori ? "27/01/2024" : "20/01/2024";
+        nuova.importo = euro("10");
+        nuova.data_scadenza = "28/02/2025";
+        EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+        detto(atteso + "aggiungerne scadenze.");
+        if (!c.fornitori) {
+            vat::VoceManuale voce;
+            voce.numero = c.numero;
+            voce.data_documento = "20/01/2024";
+            voce.cliente = "ROSSI SPA";
+            voce.imponibile = euro("500");
+            voce.codice_iva = "22";
+            voce.imposta = euro("110");
+            const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
+            ASSERT_TRUE(errore);
+            EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
+        }
+        EXPECT_EQ(archivi(), prima);
+    }
+}
+
 // Sale 2 of 05/11/2024 collected on 15/01/2025, the carried instalment's collection, in a January 2025 the journal
 // printed for good. Back in 2024 a due date or a deferred item added to it is refused naming the collection, its
 // year and the print, and what 2025 allows: a correction there, never an annulment 2025 would refuse.
