@@ -150,6 +150,9 @@ int segna_registro(RecordStore& store, const std::string& azienda, const std::st
     return s;
 }
 
+// Why a register print of format 1 has no copy for its reprint to give back.
+constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
+
 // A register line's document as the entries of its register's prints name it.
 const std::string& documento_registro(const RecIvaAcquisti& r) { return r.numero_protocollo; }
 const std::string& documento_registro(const RecIvaVendite& r) { return r.numero_fattura; }
@@ -171,7 +174,8 @@ bool contata_dal_registro(const Stampe& stampe, const std::string& mese, const s
 }
 
 // The lines each first print of a month of register `codice` listed but left out of its totals, kept beside
-// it as its figures: its reprint, made again from the lines, adds them up as it did.
+// it as its figures: its reprint, made again from the lines, adds them up as it did. In place of the copy of
+// its pages, which that release did not keep, why.
 template <class R>
 int segna_totali_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
                           const char* codice, bool acquisti, const Stampe& stampe) {
@@ -218,9 +222,20 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
                 fuori.aggiungi(documento, r.codice_iva, Valuta::da_double(r.imponibile),
                                Valuta::da_double(r.imposta));
             }
-            if (fuori.vuote()) continue;
-            d.stato_prima = fuori.testo();
-            s = sp.aggiorna_campi("+" + chiave, d, &RecStampaDefinitiva::stato_prima);
+            if (!fuori.vuote()) {
+                d.stato_prima = fuori.testo();
+                s = sp.aggiorna_campi("+" + chiave, d, &RecStampaDefinitiva::stato_prima);
+            }
+            // Its reprint, made again, says why no copy is given back.
+            RecStampaDefinitiva copia;
+            if (s == STATO_OK) s = sp.leggi_uguale("=" + chiave, copia);
+            if (s != STATO_NON_TROVATO) continue;
+            copia = {};
+            copia.libro = p.libro;
+            copia.periodo = p.periodo;
+            copia.stato = STAMPA_DOCUMENTO_ESCLUSO;
+            copia.stato_dopo = TESTO_SENZA_COPIA;
+            s = sp.scrivi("=" + chiave, copia, INSERISCI);
         }
     }
     return s;

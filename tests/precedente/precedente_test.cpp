@@ -289,6 +289,8 @@ protected:
 // renamed X4) and leave them out again, and name the codes as the settlement printed for good over their
 // month kept them.
 //
+// Each reprint says, before it goes out, that it is made again and why.
+//
 // One thing nothing of that release holds: the description Verdi's April purchases printed for P5. No
 // settlement printed for good over April kept the codes, the print's entries hold no description, and the
 // shared table has since made P5 non-deductible and described it anew. Today's "P5 indetraib." beside a line
@@ -313,6 +315,12 @@ TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
             EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
                       atteso == NON_RIDATE.end() ? "" : atteso->second)
                 << a->nome << " " << s->libro << " " << s->periodo;
+            EXPECT_NE(
+                amb.messaggi.tutto().find("la sua copia non fu conservata: la versione del programma che la "
+                                          "fece non ne conservava le pagine. La ristampa è rifatta dai dati"),
+                std::string::npos)
+                << amb.messaggi.tutto();
+            amb.messaggi.azzera();
         }
     }
 }
