@@ -145,11 +145,15 @@ std::optional<CodiciRegistrati> codici_dell_anno(Contesto& ctx, const TabellaReg
     return CodiciRegistrati(oggi, stampate);
 }
 
-std::string SommeRegistro::aggiungi(CodiciRighe& note, const std::string& periodo, const std::string& codice_iva,
-                                    const std::string& aliquota, int16_t indetraibile, const std::string& registro,
-                                    Valuta imponibile, Valuta iva, const char* nota_differita) {
-    std::string nota = note.nota(codice_iva);
-    if (const auto c = codici.riga(periodo, codice_iva, aliquota, indetraibile)) somme.aggiungi(*c, imponibile, iva);
+std::string SommeRegistro::aggiungi(CodiciRighe& note, const std::string& documento,
+                                    const std::string& periodo, const std::string& codice_iva,
+                                    const std::string& aliquota, std::optional<int16_t> indetraibile,
+                                    const std::string& registro, Valuta imponibile, Valuta iva,
+                                    const char* nota_differita) {
+    std::string nota = note.nota(codice_iva, aliquota, indetraibile);
+    if (!fuori_totali.togli(documento, codice_iva, imponibile, iva))
+        if (const auto c = codici.riga(periodo, codice_iva, aliquota, indetraibile.value_or(0)))
+            somme.aggiungi(*c, imponibile, iva);
     if (!sezione_differita(registro)) return nota;
     imponibile_differita += imponibile;
     iva_differita += iva;

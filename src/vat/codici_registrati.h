@@ -144,10 +144,14 @@ struct SommeRegistro {
     CodiciRegistrati codici;
     SommeCodici somme;
     core::Valuta imponibile_differita, iva_differita;
-    // Adds one line counted by period `periodo` with its non-deductible share `indetraibile`; its note is the
-    // code's description, or `nota_differita` for a deferred line.
-    std::string aggiungi(CodiciRighe& note, const std::string& periodo, const std::string& codice_iva,
-                         const std::string& aliquota, int16_t indetraibile, const std::string& registro,
+    // A reprint's: the lines its first print left out of its totals, which it leaves out too.
+    RigheFuoriTotali fuori_totali;
+    // Adds one line of document `documento` counted by period `periodo` with its non-deductible share
+    // `indetraibile` (none for a line that carries none); its note is the code's description, or
+    // `nota_differita` for a deferred line.
+    std::string aggiungi(CodiciRighe& note, const std::string& documento, const std::string& periodo,
+                         const std::string& codice_iva, const std::string& aliquota,
+                         std::optional<int16_t> indetraibile, const std::string& registro,
                          core::Valuta imponibile, core::Valuta iva, const char* nota_differita);
 };
 

@@ -1,6 +1,7 @@
 #include "vat/formato_periodi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "core/contesto.h"
@@ -17,6 +18,7 @@
 #include "core/store/tracciato.h"
 #include "vat/codici_iva.h"
 #include "vat/formato_righe.h"
+#include "vat/fuori_totali.h"
 #include "vat/liquidazione_cifre.h"
 #include "vat/registri_iva.h"
 
@@ -148,6 +150,97 @@ int segna_registro(RecordStore& store, const std::string& azienda, const std::st
     return s;
 }
 
+// Why a register print of format 1 has no copy for its reprint to give back.
+constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
+
+// A register line's document as the entries of its register's prints name it.
+const std::string& documento_registro(const RecIvaAcquisti& r) { return r.numero_protocollo; }
+const std::string& documento_registro(const RecIvaVendite& r) { return r.numero_fattura; }
+
+// Whether a format 1 register print counted a line of month `mese` with code `codice`: it looked the code up
+// as typed, upper-cased, among the codes of the table it read, those a settlement printed for good over the
+// month kept, else the table's.
+bool contata_dal_registro(const Stampe& stampe, const std::string& mese, const std::string& codice) {
+    const TabellaRegistro* t = &stampe.oggi;
+    const int m = std::atoi(mese.c_str());
+    for (const auto& [periodo, cifre] : stampe.cifre.cifre) {
+        const auto [da, a] = mesi_del_periodo(periodo);
+        if (m >= da && m <= a) t = &cifre.codici;
+    }
+    const std::string cercato = maiuscolo(codice);
+    return std::any_of(t->begin(), t->end(), [&](const SlotRegistro& s) {
+        return !s.codice.codice_iva.empty() && maiuscolo(s.codice.codice_iva) == cercato;
+    });
+}
+
+// The lines each first print of a month of register `codice` listed but left out of its totals, kept beside
+// it as its figures: its reprint, made again from the lines, adds them up as it did. In place of the copy of
+// its pages, which that release did not keep, why.
+template <class R>
+int segna_totali_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
+                          const char* codice, bool acquisti, const Stampe& stampe) {
+    File<RecStampaDefinitiva> sp;
+    int s = sp.apri(store, NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing printed for good in the year
+    File<R> h;
+    if (s == STATO_OK) s = h.apri(store, NomeArchivio::di_anno(anno, azienda, codice));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // no such register in the year
+    std::vector<R> righe;
+    if (s == STATO_OK) {
+        auto scansione = h.scorri();
+        for (const R& r : scansione) righe.push_back(r);
+        s = scansione.stato();
+    }
+    for (char sezione = '1'; s == STATO_OK && sezione <= '9'; ++sezione) {
+        std::vector<std::pair<std::string, RecStampaDefinitiva>> stampate;
+        s = leggi_stampe_libro(sp, libro_registro(acquisti, std::string(1, sezione)), stampate);
+        std::vector<std::string> visti;
+        for (const auto& [chiave, p] : stampate) {
+            if (s != STATO_OK) break;
+            if (p.stato != STAMPA_FATTA || std::find(visti.begin(), visti.end(), p.periodo) != visti.end())
+                continue;
+            visti.push_back(p.periodo);
+            RecStampaDefinitiva d;
+            s = sp.leggi_uguale("+" + chiave, d);
+            if (s == STATO_NON_TROVATO) {
+                s = STATO_OK;
+                continue;
+            }
+            if (s != STATO_OK || d.stato != STAMPA_DETTAGLI || !d.stato_prima.empty() ||
+                !ImprontaStampa::confrontabile(d.stato_dopo))
+                continue;
+            std::vector<std::string> documenti;
+            for (const auto& v : ImprontaStampa::voci(d.stato_dopo)) documenti.push_back(v.first);
+            RigheFuoriTotali fuori;
+            for (const R& r : righe) {
+                const std::string& documento = documento_registro(r);
+                if (!della_sezione(r.registro, std::string(1, sezione), true) ||
+                    codice_piegato(r.codice_iva).empty() ||
+                    std::find(documenti.begin(), documenti.end(), documento) == documenti.end() ||
+                    contata_dal_registro(stampe, r.mese, r.codice_iva))
+                    continue;
+                fuori.aggiungi(documento, r.codice_iva, Valuta::da_double(r.imponibile),
+                               Valuta::da_double(r.imposta));
+            }
+            if (!fuori.vuote()) {
+                d.stato_prima = fuori.testo();
+                s = sp.aggiorna_campi("+" + chiave, d, &RecStampaDefinitiva::stato_prima);
+            }
+            // Its reprint, made again, says why no copy is given back.
+            RecStampaDefinitiva copia;
+            if (s == STATO_OK) s = sp.leggi_uguale("=" + chiave, copia);
+            if (s != STATO_NON_TROVATO) continue;
+            copia = {};
+            copia.libro = p.libro;
+            copia.periodo = p.periodo;
+            copia.stato = STAMPA_DOCUMENTO_ESCLUSO;
+            copia.stato_dopo = TESTO_SENZA_COPIA;
+            s = sp.scrivi("=" + chiave, copia, INSERISCI);
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
@@ -174,6 +267,11 @@ int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const 
         s = segna_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, nomi);
     if (s == STATO_OK)
         s = segna_registro<RecIvaCorrispettivi>(store, azienda, anno, IVA_CORRISPETTIVI.codice, stampe, nomi);
+    // Format 2 added up every line with a code, as this release does.
+    if (s == STATO_OK && da < 2)
+        s = segna_totali_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, true, stampe);
+    if (s == STATO_OK && da < 2)
+        s = segna_totali_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, false, stampe);
     if (s == STATO_OK) s = unita.conferma();
     if (s == STATO_OK) nominate.insert(nominate.end(), nomi.begin(), nomi.end());
     return s;

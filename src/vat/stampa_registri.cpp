@@ -182,7 +182,7 @@ const std::pair<int, std::string>& LettureRighe::letto(const std::string& chiave
 CodiciRighe::CodiciRighe(Contesto& ctx, const FormatoRegistro& f)
     : LettureRighe(ctx, ARCHIVIO_CODICI_IVA, f.posizione_codice_riga) {}
 
-bool CodiciRighe::come_la_prima(const OpzioniRegistro& o) {
+bool CodiciRighe::come_la_prima(const OpzioniRegistro& o, const TabellaRegistro* oggi) {
     if (!o.numeri_prima) return true;
     LiquidazioniStampate stampate;
     if (leggi_liquidazioni_stampate(ctx_, stampate) != STATO_OK) return false;
@@ -191,12 +191,30 @@ bool CodiciRighe::come_la_prima(const OpzioniRegistro& o) {
         const auto [da, a] = mesi_del_periodo(periodo);
         if (mese >= da && mese <= a) stampati_ = cifre.codici;
     }
+    if (!stampati_ && oggi) oggi_ = *oggi;
     return true;
 }
 
-std::string CodiciRighe::nota(const std::string& codice_iva) {
+std::string CodiciRighe::nota(const std::string& codice_iva, const std::string& aliquota,
+                              std::optional<int16_t> indetraibile) {
     if (stampati_)
         if (const auto n = slot_codice(*stampati_, codice_iva)) return (*stampati_)[*n].codice.descrizione;
+    if (oggi_) {
+        const auto n = slot_codice(*oggi_, codice_iva);
+        const auto a = aliquota_della_riga(aliquota);
+        const RecCodiceIva* c = n ? &(*oggi_)[*n].codice : nullptr;
+        // Changed since in what the line counts by: its description then is not today's.
+        const bool cambiato = !c || (a && Valuta::da_double(*a) != Valuta::da_double(c->aliquota)) ||
+                              (indetraibile && *indetraibile != c->percentuale_indetraibile);
+        if (cambiato) {
+            const std::string piegato = codice_piegato(codice_iva);
+            if (std::find(non_ridati_.begin(), non_ridati_.end(), piegato) == non_ridati_.end())
+                non_ridati_.push_back(piegato);
+            std::string nota = piegato + " " + aliquota_semplice(a ? *a : c ? c->aliquota : 0) + "%";
+            if (indetraibile && *indetraibile > 0) nota += " indetr. " + std::to_string(*indetraibile) + "%";
+            return nota;
+        }
+    }
     const auto& [stato, descrizione] = letto(codice_iva, [&](std::string& testo) {
         int s = STATO_OK;
         if (auto rec = cerca_codice(ctx_, codice_iva, &s)) testo = rec->descrizione;
@@ -204,6 +222,14 @@ std::string CodiciRighe::nota(const std::string& codice_iva) {
     });
     if (stato == STATO_NON_TROVATO) ctx_.messaggio(testo_codice_mancante(codice_iva), MSG_ATTENZIONE, TITOLO_ERRORE);
     return stato == STATO_OK ? descrizione : std::string{};
+}
+
+std::vector<std::string> righe_codici_non_ridati(const std::vector<std::string>& codici) {
+    if (codici.empty()) return {};
+    std::string elenco;
+    for (const std::string& c : codici) elenco += (elenco.empty() ? "" : ", ") + c;
+    return {"", "Ristampa rifatta dai dati, senza le pagine della prima stampa: dei codici iva " + elenco,
+            "non è conservata la descrizione stampata allora; le righe ne danno codice e aliquota."};
 }
 
 ContiRighe::ContiRighe(Contesto& ctx, const FormatoRegistro& f)
@@ -327,9 +353,11 @@ int primo_mese_con_righe(Contesto& ctx, const FormatoRegistro& f, const std::str
 }
 
 // The documents the first print of `mese` printed, by number in the order printed; none when that print kept
-// no entries (or cannot be read: reported).
+// no entries (or cannot be read: reported). The lines it left out of its totals, as kept beside it, in
+// `fuori`.
 std::optional<std::vector<std::string>> documenti_della_prima(Contesto& ctx, const std::string& libro,
-                                                              const std::string& mese) {
+                                                              const std::string& mese,
+                                                              RigheFuoriTotali& fuori) {
     File<RecStampaDefinitiva> h;
     int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
     std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
@@ -345,6 +373,7 @@ std::optional<std::vector<std::string>> documenti_della_prima(Contesto& ctx, con
             return std::nullopt;
         std::vector<std::string> numeri;
         for (const auto& v : ImprontaStampa::voci(dettagli.stato_dopo)) numeri.push_back(v.first);
+        fuori = RigheFuoriTotali::da_testo(dettagli.stato_prima).value_or(RigheFuoriTotali{});
         return numeri;
     }
     errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);
@@ -630,7 +659,7 @@ std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& s
         o_.numera_pagine = r.prima_pagina > 0;
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
         ristampa_di(r);
-        o_.numeri_prima = documenti_della_prima(ctx_, chiave_, o_.mese);
+        o_.numeri_prima = documenti_della_prima(ctx_, chiave_, o_.mese, o_.fuori_totali);
         return {};
     }
     return "Per il " + registro() + " il mese di " + nome_mese(ctx_, o_.mese) +

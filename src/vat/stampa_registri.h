@@ -20,6 +20,7 @@
 #include "core/store/records/codice_iva.h"
 #include "core/valuta.h"
 #include "vat/codici_iva.h"
+#include "vat/fuori_totali.h"
 #include "vat/registri_iva.h"
 
 namespace vat {
@@ -99,6 +100,8 @@ struct OpzioniRegistro {
     // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are
     // warned of in place of the run's own, which describe the register as it stands now.
     std::optional<std::vector<std::string>> numeri_prima;
+    // The lines that first print, made by an earlier release, listed but left out of its totals.
+    RigheFuoriTotali fuori_totali;
     // A definitive print: gets the documents of months printed it took before its month's, in words.
     std::vector<std::string>* presi = nullptr;
 };
@@ -219,17 +222,30 @@ private:
 class CodiciRighe : LettureRighe {
 public:
     CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f);
-    // A reprint (`o.numeri_prima`) names the codes as the table stood when the settlement printed for good over
-    // its month went out, by the codes that print kept, where one did: made again from the files, it prints the
-    // descriptions its first print printed, not today's. False when the year's prints could not be read
-    // (reported).
-    bool come_la_prima(const OpzioniRegistro& o);
-    // The description of the code; nothing for a code civa lacks, never the note of another line.
-    std::string nota(const std::string& codice_iva);
+    // A reprint (`o.numeri_prima`) names the codes as the table stood when the settlement printed for good
+    // over its month went out, by the codes that print kept, where one did: made again from the files, it
+    // prints the descriptions its first print printed, not today's. Where none kept them, a code that `oggi`
+    // (the table as it stands) lacks, or holds with another rate or share than the line's, had another
+    // description when the line was printed, which nothing kept: the line names it by its own figures. False
+    // when the year's prints could not be read (reported).
+    bool come_la_prima(const OpzioniRegistro& o, const TabellaRegistro* oggi = nullptr);
+    // The description of the code of a line registered at rate `aliquota` with share `indetraibile` (none for
+    // a line that carries no share); nothing for a code civa lacks, never the note of another line.
+    std::string nota(const std::string& codice_iva, const std::string& aliquota = {},
+                     std::optional<int16_t> indetraibile = std::nullopt);
+    // The codes a reprint named by the line's figures, their first print's description kept nowhere; each
+    // once.
+    const std::vector<std::string>& non_ridati() const { return non_ridati_; }
 
 private:
     std::optional<TabellaRegistro> stampati_;
+    std::optional<TabellaRegistro> oggi_;  // a reprint whose month no print kept the codes of
+    std::vector<std::string> non_ridati_;
 };
+
+// The closing lines of a reprint that named the codes `codici` by its lines' figures; none when it named
+// none.
+std::vector<std::string> righe_codici_non_ridati(const std::vector<std::string>& codici);
 
 // The customer or supplier of each printed line.
 class ContiRighe : LettureRighe {

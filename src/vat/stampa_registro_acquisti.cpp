@@ -58,15 +58,17 @@ std::string nome_protocollo_registro(const RecIvaAcquisti& r) {
 EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Acquisti);
-    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, carica_codici_iva(ctx, f));
+    const TabellaRegistro oggi = carica_codici_iva(ctx, f);
+    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, oggi);
     if (!registrati) return EsitoRegistro::Fallito;
-    SommeRegistro somme{std::move(*registrati), {}, {}, {}};
+    SommeRegistro somme{std::move(*registrati), {}, {}, {}, o.fuori_totali};
+    std::vector<std::string> non_ridati;
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
     {
         FileRegistro<RecIvaAcquisti> ia(ctx, apri_iva_acquisti, chiudi_iva_acquisti);
         CodiciRighe codici(ctx, f);
-        if (!codici.come_la_prima(o)) return EsitoRegistro::Fallito;
+        if (!codici.come_la_prima(o, &oggi)) return EsitoRegistro::Fallito;
         ContiRighe conti(ctx, f);
         // From the index's first entry: a protocol 00000 is printed too.
         using R = RecIvaAcquisti;
@@ -83,10 +85,9 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                 if (r.mese != o.mese && !presi.count(r.numero_protocollo)) return;
                 const std::string nome = conti.nome(r.codice_fornitore);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
-                const std::string nota =
-                    somme.aggiungi(codici, r.periodo_liquidazione, r.codice_iva, r.aliquota, r.percentuale_indetraibile,
-                                   r.registro,
-                                   imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
+                const std::string nota = somme.aggiungi(
+                    codici, r.numero_protocollo, r.periodo_liquidazione, r.codice_iva, r.aliquota,
+                    r.percentuale_indetraibile, r.registro, imponibile, iva, NOTA_DETRAIBILITA_DIFFERITA);
                 const std::string prima = riga_documento_acquisto(r);
                 if (ImprontaStampa* i = s.impronta(r.numero_protocollo, nome_protocollo_registro(r)))
                     digerisci_riga(*i, r);
@@ -94,6 +95,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                             importi_riga(imponibile, iva, r.aliquota, 11, false, nota), MSG_SALTO_PROTOCOLLO);
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
+        non_ridati = codici.non_ridati();
     }
     s.salti_della_prima(MSG_SALTO_PROTOCOLLO);
     s.apri_riepilogo();
@@ -121,6 +123,7 @@ EsitoRegistro stampa_registro_iva_acquisti(Contesto& ctx, ControlloStampa& vsp, 
                                               : riga_totali_registro("", {imponibile}));
     }
     s.quota_differita(NOTA_DETRAIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);
+    for (const std::string& r : righe_codici_non_ridati(non_ridati)) s.riga(r);
     s.chiudi();
     return EsitoRegistro::Stampato;
 }

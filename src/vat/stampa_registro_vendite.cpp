@@ -39,9 +39,11 @@ std::string nome_fattura_registro(const RecIvaVendite& r) {
 EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, const OpzioniRegistro& o) {
     if (!controlla_opzioni(ctx, o)) return EsitoRegistro::Rifiutato;
     const FormatoRegistro& f = formato_registro(TipoRegistro::Vendite);
-    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, carica_codici_iva(ctx, f));
+    const TabellaRegistro oggi = carica_codici_iva(ctx, f);
+    std::optional<CodiciRegistrati> registrati = codici_dell_anno(ctx, oggi);
     if (!registrati) return EsitoRegistro::Fallito;
-    SommeRegistro somme{std::move(*registrati), {}, {}, {}};
+    SommeRegistro somme{std::move(*registrati), {}, {}, {}, o.fuori_totali};
+    std::vector<std::string> non_ridati;
     StampaRegistro s(ctx, vsp, f, o);
     s.intestazione(true);
     {
@@ -49,7 +51,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
         // Opened as the postings open it, which makes it when missing; nothing is read from it.
         FileRegistro<RecIvaSospesa> is(ctx, accounts::apri_iva_sospesa, accounts::chiudi_iva_sospesa);
         CodiciRighe codici(ctx, f);
-        if (!codici.come_la_prima(o)) return EsitoRegistro::Fallito;
+        if (!codici.come_la_prima(o, &oggi)) return EsitoRegistro::Fallito;
         ContiRighe conti(ctx, f);
         // From the index's first entry: an invoice numbered 00000 is printed too.
         using R = RecIvaVendite;
@@ -67,8 +69,8 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                 const std::string nome = conti.nome(r.codice_cliente);
                 const Valuta imponibile = Valuta::da_double(r.imponibile), iva = Valuta::da_double(r.imposta);
                 const std::string nota =
-                    somme.aggiungi(codici, r.periodo_liquidazione, r.codice_iva, r.aliquota, 0, r.registro, imponibile, iva,
-                                   NOTA_ESIGIBILITA_DIFFERITA);
+                    somme.aggiungi(codici, r.numero_fattura, r.periodo_liquidazione, r.codice_iva, r.aliquota,
+                                   std::nullopt, r.registro, imponibile, iva, NOTA_ESIGIBILITA_DIFFERITA);
                 const std::string prima = prima_riga_vendita(r, o, ctx.anno_lavoro);
                 if (ImprontaStampa* i = s.impronta(r.numero_fattura, nome_fattura_registro(r)))
                     digerisci_riga(*i, r);
@@ -76,6 +78,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
                             importi_riga(imponibile, iva, r.aliquota, 10, true, nota), MSG_SALTO_FATTURA);
             });
         if (letto != STATO_OK) return EsitoRegistro::Fallito;
+        non_ridati = codici.non_ridati();
     }
     s.salti_della_prima(MSG_SALTO_FATTURA);
     s.apri_riepilogo();
@@ -91,6 +94,7 @@ EsitoRegistro stampa_registro_iva_vendite(Contesto& ctx, ControlloStampa& vsp, c
     }
     s.righe_totali(righe, riga_totali_registro("", {imponibile, iva}));
     s.quota_differita(NOTA_ESIGIBILITA_DIFFERITA, somme.imponibile_differita, somme.iva_differita);
+    for (const std::string& r : righe_codici_non_ridati(non_ridati)) s.riga(r);
     s.chiudi();
     return EsitoRegistro::Stampato;
 }

@@ -6,7 +6,7 @@
 // documents in the later months. What that release printed for good and the balances it stored are in
 // stampe_precedenti.txt.
 //
-// Each check below says what it needs of this release; until all of that is in, some fail.
+// Each check below says what it needs of this release.
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -24,9 +24,12 @@
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/saldi_iva.h"
 #include "maintenance/ripristino.h"
+#include "postings/acquisti.h"
+#include "postings/revisione_acquisti.h"
 #include "shell/avvio.h"
 #include "shell/scelta.h"
 #include "support/ambiente.h"
+#include "support/archivi_prova.h"
 #include "support/testo_pdf.h"
 #include "vat/liquidazione.h"
 #include "vat/stampa_registri.h"
@@ -281,21 +284,66 @@ protected:
 };
 
 // Register reprints give back their first print whatever release made it: the descriptions and the totals it
-// printed, not today's table's, and no line it left out. The previous release kept no register's pages, so its
-// reprints are made again, and still differ: their totals count the lines its prints left out, and a month no
-// settlement printed for good names its codes by today's table.
+// printed, not today's table's, and no line it left out. The previous release kept no register's pages, so
+// its reprints are made again: they list the lines its prints left out of their totals ("22 ", "p5 ", the
+// renamed X4) and leave them out again, and name the codes as the settlement printed for good over their
+// month kept them.
+//
+// Each reprint says, before it goes out, that it is made again and why.
+//
+// One thing nothing of that release holds: the description Verdi's April purchases printed for P5. No
+// settlement printed for good over April kept the codes, the print's entries hold no description, and the
+// shared table has since made P5 non-deductible and described it anew. Today's "P5 indetraib." beside a line
+// counted as deductible would pass for the first print and be wrong: the reprint names the code by the line's
+// rate, and says so.
+const std::map<std::string, std::string> NON_RIDATE{
+    {"AC registro_acquisti 04",
+     "+ Neri Forniture 100,00 22 22,00 122,00 P5 22%\n"
+     "- Neri Forniture 100,00 22 22,00 122,00 P5 detraibile\n"
+     "+ Ristampa rifatta dai dati, senza le pagine della prima stampa: dei codici iva P5\n"
+     "+ non è conservata la descrizione stampata allora; le righe ne danno codice e aliquota.\n"},
+};
+
 TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
-    GTEST_SKIP() << "ancora aperto: le ristampe dei registri della versione precedente, rifatte, non ne ridanno i "
-                    "totali e le descrizioni";
     for (const Azienda* a : {&ROSSI, &VERDI}) {
         scegli(*a);
         const auto registri = stampe(*a, "registro");
         ASSERT_FALSE(registri.empty());
         for (const Stampa* s : registri) {
-            const std::string d = differenze(s->testo, ristampa_registro(*s, *a));
-            EXPECT_TRUE(d.empty()) << a->nome << " " << s->libro << " " << s->periodo << ":\n" << d;
+            const std::string nome = s->azienda + " " + s->libro + " " + s->periodo;
+            const auto atteso = NON_RIDATE.find(nome);
+            EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
+                      atteso == NON_RIDATE.end() ? "" : atteso->second)
+                << a->nome << " " << s->libro << " " << s->periodo;
+            EXPECT_NE(
+                amb.messaggi.tutto().find("la sua copia non fu conservata: la versione del programma che la "
+                                          "fece non ne conservava le pagine. La ristampa è rifatta dai dati"),
+                std::string::npos)
+                << amb.messaggi.tutto();
+            amb.messaggi.azzera();
         }
     }
+}
+
+// What the upgrade keeps of a print's totals stays through a revision that rewrites the document's lines
+// (F-2, left out of January's totals, revised in its description alone) and once May, the first period open,
+// settles the lines left out for good.
+TEST_P(Precedente, UnaRevisioneOMaggioLascianoIRegistriComeUscirono) {
+    scegli(ROSSI);
+    std::string numero;
+    for (const auto& [chiave, r] : test::tutti_i_record(ctx, core::MOV_CONTABILI))
+        if (r.numero_documento == "F-2") numero = r.numero_registrazione;
+    postings::AcquistoRegistrato originale;
+    ASSERT_EQ(postings::carica_acquisto(ctx, numero, postings::TipoAcquisto::Fattura, originale),
+              core::STATO_OK);
+    postings::DocumentoAcquisto rivisto = originale.documento;
+    rivisto.descrizione = "Fattura acquisto rivista";
+    ASSERT_EQ(postings::registra_acquisto(ctx, rivisto, &originale).esito,
+              postings::EsitoAcquisto::Registrato)
+        << amb.messaggi.tutto();
+    liquida(ROSSI, 5, true);
+    for (const Stampa* s : stampe(ROSSI, "registro"))
+        EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, ROSSI)), "") << s->libro << " " << s->periodo;
 }
 
 // Needs settlement reprints that give back what they printed and never store a balance again.
