@@ -368,9 +368,10 @@ struct Trovata {
 using ChiaveTrovata = std::pair<std::string, std::string>;  // year and posting number
 
 // The due dates of `d` in `h` that carry their payment (a purchase's by the registration they name, or none; a
-// sale's by its section and number), into `trovate`.
+// sale's by its section and number), into `trovate`; whether `h` holds any due date of `d`, into `con_scadenze`.
 template <class R>
-int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate) {
+int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate,
+                       bool& con_scadenze) {
     constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
     const auto indice = [] {
         if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
@@ -392,6 +393,7 @@ int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTr
                                                   : x.numero_documento == registrazione;
             if (!stesso) continue;
         }
+        con_scadenze = true;
         if (con_pagamento(x))
             trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento},
                             Trovata{d.parte, x.data_pagamento});
@@ -401,13 +403,14 @@ int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTr
 
 // The same of the due-date file of `d`'s side in year `anno`; a year or a file that is not there holds none.
 int pagamenti_scadenze_anno(Contesto& ctx, const std::string& anno, const DocumentoPagabile& d,
-                            std::map<ChiaveTrovata, Trovata>& trovate) {
+                            std::map<ChiaveTrovata, Trovata>& trovate, bool& con_scadenze) {
+    con_scadenze = false;
     if (d.parte.empty()) return STATO_OK;
     auto leggi = [&]<class R>(File<R>& h, const char* codice) -> int {
         int s = h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
         if (s == STATO_ERRORE_DOS) return STATO_OK;
         if (s != STATO_OK) return s;
-        return pagamenti_scadenze(h, d, trovate);
+        return pagamenti_scadenze(h, d, trovate, con_scadenze);
     };
     if (d.fornitori) {
         File<RecScadenzaFornitore> sf;
@@ -432,8 +435,8 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     // Each posting once, by year and number, with the party it paid.
     std::map<ChiaveTrovata, Trovata> trovate;
     // What the parts carry, whatever year holds the payment: the items (the company's), the due dates of the
-    // working year (with the copies the transfer carried, closed ones included) and of each later year, which pays
-    // what the one before carried into it open.
+    // working year (with the copies the transfer carried, closed ones included) and of the later years, each of
+    // which pays what the one before carried into it open.
     std::vector<std::optional<ChiaveTrovata>> della_voce(out.voci.size());
     for (std::size_t i = 0; i < out.voci.size(); ++i) {
         const RecIvaSospesa& v = out.voci[i];
@@ -441,9 +444,15 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         della_voce[i] = ChiaveTrovata{v.anno_pagamento, v.registrazione_pagamento};
         trovate.emplace(*della_voce[i], Trovata{v.codice_conto, v.data_pagamento});
     }
-    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate)) != STATO_OK) return {};
-    for (const std::string& anno : anni_successivi(ctx))
-        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate)) != STATO_OK) return {};
+    bool con_scadenze = false;
+    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate, con_scadenze)) != STATO_OK) return {};
+    // The next year, then each one after while the year before holds a due date of the document: the transfer
+    // carries into a year only what the one before holds, and so few years stay attached at once.
+    con_scadenze = true;
+    for (const std::string& anno : anni_successivi(ctx)) {
+        if (!con_scadenze) break;
+        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, con_scadenze)) != STATO_OK) return {};
+    }
 
     // The working year's journal shows what the parts may not name: a giro that moved an item, a collection or
     // payment naming the document on its party's account that closed no due date.

@@ -89,8 +89,9 @@ struct Pagamenti {
 };
 
 // Reads it on the store as it stands, inside the caller's unit of work too (with the other years kept attached by a
-// `GiornaleSuccessivo` made before the unit): the due dates of the working year and of every later one the company
-// has, up to the first that is not there, each year's files opened once. A payment whose year's journal can be read
+// `GiornaleSuccessivo` made before the unit): the due dates of the working year, of the next and of each later one
+// the year before carried the document's due dates into, up to the first year that is not there, each year's files
+// opened once. A payment whose year's journal can be read
 // is named from its posting, and pays nothing once that posting is gone; one of a year that cannot be read here is
 // named by what its part carries. A failed read gives its status in `stato`, unreported.
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
