@@ -50,6 +50,15 @@ std::string anno_dopo(const std::string& anno) {
     return anno.size() == 4 && n > 0 ? std::to_string(n + 1) : std::string{};
 }
 
+// The years after the working one the company has, in order, up to the first that is not there.
+std::vector<std::string> anni_successivi(Contesto& ctx) {
+    std::vector<std::string> anni;
+    for (std::string anno = anno_dopo(ctx.anno_lavoro);
+         !anno.empty() && ctx.store->esiste_database(Ambito::Anno, ctx.codice_azienda, anno); anno = anno_dopo(anno))
+        anni.push_back(anno);
+    return anni;
+}
+
 // The reference every line of a payment of the document carries on the party's account: party, document date and
 // number (a sale's filled with zeros to six digits, as its collection writes it).
 std::string riferimento(const DocumentoPagabile& d) {
@@ -83,6 +92,14 @@ bool muove(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
 struct NomeRegistrazione {
     std::string da, soggetto;
 };
+// " (Rossi)": the party's name in the chart, after a posting's date; nothing for a party the chart does not name.
+std::string di_parte(Contesto& ctx, const std::string& parte) {
+    RecPianoConti conto;
+    if (ctx.hnd_pc.leggi_uguale(parte, conto) == STATO_OK && !conto.descrizione.empty())
+        return " (" + conto.descrizione + ")";
+    return {};
+}
+
 NomeRegistrazione nome_registrazione(Contesto& ctx, const RecMovContabile& prima, const std::string& parte) {
     NomeRegistrazione nome;
     std::string numero = prima.numero_documento;
@@ -99,13 +116,20 @@ NomeRegistrazione nome_registrazione(Contesto& ctx, const RecMovContabile& prima
     }
     std::string resto;
     if (!numero.empty()) resto += " n. " + numero;
-    resto += " del " + formatta_data(chiave_a_data(prima.data_registrazione));
-    RecPianoConti conto;
-    if (ctx.hnd_pc.leggi_uguale(parte, conto) == STATO_OK && !conto.descrizione.empty())
-        resto += " (" + conto.descrizione + ")";
+    resto += " del " + formatta_data(chiave_a_data(prima.data_registrazione)) + di_parte(ctx, parte);
     nome.da += resto;
     nome.soggetto += resto;
     return nome;
+}
+
+// A payment of a year whose journal cannot be read here, as its part carries it: the side of the part (a sale's is
+// collected, a purchase's paid), the posting's number and date, the party.
+NomeRegistrazione nome_dalla_parte(Contesto& ctx, bool fornitori, const std::string& numero, const std::string& giorno,
+                                   const std::string& parte) {
+    const std::string resto = std::string(fornitori ? " di pagamento" : " di incasso") + " n. " +
+                              std::to_string(valore_cifre(numero)) + " del " + formatta_data(chiave_a_data(giorno)) +
+                              di_parte(ctx, parte);
+    return {"dalla registrazione" + resto, "la registrazione" + resto};
 }
 
 std::string maiuscola(std::string t) {
@@ -344,9 +368,10 @@ struct Trovata {
 using ChiaveTrovata = std::pair<std::string, std::string>;  // year and posting number
 
 // The due dates of `d` in `h` that carry their payment (a purchase's by the registration they name, or none; a
-// sale's by its section and number), into `trovate`.
+// sale's by its section and number), into `trovate`; whether `h` holds any due date of `d`, into `con_scadenze`.
 template <class R>
-int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate) {
+int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate,
+                       bool& con_scadenze) {
     constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
     const auto indice = [] {
         if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
@@ -368,6 +393,7 @@ int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTr
                                                   : x.numero_documento == registrazione;
             if (!stesso) continue;
         }
+        con_scadenze = true;
         if (con_pagamento(x))
             trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento},
                             Trovata{d.parte, x.data_pagamento});
@@ -377,13 +403,14 @@ int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTr
 
 // The same of the due-date file of `d`'s side in year `anno`; a year or a file that is not there holds none.
 int pagamenti_scadenze_anno(Contesto& ctx, const std::string& anno, const DocumentoPagabile& d,
-                            std::map<ChiaveTrovata, Trovata>& trovate) {
+                            std::map<ChiaveTrovata, Trovata>& trovate, bool& con_scadenze) {
+    con_scadenze = false;
     if (d.parte.empty()) return STATO_OK;
     auto leggi = [&]<class R>(File<R>& h, const char* codice) -> int {
         int s = h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
         if (s == STATO_ERRORE_DOS) return STATO_OK;
         if (s != STATO_OK) return s;
-        return pagamenti_scadenze(h, d, trovate);
+        return pagamenti_scadenze(h, d, trovate, con_scadenze);
     };
     if (d.fornitori) {
         File<RecScadenzaFornitore> sf;
@@ -408,8 +435,8 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     // Each posting once, by year and number, with the party it paid.
     std::map<ChiaveTrovata, Trovata> trovate;
     // What the parts carry, whatever year holds the payment: the items (the company's), the due dates of the
-    // working year (with the copies the transfer carried, closed ones included) and of the next, which pays what
-    // this one left open.
+    // working year (with the copies the transfer carried, closed ones included) and of the later years, each of
+    // which pays what the one before carried into it open.
     std::vector<std::optional<ChiaveTrovata>> della_voce(out.voci.size());
     for (std::size_t i = 0; i < out.voci.size(); ++i) {
         const RecIvaSospesa& v = out.voci[i];
@@ -417,9 +444,15 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         della_voce[i] = ChiaveTrovata{v.anno_pagamento, v.registrazione_pagamento};
         trovate.emplace(*della_voce[i], Trovata{v.codice_conto, v.data_pagamento});
     }
-    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate)) != STATO_OK) return {};
-    if (const std::string successivo = anno_dopo(ctx.anno_lavoro); !successivo.empty())
-        if ((stato = pagamenti_scadenze_anno(ctx, successivo, d, trovate)) != STATO_OK) return {};
+    bool con_scadenze = false;
+    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate, con_scadenze)) != STATO_OK) return {};
+    // The next year, then each one after while the year before holds a due date of the document: the transfer
+    // carries into a year only what the one before holds, and so few years stay attached at once.
+    con_scadenze = true;
+    for (const std::string& anno : anni_successivi(ctx)) {
+        if (!con_scadenze) break;
+        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, con_scadenze)) != STATO_OK) return {};
+    }
 
     // The working year's journal shows what the parts may not name: a giro that moved an item, a collection or
     // payment naming the document on its party's account that closed no due date.
@@ -466,25 +499,35 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     StampeTenute stampe(ctx);
     std::vector<Tenuta> tenute;
     Registrato dove_tenute;
-    std::map<std::string, std::unique_ptr<ContestoAnno>> anni;
+    // Each other year's journal and books opened once, whatever number of its payments.
+    struct AltroAnno {
+        File<RecMovContabile> mc;
+        int stato = STATO_OK;
+        std::unique_ptr<ContestoAnno> contesto;
+        std::optional<StampeTenute> stampe;
+    };
+    std::map<std::string, AltroAnno> anni;
+    auto illeggibile = [&](const std::string& anno) {
+        if (std::find(out.illeggibili.begin(), out.illeggibili.end(), anno) == out.illeggibili.end())
+            out.illeggibili.push_back(anno);
+    };
     for (const auto& [chiave, trovata] : trovate) {
         const auto& [anno, numero] = chiave;
         const bool proprio = anno == ctx.anno_lavoro;
-        File<RecMovContabile> altro;
-        File<RecMovContabile>* mc = &giornale;
-        bool leggibile = true;
+        AltroAnno* altro = nullptr;
         if (!proprio) {
-            const int s = altro.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
-            leggibile = s == STATO_OK;
-            if (s != STATO_OK && s != STATO_ERRORE_DOS && s != STATO_IN_USO) {
-                stato = s;
-                return {};
-            }
-            mc = &altro;
+            const auto [it, nuovo] = anni.try_emplace(anno);
+            altro = &it->second;
+            // Not there, in use, or past what can be kept attached: its payment is named by what its part carries.
+            if (nuovo)
+                altro->stato =
+                    altro->mc.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
         }
+        const bool leggibile = proprio || altro->stato == STATO_OK;
+        File<RecMovContabile>& mc = proprio ? giornale : altro->mc;
         std::optional<RecMovContabile> prima;
         if (leggibile) {
-            auto righe = mc->scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+            auto righe = mc.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
             for (const RecMovContabile& r : righe) {
                 if (r.numero_registrazione == numero) prima = r;
                 break;
@@ -501,14 +544,8 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
             out.altre.emplace_back(anno, numero);
             if (anno == anno_dopo(ctx.anno_lavoro)) out.successive.push_back(numero);
         }
-        NomeRegistrazione nome;
-        if (prima) {
-            nome = nome_registrazione(ctx, *prima, trovata.parte);
-        } else {
-            const std::string resto = " n. " + std::to_string(valore_cifre(numero)) + " del " +
-                                      formatta_data(chiave_a_data(trovata.giorno));
-            nome = {"dalla registrazione" + resto, "la registrazione" + resto};
-        }
+        NomeRegistrazione nome = prima ? nome_registrazione(ctx, *prima, trovata.parte)
+                                       : nome_dalla_parte(ctx, d.fornitori, numero, trovata.giorno, trovata.parte);
         if (!proprio) {
             nome.da += ", nell'anno " + anno;
             nome.soggetto += ", nell'anno " + anno + ",";
@@ -516,18 +553,24 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         }
         if (!out.nomi.empty()) out.nomi += " e ";
         out.nomi += nome.da;
-        if (!prima) continue;
+        if (!prima) {
+            illeggibile(anno);
+            continue;
+        }
         // The prints of the payment's own year.
         Contesto* del_anno = &ctx;
         StampeTenute* stampe_anno = &stampe;
-        std::optional<StampeTenute> stampe_altre;
         if (!proprio) {
-            auto& a = anni[anno];
-            if (!a) a = std::make_unique<ContestoAnno>(ctx, anno);
-            if (a->stato != STATO_OK) continue;  // its books cannot be read here: the year itself will say
-            del_anno = &a->ctx;
-            stampe_altre.emplace(a->ctx);
-            stampe_anno = &*stampe_altre;
+            if (!altro->contesto) {
+                altro->contesto = std::make_unique<ContestoAnno>(ctx, anno);
+                if (altro->contesto->stato == STATO_OK) altro->stampe.emplace(altro->contesto->ctx);
+            }
+            if (!altro->stampe) {
+                illeggibile(anno);  // its books cannot be read here: whether a print holds it is not known
+                continue;
+            }
+            del_anno = &altro->contesto->ctx;
+            stampe_anno = &*altro->stampe;
         }
         std::vector<Tenuta> dove;
         Registrato registrato;
@@ -563,12 +606,35 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
     std::string testo = giro ? std::string("L'Iva sospesa di ") + cosa + " è stata girata "
                              : std::string("Le scadenze di ") + cosa + " sono state chiuse ";
     testo += p.nomi + ": ";
+    std::string fermo;
     if (!p.tenute.empty()) {
-        // Annulling it would be refused in turn: what a print holds stays, and so does the document.
         std::string tenute;
         for (const std::string& t : p.tenute) tenute += (tenute.empty() ? "" : "; ") + t;
-        const std::string fermo = maiuscola(tenute) +
-                                  (p.tenute.size() == 1 ? ": non si può annullare." : ": non si possono annullare.");
+        fermo = maiuscola(tenute) + (p.tenute.size() == 1 ? ": non si può annullare." : ": non si possono annullare.");
+    }
+    if (!p.illeggibili.empty()) {
+        // Whether that year would annul its payment or take a correction instead cannot be told from here: neither
+        // is asked, lest the words given be refused there.
+        std::size_t n = 0;
+        std::string anni;
+        for (std::size_t i = 0; i < p.illeggibili.size(); ++i) {
+            if (i > 0) anni += i + 1 == p.illeggibili.size() ? " e " : ", ";
+            anni += p.illeggibili[i];
+            for (const auto& [anno, numero] : p.altre) n += anno == p.illeggibili[i];
+        }
+        const std::string non_lette =
+            std::string(p.illeggibili.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") + anni +
+            " non si possono leggere ora (in uso o non presenti): non si sa se " +
+            (n == 1 ? "questa registrazione vi si può ancora annullare o se una stampa in definitivo la contiene."
+                    : "queste registrazioni vi si possono ancora annullare o se una stampa in definitivo le contiene.");
+        const std::string prima = fermo.empty() ? non_lette : fermo + " " + non_lette;
+        if (conserva)
+            return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
+                   ". " + prima + " Per cambiarli riprovare quando si possono leggere.";
+        return testo.substr(0, testo.size() - 2) + ". " + prima + " Riprovare quando si possono leggere.";
+    }
+    if (!fermo.empty()) {
+        // Annulling it would be refused in turn: what a print holds stays, and so does the document.
         const std::string rettifica = "registrare una rettifica" + p.rettifica;
         if (conserva)
             return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
@@ -839,8 +905,11 @@ std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& pr
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
     if (!ctx.store) return;
-    const std::string anno = anno_dopo(ctx.anno_lavoro);
-    if (!anno.empty()) (void)mc_.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc"));
+    for (const std::string& anno : anni_successivi(ctx)) {
+        auto mc = std::make_unique<File<RecMovContabile>>();
+        if (mc->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc")) != STATO_OK) break;
+        successivi_.push_back(std::move(mc));
+    }
     const long long n = valore_cifre(ctx.anno_lavoro);
     if (ctx.anno_lavoro.size() == 4 && n > ANNO_MINIMO)
         (void)precedente_.apri(*ctx.store, NomeArchivio::di_anno(std::to_string(n - 1), ctx.codice_azienda, "mc"));

@@ -4,8 +4,10 @@
 // item references) asks through one gate, `cancello_documento`, before anything is asked and again where it writes.
 // A part closed by a payment carries it (its date, posting and year), so the answer is read from the parts in
 // whatever year is open and whatever year holds the payment: the items file is the company's, the transfer of open
-// items carries a document's closed due dates with its open ones, and the next year pays what this one left open.
+// items carries a document's closed due dates with its open ones, and each later year pays what the one before
+// carried into it open.
 // Lines the transfer carried into a journal are no payments.
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -65,7 +67,10 @@ std::optional<DocumentoPagabile> documento_della_registrazione(core::Contesto& c
 // payment with the giro moved (`girata`, by position); the postings that paid any due date or item of it, in year
 // and number order: of the working year (`registrazioni`), of other years (`altre`, year and number) and among
 // those of the next year (`successive`); the other years (`anni`); and their names, each once ("dal pagamento n. 5
-// del 28/01/2024 (Rossi)", one of another year followed by ", nell'anno 2027"; joined by " e ").
+// del 28/01/2024 (Rossi)", one of another year followed by ", nell'anno 2027"; joined by " e "). One of a year
+// whose journal or books cannot be read here is named by what its part carries, its side and posting ("dalla
+// registrazione di pagamento n. 12 del 28/01/2027 (Rossi), nell'anno 2027"), and its year is in `illeggibili`:
+// what that year allows, an annulment or a correction, is not known.
 struct Pagamenti {
     std::vector<core::RecIvaSospesa> voci;
     std::vector<bool> girata;
@@ -78,14 +83,17 @@ struct Pagamenti {
     // data di registrazione non anteriore al 01/04/2024", after " nell'anno 2027" for another year's).
     std::vector<std::string> tenute;
     std::string rettifica;
+    std::vector<std::string> illeggibili;
     bool pagato() const { return !registrazioni.empty() || !altre.empty(); }
     bool con_giro() const;
 };
 
-// Reads it on the store as it stands, inside the caller's unit of work too (with the years next to the working one
-// kept attached by a `GiornaleSuccessivo` made before the unit). A payment whose year's journal can be read is named
-// from its posting, and pays nothing once that posting is gone; one of a year that cannot be read here is named by
-// what its part carries. A failed read gives its status in `stato`, unreported.
+// Reads it on the store as it stands, inside the caller's unit of work too (with the other years kept attached by a
+// `GiornaleSuccessivo` made before the unit): the due dates of the working year, of the next and of each later one
+// the year before carried the document's due dates into, up to the first year that is not there, each year's files
+// opened once. A payment whose year's journal can be read
+// is named from its posting, and pays nothing once that posting is gone; one of a year that cannot be read here is
+// named by what its part carries. A failed read gives its status in `stato`, unreported.
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
 
 // Inside the caller's unit of work, once posting `numero` of the working year is annulled: the parts that carried
@@ -104,7 +112,8 @@ std::optional<std::string> giro_della_voce(core::File<core::RecMovContabile>& mc
 // documento"), `dopo` what to do once the postings are annulled ("rivederlo o eliminarlo"); a revision's names
 // instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Where a print holds one
 // of them, no annulment is asked: the print is named, and what stays open (a correction, a revision that keeps the
-// document as it was). Empty when not paid.
+// document as it was). Where a payment's year cannot be read, neither is asked: the refusal says so, and to try
+// again once it can be. Empty when not paid.
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva = nullptr);
 
 // The one gate of every write of any part of a document (its posting's lines, register lines, due dates, deferred
@@ -151,15 +160,16 @@ std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& pri
 // kind; empty for another kind of posting or a document not paid. A failed read in `stato`.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
-// The journals of the years before and after the working one kept attached while it lives: a year cannot be attached
-// inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before the unit. Nothing
-// for a year that is not there.
+// The journals of the year before the working one and of every later one kept attached while it lives: a year cannot
+// be attached inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before the
+// unit. Nothing for a year that is not there, nor for those after it.
 class GiornaleSuccessivo {
 public:
     explicit GiornaleSuccessivo(core::Contesto& ctx);
 
 private:
-    core::File<core::RecMovContabile> mc_, precedente_;
+    std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> successivi_;
+    core::File<core::RecMovContabile> precedente_;
 };
 
 }  // namespace journal

@@ -4,6 +4,8 @@
 // its books allow.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "companies/nuovo_anno.h"
 #include "duedates/manuale.h"
 #include "duedates/registro.h"
@@ -28,7 +30,7 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
     // Every file of both years and of the company that a refused step could touch.
     std::string archivi() {
         std::string s;
-        for (const char* anno : {"2024", "2025"})
+        for (const char* anno : {"2024", "2025", "2026"})
             for (const char* f : {"mc", "tt", "pr", "iv", "sd", "sf"})
                 if (amb.store.esiste(core::NomeArchivio::di_anno(anno, "AB", f)))
                     s += test::contenuto(amb.store, core::NomeArchivio::di_anno(anno, "AB", f));
@@ -41,10 +43,10 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
         ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", anno), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
-    // 2025 opened, chosen, and the open items carried into it.
-    void anno_dopo(bool trasferisci = true) {
+    // 2025 opened, chosen, and the open items carried into it; from 2025, 2026 the same way.
+    void anno_dopo(bool trasferisci = true, const char* anno = "2025") {
         ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
-        scegli("2025");
+        scegli(anno);
         if (!trasferisci) return;
         amb.messaggi.risposte = {core::RISPOSTA_SI};
         ASSERT_EQ(duedates::trasferisci_partite_aperte(ctx), duedates::EsitoTrasferimento::Fatto)
@@ -337,6 +339,114 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedWithWhatThatY
     EXPECT_EQ(errore->messaggio, atteso);
     EXPECT_EQ(archivi(), prima);
     (void)incasso;
+}
+
+// Sale 2 of 05/11/2024, its instalment carried into 2025 and again into 2026, collected there on 15/01/2026. From
+// 2024 and from 2025 a due date or a deferred item added to it is refused naming the collection and its year,
+// nothing written; once January 2026 is printed for good, naming the print and the correction 2026 takes instead.
+TEST_F(PaymentsAcrossYears, APaymentTwoYearsAwayIsNamedFromEveryYearBefore) {
+    fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
+    anno_dopo();
+    anno_dopo(true, "2026");
+    incassa("ROSSI SPA", "15/01/2026", "122", {riga("2", "05/11/2024", "122", "", "30/11/2024")});
+    duedates::ScadenzaManuale nuova;
+    nuova.parte = "ROSSI SPA";
+    nuova.numero = "2";
+    nuova.data_documento = "05/11/2024";
+    nuova.importo = euro("10");
+    vat::VoceManuale voce;
+    voce.numero = "2";
+    voce.data_documento = "05/11/2024";
+    voce.cliente = "ROSSI SPA";
+    voce.imponibile = euro("100");
+    voce.codice_iva = "22";
+    voce.imposta = euro("22");
+    // Both refused with `atteso`, followed by what each would do; nothing written.
+    auto rifiutate = [&](const char* anno, const std::string& atteso, const char* scadenza, const char* voce_dopo) {
+        SCOPED_TRACE(anno);
+        scegli(anno);
+        const std::string prima = archivi();
+        nuova.data_scadenza = std::string("31/12/") + anno;
+        EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+        detto(atteso + scadenza);
+        const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(errore->messaggio, atteso + voce_dopo);
+        EXPECT_EQ(archivi(), prima);
+    };
+    const std::string nomi =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2026 (ROSSI SPA), nell'anno "
+        "2026";
+    for (const char* anno : {"2024", "2025"})
+        rifiutate(anno,
+                  nomi + ": annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+                         "\"Revisione\"); poi ",
+                  "aggiungerne scadenze.", "registrarne l'Iva sospesa.");
+
+    test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2026", "20260101", "20260131");
+    const std::string tenuta =
+        nomi + ". L'incasso n. 123 del 15/01/2026 (ROSSI SPA), nell'anno 2026, è nella stampa in definitivo del "
+               "giornale dal 01/01/2026 al 31/01/2026 del 2026: non si può annullare. Il documento resta com'è: per "
+               "correggerlo registrare una rettifica nell'anno 2026 con una data di registrazione non anteriore al "
+               "31/01/2026; la sua revisione resta possibile se ne lascia come sono numero e data del documento, "
+               "parte, totale e importi.";
+    rifiutate("2024", tenuta, "", "");
+}
+
+// Invoice 45's item (220,00) collected and purchase F-7's (22,00) paid with the giro in 2026, two years after. From
+// 2024 neither item is annulled, the refusal of the unit of work naming the posting as 2026's journal shows it; with
+// 2026's files out of reach, naming what the item carries (the side, the posting's number and date, its year) and
+// saying plainly that what 2026 allows cannot be told now.
+TEST_F(PaymentsAcrossYears, APaymentOfAYearThatCannotBeReadIsNamedFromThePart) {
+    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
+    anno_dopo(false);
+    anno_dopo(false, "2026");
+    IncassoDifferito c{"15/01/2026", "7", "15/01/2026", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
+                       {"00005001"}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, c, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    IncassoDifferito p{"15/01/2026", "104", "15/01/2026", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                       "Banca Popolare", {voce_acquisto}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    scegli("2024");
+
+    const std::string anno_2026 = amb.store.percorso_database(core::Ambito::Anno, "AB", "2026");
+    for (const auto& [chiave, lato, archivio, nome, lato_voce] :
+         {std::tuple{std::string("00005001"), &vat::sospese_vendite(), &core::IVA_SOSPESA,
+                     std::string("dall'incasso n. 7 del 15/01/2026 (ROSSI SPA)"), std::string("di incasso")},
+          std::tuple{voce_acquisto, &vat::sospese_acquisti(), &core::IVA_SOSPESA_FORNITORI,
+                     std::string("dal pagamento n. 104 del 15/01/2026 (NERI FORNITURE SRL)"),
+                     std::string("di pagamento")}}) {
+        SCOPED_TRACE(chiave);
+        const core::RecIvaSospesa v = per_chiave(*archivio).at(chiave);
+        ASSERT_EQ(v.anno_pagamento, "2026");
+        const std::string letta = "L'Iva sospesa di questo documento è stata girata " + nome +
+                                  ", nell'anno 2026: annullare prima questa registrazione nell'anno in cui è "
+                                  "registrata (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
+                                  "annullarne la voce.";
+        const std::string prima = archivi();
+        EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
+        detto(letta);
+
+        std::filesystem::rename(anno_2026, anno_2026 + ".via");
+        const std::string non_letta =
+            "L'Iva sospesa di questo documento è stata girata dalla registrazione " + lato_voce + " n. " +
+            std::to_string(std::stoi(v.registrazione_pagamento)) + nome.substr(nome.find(" del ")) +
+            ", nell'anno 2026. Gli archivi dell'anno 2026 non si possono leggere ora (in uso o non presenti): non "
+            "si sa se questa registrazione vi si può ancora annullare o se una stampa in definitivo la contiene. "
+            "Riprovare quando si possono leggere.";
+        int stato = -1;
+        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, chiave, *lato, stato), non_letta);
+        EXPECT_EQ(stato, core::STATO_OK);
+        EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
+        detto(non_letta);
+        // Tried again once 2026 can be read: named as its journal shows it.
+        std::filesystem::rename(anno_2026 + ".via", anno_2026);
+        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, chiave, *lato, stato), letta);
+        EXPECT_EQ(archivi(), prima);
+    }
 }
 
 // A folder written before parts carried their payment: the upgrade gives each closed due date and each item moved by
