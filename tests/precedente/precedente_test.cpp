@@ -186,6 +186,15 @@ protected:
         return out;
     }
 
+    // What a reprint said, read and cleared: none says that a copy kept is lost, where the release that made
+    // its first print kept none.
+    std::string detto_in_ristampa(const std::string& stampa) {
+        const std::string t = amb.messaggi.tutto();
+        EXPECT_EQ(t.find("copia conservata non si trova"), std::string::npos) << stampa << ": " << t;
+        amb.messaggi.azzera();
+        return t;
+    }
+
     // A month printed for good printed for good again, as its window does once its question is answered Yes.
     std::string ristampa_registro(const Stampa& s, const Azienda& a) {
         const vat::TipoRegistro tipo =
@@ -343,21 +352,20 @@ TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
             EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
                       atteso == NON_RIDATE.end() ? "" : atteso->second)
                 << a->nome << " " << s->libro << " " << s->periodo;
-            EXPECT_NE(amb.messaggi.tutto().find(RIFATTA), std::string::npos) << amb.messaggi.tutto();
-            amb.messaggi.azzera();
+            EXPECT_NE(detto_in_ristampa(nome).find(RIFATTA), std::string::npos) << nome;
         }
     }
 }
 
 // The journal book's periods as the previous release printed them for good, its document not kept: each
-// reprint is made again from the postings and gives back the first print.
+// reprint is made again from the postings, says why, and gives back the first print.
 TEST_P(Precedente, OgniStampaDelGiornaleSiRistampaComeUscita) {
     scegli(VERDI);
     const auto giornale = stampe(VERDI, "giornale");
     ASSERT_EQ(giornale.size(), 2u);
     for (const Stampa* s : giornale) {
         EXPECT_EQ(differenze(s->testo, ristampa_giornale(*s)), "") << s->periodo;
-        amb.messaggi.azzera();
+        EXPECT_NE(detto_in_ristampa("giornale " + s->periodo).find(RIFATTA), std::string::npos) << s->periodo;
     }
 }
 
@@ -392,6 +400,7 @@ TEST_P(Precedente, OgniLiquidazioneSiRistampaComeUscitaESaldiFermi) {
             const Stampa& s = *liquidazioni[static_cast<std::size_t>(n - 1)];
             const std::string d = differenze(s.testo, liquida(*a, n, true).testo);
             EXPECT_TRUE(d.empty()) << a->nome << " " << s.periodo << ":\n" << d;
+            detto_in_ristampa(a->nome + std::string(" ") + s.periodo);
         }
         EXPECT_EQ(saldi(), precedenti.saldi.at(a->codice)) << a->nome;
     }
