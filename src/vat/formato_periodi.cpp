@@ -150,9 +150,6 @@ int segna_registro(RecordStore& store, const std::string& azienda, const std::st
     return s;
 }
 
-// Why a register print of format 1 has no copy for its reprint to give back.
-constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
-
 // A register line's document as the entries of its register's prints name it.
 const std::string& documento_registro(const RecIvaAcquisti& r) { return r.numero_protocollo; }
 const std::string& documento_registro(const RecIvaVendite& r) { return r.numero_fattura; }
@@ -174,8 +171,7 @@ bool contata_dal_registro(const Stampe& stampe, const std::string& mese, const s
 }
 
 // The lines each first print of a month of register `codice` listed but left out of its totals, kept beside
-// it as its figures: its reprint, made again from the lines, adds them up as it did. In place of the copy of
-// its pages, which that release did not keep, why.
+// it as its figures: its reprint, made again from the lines, adds them up as it did.
 template <class R>
 int segna_totali_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
                           const char* codice, bool acquisti, const Stampe& stampe) {
@@ -222,26 +218,64 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
                 fuori.aggiungi(documento, r.codice_iva, Valuta::da_double(r.imponibile),
                                Valuta::da_double(r.imposta));
             }
-            if (!fuori.vuote()) {
-                d.stato_prima = fuori.testo();
-                s = sp.aggiorna_campi("+" + chiave, d, &RecStampaDefinitiva::stato_prima);
-            }
-            // Its reprint, made again, says why no copy is given back.
-            RecStampaDefinitiva copia;
-            if (s == STATO_OK) s = sp.leggi_uguale("=" + chiave, copia);
-            if (s != STATO_NON_TROVATO) continue;
-            copia = {};
-            copia.libro = p.libro;
-            copia.periodo = p.periodo;
-            copia.stato = STAMPA_DOCUMENTO_ESCLUSO;
-            copia.stato_dopo = TESTO_SENZA_COPIA;
-            s = sp.scrivi("=" + chiave, copia, INSERISCI);
+            if (fuori.vuote()) continue;
+            d.stato_prima = fuori.testo();
+            s = sp.aggiorna_campi("+" + chiave, d, &RecStampaDefinitiva::stato_prima);
         }
     }
     return s;
 }
 
+// Why a print of an earlier release has no copy for its reprint to give back.
+constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
+
 }  // namespace
+
+int aggiorna_copie_anno(RecordStore& store, const std::string& azienda, const std::string& anno) {
+    const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, STAMPE_DEFINITIVE.codice);
+    UnitaDiLavoro unita(store, nome);
+    int s = unita.stato();
+    File<RecStampaDefinitiva> sp;
+    if (s == STATO_OK) s = sp.apri(store, nome);
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing printed for good in the year
+    // The books whose reprint gives back its first print's kept pages.
+    std::vector<std::string> libri{LIBRO_GIORNALE};
+    for (char sezione = '1'; sezione <= '9'; ++sezione)
+        for (bool acquisti : {true, false})
+            libri.push_back(libro_registro(acquisti, std::string(1, sezione)));
+    std::vector<RecStampaDefinitiva> senza_copia;
+    std::vector<std::string> chiavi;
+    for (const std::string& libro : libri) {
+        std::vector<std::pair<std::string, RecStampaDefinitiva>> stampate;
+        if (s == STATO_OK) s = leggi_stampe_libro(sp, libro, stampate);
+        for (const auto& [chiave, p] : stampate) {
+            if (s != STATO_OK) break;
+            if (p.stato != STAMPA_FATTA) continue;
+            // Only a print that kept its lines per page is looked for a copy of; one recorded before says so.
+            RecStampaDefinitiva d;
+            s = sp.leggi_uguale("+" + chiave, d);
+            if (s == STATO_NON_TROVATO ||
+                (s == STATO_OK && (d.stato != STAMPA_DETTAGLI || d.prima_riga <= 0))) {
+                s = STATO_OK;
+                continue;
+            }
+            if (s == STATO_OK) s = sp.leggi_uguale("=" + chiave, d);
+            if (s != STATO_NON_TROVATO) continue;  // kept, or why not; a failure ends the scan
+            s = STATO_OK;
+            RecStampaDefinitiva copia;
+            copia.libro = p.libro;
+            copia.periodo = p.periodo;
+            copia.stato = STAMPA_DOCUMENTO_ESCLUSO;
+            copia.stato_dopo = TESTO_SENZA_COPIA;
+            senza_copia.push_back(std::move(copia));
+            chiavi.push_back("=" + chiave);
+        }
+    }
+    for (std::size_t i = 0; s == STATO_OK && i < chiavi.size(); ++i)
+        s = sp.scrivi(chiavi[i], senza_copia[i], INSERISCI);
+    if (s == STATO_OK) s = unita.conferma();
+    return s;
+}
 
 int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                           std::vector<std::string>& nominate) {

@@ -94,6 +94,7 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     if (da < 2) s = aggiorna_righe_anno(store, azienda, anno, nominate);
     // Before the codes are folded: a line an earlier release's print left out is told by its code as typed.
     if (s == STATO_OK && da < 3) s = aggiorna_periodi_anno(store, azienda, anno, da, nominate);
+    if (s == STATO_OK && da < 3) s = aggiorna_copie_anno(store, azienda, anno);
     if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     return s;

@@ -2,8 +2,9 @@
 // VAT table over half a year: codes typed as they come ("22 ", "i2" beside "I2"), a code in use renamed, two codes
 // in use emptied and entered again with another rate or share, purchases registered as deductible whose code is
 // later made non-deductible, registers printed for good up to April, settlements up to April (monthly) and to the
-// first quarter (quarterly), documents in the months after. It keeps what each print for good printed and the stored
-// balances, and a backup of the whole folder made by that release.
+// first quarter (quarterly), the quarterly company's journal book up to March, documents in the months after. It
+// keeps what each print for good printed and the stored balances, and a backup of the whole folder made by that
+// release.
 // Built inside a checkout of that release by scripts/cartella_precedente.sh; the output folder comes from
 // PRECEDENTE_USCITA.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "core/print/stampa.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/saldi_iva.h"
+#include "journal/libro_giornale.h"
 #include "maintenance/backup.h"
 #include "postings/acquisti.h"
 #include "postings/vendite.h"
@@ -153,7 +155,8 @@ public:
         amb.messaggi.azzera();
     }
 
-    // Month `mese` ("01") of section 1 of a register for good, as its window runs it; its document kept.
+    // Month `mese` ("01") of section 1 of a register for good, through the sequence its window runs, given no
+    // print control to keep its document on.
     void registro(vat::TipoRegistro tipo, const std::string& mese, const std::string& stampato) {
         vat::OpzioniRegistro o;
         o.mese = mese;
@@ -199,6 +202,31 @@ public:
             [] { return true; });
         ASSERT_EQ(e, core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
         stampe_ << "@@ " << ctx.codice_azienda << " liquidazione " << d.periodo() << "\n"
+                << testo_documento(vsp.documento());
+        amb.messaggi.azzera();
+    }
+
+    // The journal book for good from the first day not printed to `alla` ("yyyymmdd"), its document not kept,
+    // as the registers'.
+    void giornale(const std::string& alla) {
+        const journal::StatoGiornale stato = journal::leggi_stato_giornale(ctx);
+        journal::OpzioniGiornale o;
+        o.dalla = *stato.dalla_proposta;
+        o.alla = alla;
+        o.numero_iniziale = stato.numero_proposto;
+        o.definitiva = true;
+        journal::GiornaleDefinitivo d(ctx, o, stato.letti);
+        core::ControlloStampa vsp{ctx};
+        const auto e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                vsp.anteprima(true);
+                d.fatto(journal::stampa_giornale(ctx, vsp, d.opzioni()));
+                return d.libro.stampato;
+            },
+            [] { return true; });
+        ASSERT_EQ(e, core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+        stampe_ << "@@ " << ctx.codice_azienda << " giornale " << d.periodo() << "\n"
                 << testo_documento(vsp.documento());
         amb.messaggi.azzera();
     }
@@ -312,6 +340,8 @@ TEST(Precedente, Genera) {
     g.mese_per_sempre("02", "01");
     g.mese_per_sempre("03", "02");
     g.liquidazione(vat::TipoPeriodo::Trimestrale, 1);
+    g.giornale("20240131");
+    g.giornale("20240331");
     g.scegli(ROSSI);
     g.mese_per_sempre("03", "02");
     g.liquidazione(vat::TipoPeriodo::Mensile, 3);

@@ -1,10 +1,10 @@
-// The data folder the previous release wrote (tests/precedente, remade by scripts/cartella_precedente.sh), opened
-// with this release as a user opens it: its start-up then the company chosen, or the restore of that release's
-// backup into a folder of this one. Two companies share one VAT table: "Rossi Srl" settled by months and printed
-// for good up to April, "Verdi Spa" by quarters, its registers printed up to April and its first quarter settled;
-// codes typed "22 " and "i2", a code renamed, two codes emptied and entered again with another rate or share,
-// documents in the later months. What that release printed for good and the balances it stored are in
-// stampe_precedenti.txt.
+// The data folder the previous release wrote (tests/precedente, remade by scripts/cartella_precedente.sh),
+// opened with this release as a user opens it: its start-up then the company chosen, or the restore of that
+// release's backup into a folder of this one. Two companies share one VAT table: "Rossi Srl" settled by
+// months and printed for good up to April, "Verdi Spa" by quarters, its registers printed up to April, its
+// first quarter settled and its journal book printed for good up to March; codes typed "22 " and "i2", a code
+// renamed, two codes emptied and entered again with another rate or share, documents in the later months.
+// What that release printed for good and the balances it stored are in stampe_precedenti.txt.
 //
 // Each check below says what it needs of this release.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "core/store/file_dati.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/saldi_iva.h"
+#include "journal/libro_giornale.h"
 #include "maintenance/ripristino.h"
 #include "postings/acquisti.h"
 #include "postings/revisione_acquisti.h"
@@ -185,6 +186,15 @@ protected:
         return out;
     }
 
+    // What a reprint said, read and cleared: none says that a copy kept is lost, where the release that made
+    // its first print kept none.
+    std::string detto_in_ristampa(const std::string& stampa) {
+        const std::string t = amb.messaggi.tutto();
+        EXPECT_EQ(t.find("copia conservata non si trova"), std::string::npos) << stampa << ": " << t;
+        amb.messaggi.azzera();
+        return t;
+    }
+
     // A month printed for good printed for good again, as its window does once its question is answered Yes.
     std::string ristampa_registro(const Stampa& s, const Azienda& a) {
         const vat::TipoRegistro tipo =
@@ -212,6 +222,28 @@ protected:
             [] { return true; });
         EXPECT_EQ(e, core::EsitoDefinitiva::Valida) << a.nome << " " << s.libro << " " << s.periodo << ": "
                                                     << amb.messaggi.tutto();
+        return testo(vsp.documento());
+    }
+
+    // A journal period printed for good ("20240101-20240131") printed for good again, as its window does.
+    std::string ristampa_giornale(const Stampa& s) {
+        const journal::StatoGiornale st = journal::leggi_stato_giornale(ctx);
+        journal::OpzioniGiornale o;
+        o.dalla = s.periodo.substr(0, 8);
+        o.alla = s.periodo.substr(9);
+        o.definitiva = true;
+        journal::GiornaleDefinitivo d(ctx, o, st.letti);
+        core::ControlloStampa vsp{ctx};
+        d.documento_su(vsp);
+        const auto e = core::stampa_definitiva(
+            ctx, d,
+            [&] {
+                vsp.anteprima(true);
+                d.fatto(journal::stampa_giornale(ctx, vsp, d.opzioni()));
+                return d.libro.stampato;
+            },
+            [] { return true; });
+        EXPECT_EQ(e, core::EsitoDefinitiva::Valida) << s.periodo << ": " << amb.messaggi.tutto();
         return testo(vsp.documento());
     }
 
@@ -304,6 +336,11 @@ const std::map<std::string, std::string> NON_RIDATE{
      "+ non è conservata la descrizione stampata allora; le righe ne danno codice e aliquota.\n"},
 };
 
+// What a reprint of a print the previous release made says before it goes out.
+constexpr const char* RIFATTA =
+    "la sua copia non fu conservata: la versione del programma che la fece non ne "
+    "conservava le pagine. La ristampa è rifatta dai dati";
+
 TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
     for (const Azienda* a : {&ROSSI, &VERDI}) {
         scegli(*a);
@@ -315,13 +352,20 @@ TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
             EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
                       atteso == NON_RIDATE.end() ? "" : atteso->second)
                 << a->nome << " " << s->libro << " " << s->periodo;
-            EXPECT_NE(
-                amb.messaggi.tutto().find("la sua copia non fu conservata: la versione del programma che la "
-                                          "fece non ne conservava le pagine. La ristampa è rifatta dai dati"),
-                std::string::npos)
-                << amb.messaggi.tutto();
-            amb.messaggi.azzera();
+            EXPECT_NE(detto_in_ristampa(nome).find(RIFATTA), std::string::npos) << nome;
         }
+    }
+}
+
+// The journal book's periods as the previous release printed them for good, its document not kept: each
+// reprint is made again from the postings, says why, and gives back the first print.
+TEST_P(Precedente, OgniStampaDelGiornaleSiRistampaComeUscita) {
+    scegli(VERDI);
+    const auto giornale = stampe(VERDI, "giornale");
+    ASSERT_EQ(giornale.size(), 2u);
+    for (const Stampa* s : giornale) {
+        EXPECT_EQ(differenze(s->testo, ristampa_giornale(*s)), "") << s->periodo;
+        EXPECT_NE(detto_in_ristampa("giornale " + s->periodo).find(RIFATTA), std::string::npos) << s->periodo;
     }
 }
 
@@ -356,6 +400,7 @@ TEST_P(Precedente, OgniLiquidazioneSiRistampaComeUscitaESaldiFermi) {
             const Stampa& s = *liquidazioni[static_cast<std::size_t>(n - 1)];
             const std::string d = differenze(s.testo, liquida(*a, n, true).testo);
             EXPECT_TRUE(d.empty()) << a->nome << " " << s.periodo << ":\n" << d;
+            detto_in_ristampa(a->nome + std::string(" ") + s.periodo);
         }
         EXPECT_EQ(saldi(), precedenti.saldi.at(a->codice)) << a->nome;
     }
