@@ -424,13 +424,14 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     numero.clear();
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        // The parts a payment closed follow it to the posting written, or refuse a revision that leaves them; a
-        // refusal names the document's payments of the years around, whose journals are attached before the unit.
+        // The parts a payment closed follow it to the posting written, or refuse a revision that leaves them. The
+        // years around are attached before the unit: a refusal names the document's payments there, and the next
+        // year holds the copies of the parts the transfer of open items carried. The unit takes them all.
         const bool paga = !letto.righe.empty() && tipo_pagamento(letto.righe.front().rec.tipo_documento);
         std::optional<GiornaleSuccessivo> anni;
         if (paga) anni.emplace(ctx_);
         const bool voci = paga && muove_iva_differita(letto);
-        UnitaDiLavoro unita(ctx_.hnd_pr, voci ? Estensione::Connessione : Estensione::SoloDatabase);
+        UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
         std::string rifiuto;
         if (st == STATO_OK && paga) {

@@ -1,6 +1,7 @@
 #include "journal/revisione_pagamenti.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -39,10 +40,10 @@ int parti_pagate(Contesto& ctx, File<R>& h, const std::string& numero, Parti<R>&
 }
 
 template <class R>
-int apri(Contesto& ctx, const Archivio<R>& archivio, File<R>& h, bool& presente) {
-    const int s = h.apri(*ctx.store, nome_file(ctx, archivio));
+int apri(Contesto& ctx, const NomeArchivio& nome, File<R>& h, bool& presente) {
+    const int s = h.apri(*ctx.store, nome);
     presente = s == STATO_OK;
-    return s == STATO_ERRORE_DOS ? STATO_OK : s;  // a file never made holds no part
+    return s == STATO_ERRORE_DOS ? STATO_OK : s;  // a file, or a year, never made holds no part
 }
 
 // The day a due date was closed.
@@ -67,7 +68,8 @@ struct Tolto {
     bool voce = false;
 };
 
-// The documents of the due dates in `h` closed by `letto` that `nuovo` no longer names.
+// The documents of the due dates in `h` closed by posting `numero` whose reference `vecchie` bore and `nuove`
+// bear no more.
 template <class R>
 int scadenze_tolte(Contesto& ctx, File<R>& h, const std::vector<RecMovContabile>& vecchie,
                    const std::vector<RecMovContabile>& nuove, const std::string& numero,
@@ -139,14 +141,15 @@ std::string rifiuto_revisione_pagamenti(Contesto& ctx, const MovimentoRegistrato
     std::vector<Tolto> tolti;
     bool presente = false;
     File<RecScadenzaClienteRd> sd;
-    if ((stato = apri(ctx, SCADENZE_CLIENTI_RD, sd, presente)) != STATO_OK) return {};
+    if ((stato = apri(ctx, nome_file(ctx, SCADENZE_CLIENTI_RD), sd, presente)) != STATO_OK) return {};
     if (presente && (stato = scadenze_tolte(ctx, sd, vecchie, nuove, numero, tolti)) != STATO_OK) return {};
     File<RecScadenzaFornitore> sf;
-    if ((stato = apri(ctx, SCADENZE_FORNITORI, sf, presente)) != STATO_OK) return {};
+    if ((stato = apri(ctx, nome_file(ctx, SCADENZE_FORNITORI), sf, presente)) != STATO_OK) return {};
     if (presente && (stato = scadenze_tolte(ctx, sf, vecchie, nuove, numero, tolti)) != STATO_OK) return {};
     for (const bool fornitori : {false, true}) {
         File<RecIvaSospesa> h;
-        if ((stato = apri(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, h, presente)) != STATO_OK)
+        if ((stato = apri(ctx, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA), h,
+                          presente)) != STATO_OK)
             return {};
         if (!presente) continue;
         Parti<RecIvaSospesa> voci;
@@ -164,18 +167,31 @@ std::string rifiuto_revisione_pagamenti(Contesto& ctx, const MovimentoRegistrato
 
 int sposta_pagamenti(Contesto& ctx, const std::string& vecchio, const Movimento& nuovo,
                      const std::string& numero, bool voci) {
-    bool presente = false;
-    File<RecScadenzaClienteRd> sd;
-    int s = apri(ctx, SCADENZE_CLIENTI_RD, sd, presente);
-    if (s == STATO_OK && presente) s = sposta_nel_file(ctx, sd, vecchio, nuovo.data_registrazione, numero);
-    File<RecScadenzaFornitore> sf;
-    if (s == STATO_OK) s = apri(ctx, SCADENZE_FORNITORI, sf, presente);
-    if (s == STATO_OK && presente) s = sposta_nel_file(ctx, sf, vecchio, nuovo.data_registrazione, numero);
+    const std::string& data = nuovo.data_registrazione;
+    // The working year's due dates, and the copies the transfer of open items carried into the next one.
+    std::vector<std::string> anni{ctx.anno_lavoro};
+    const int anno = std::atoi(ctx.anno_lavoro.c_str());
+    if (anno > 0) anni.push_back(std::to_string(anno + 1));
+    int s = STATO_OK;
+    for (const std::string& a : anni) {
+        bool presente = false;
+        File<RecScadenzaClienteRd> sd;
+        if (s == STATO_OK)
+            s = apri(ctx, NomeArchivio::di_anno(a, ctx.codice_azienda, SCADENZE_CLIENTI_RD.codice), sd,
+                     presente);
+        if (s == STATO_OK && presente) s = sposta_nel_file(ctx, sd, vecchio, data, numero);
+        File<RecScadenzaFornitore> sf;
+        if (s == STATO_OK)
+            s = apri(ctx, NomeArchivio::di_anno(a, ctx.codice_azienda, SCADENZE_FORNITORI.codice), sf,
+                     presente);
+        if (s == STATO_OK && presente) s = sposta_nel_file(ctx, sf, vecchio, data, numero);
+    }
     for (const bool fornitori : {false, true}) {
         if (s != STATO_OK || !voci) break;
+        bool presente = false;
         File<RecIvaSospesa> h;
-        s = apri(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA, h, presente);
-        if (s == STATO_OK && presente) s = sposta_nel_file(ctx, h, vecchio, nuovo.data_registrazione, numero);
+        s = apri(ctx, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA), h, presente);
+        if (s == STATO_OK && presente) s = sposta_nel_file(ctx, h, vecchio, data, numero);
     }
     return s;
 }

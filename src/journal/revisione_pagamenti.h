@@ -23,11 +23,12 @@ bool tipo_pagamento(const std::string& tipo);
 std::string rifiuto_revisione_pagamenti(core::Contesto& ctx, const MovimentoRegistrato& letto,
                                         const Movimento& nuovo, int& stato);
 
-// Inside the caller's unit of work, once `nuovo` is written as posting `numero`: the parts that carried
-// posting `vecchio` of the working year carry `numero` instead; a due date takes the new day as its
-// payment's, and as the day it was closed where that was the old one; an item keeps its day, which the
-// revision kept (with `voci`, for a posting that moved deferred VAT: the company's items are asked too). The
-// status of a failed read or write, unreported.
+// Inside the caller's unit of work (which takes the next year too, attached before it), once `nuovo` is written
+// as posting `numero`: the parts that carried posting `vecchio` of the working year carry `numero` instead, and so
+// do the copies the transfer of open items carried into the next year; a due date takes the new day as its
+// payment's, and as the day it was closed where that was the old one; an item keeps its day, which the revision
+// kept (with `voci`, for a posting that moved deferred VAT: the company's items are asked too). The status of a
+// failed read or write, unreported.
 int sposta_pagamenti(core::Contesto& ctx, const std::string& vecchio, const Movimento& nuovo,
                      const std::string& numero, bool voci);
 
