@@ -425,11 +425,15 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
         // The parts a payment closed follow it to the posting written, or refuse a revision that leaves them. The
-        // years around are attached before the unit: a refusal names the document's payments there, and the next
-        // year holds the copies of the parts the transfer of open items carried. The unit takes them all.
+        // years around are attached before the unit: a refusal names the document's payments there, and the later
+        // years hold the copies of the parts the transfer of open items carried. The unit takes them all.
         const bool paga = !letto.righe.empty() && tipo_pagamento(letto.righe.front().rec.tipo_documento);
-        std::optional<GiornaleSuccessivo> anni;
-        if (paga) anni.emplace(ctx_);
+        std::optional<GiornaleSuccessivo> giornali;
+        std::optional<AnniSuccessivi> successivi;
+        if (paga) {
+            giornali.emplace(ctx_);
+            successivi.emplace(ctx_);
+        }
         const bool voci = paga && muove_iva_differita(letto);
         UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
@@ -444,7 +448,8 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
             if (esito == EsitoMovimento::Fatto) {
                 st = scrivi(nuovo, numero, s);
                 if (st == STATO_OK && paga)
-                    st = sposta_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, nuovo, numero, voci);
+                    st = sposta_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, nuovo, numero, voci,
+                                          successivi->anni());
                 if (st == STATO_OK) st = unita.conferma();
             }
         }

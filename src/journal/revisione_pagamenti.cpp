@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codici.h"
 #include "core/controlli.h"
 #include "core/store/file_dati.h"
 #include "journal/pagamenti.h"
@@ -165,13 +166,25 @@ std::string rifiuto_revisione_pagamenti(Contesto& ctx, const MovimentoRegistrato
     return {};
 }
 
-int sposta_pagamenti(Contesto& ctx, const std::string& vecchio, const Movimento& nuovo,
-                     const std::string& numero, bool voci) {
-    const std::string& data = nuovo.data_registrazione;
-    // The working year's due dates, and the copies the transfer of open items carried into the next one.
-    std::vector<std::string> anni{ctx.anno_lavoro};
+AnniSuccessivi::AnniSuccessivi(Contesto& ctx) {
     const int anno = std::atoi(ctx.anno_lavoro.c_str());
-    if (anno > 0) anni.push_back(std::to_string(anno + 1));
+    if (!ctx.store || anno < ANNO_MINIMO) return;
+    for (int a = anno + 1; a <= ANNO_MASSIMO; ++a) {
+        auto mc = std::make_unique<File<RecMovContabile>>();
+        if (mc->apri(*ctx.store, NomeArchivio::di_anno(std::to_string(a), ctx.codice_azienda,
+                                                       MOV_CONTABILI.codice)) != STATO_OK)
+            break;
+        anni_.push_back(std::to_string(a));
+        giornali_.push_back(std::move(mc));
+    }
+}
+
+int sposta_pagamenti(Contesto& ctx, const std::string& vecchio, const Movimento& nuovo,
+                     const std::string& numero, bool voci, const std::vector<std::string>& successivi) {
+    const std::string& data = nuovo.data_registrazione;
+    // The working year's due dates, and the copies the transfer of open items carried into the later ones.
+    std::vector<std::string> anni{ctx.anno_lavoro};
+    anni.insert(anni.end(), successivi.begin(), successivi.end());
     int s = STATO_OK;
     for (const std::string& a : anni) {
         bool presente = false;
