@@ -12,6 +12,7 @@
 #include "core/testo.h"
 #include "journal/libro_giornale.h"
 #include "journal/pagamenti.h"
+#include "journal/revisione_pagamenti.h"
 #include "journal/voci_rilasciate.h"
 
 namespace journal {
@@ -379,17 +380,23 @@ EsitoMovimento PrimaNota::togli(const MovimentoRegistrato& letto, Segnalazioni& 
     return EsitoMovimento::Fatto;
 }
 
+namespace {
+// A posting that moved deferred VAT may have paid the company's items: its unit takes the company too.
+bool muove_iva_differita(const MovimentoRegistrato& m) {
+    return std::any_of(m.righe.begin(), m.righe.end(), [](const RigaGiornale& r) {
+        return r.rec.codice_conto == CONTO_IVA_ESIGIBILITA_DIFFERITA ||
+               r.rec.codice_conto == CONTO_IVA_DETRAIBILITA_DIFFERITA;
+    });
+}
+}  // namespace
+
 EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni* rinvio,
                                   const std::function<bool(const RecMovContabile&)>& con_progressivi) {
     Segnalazioni proprie;
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        // A posting that moved deferred VAT may have paid the company's items: the unit takes the company too.
-        const bool voci = std::any_of(letto.righe.begin(), letto.righe.end(), [](const RigaGiornale& r) {
-            return r.rec.codice_conto == CONTO_IVA_ESIGIBILITA_DIFFERITA ||
-                   r.rec.codice_conto == CONTO_IVA_DETRAIBILITA_DIFFERITA;
-        });
+        const bool voci = muove_iva_differita(letto);
         UnitaDiLavoro unita(ctx_.hnd_pr, voci ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
         if (st == STATO_OK) {
@@ -417,12 +424,32 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     numero.clear();
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
-        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
+        // The parts a payment closed follow it to the posting written, or refuse a revision that leaves them. The
+        // years around are attached before the unit: a refusal names the document's payments there, and the later
+        // years hold the copies of the parts the transfer of open items carried. The unit takes them all.
+        const bool paga = !letto.righe.empty() && tipo_pagamento(letto.righe.front().rec.tipo_documento);
+        std::optional<GiornaleSuccessivo> giornali;
+        std::optional<AnniSuccessivi> successivi;
+        if (paga) {
+            giornali.emplace(ctx_);
+            successivi.emplace(ctx_);
+        }
+        const bool voci = paga && muove_iva_differita(letto);
+        UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
-        if (st == STATO_OK) {
+        std::string rifiuto;
+        if (st == STATO_OK && paga) {
+            rifiuto = rifiuto_revisione_pagamenti(ctx_, letto, nuovo, st);
+            if (st != STATO_OK) s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, posizioni_.scrittura_riga);
+            else if (!rifiuto.empty()) s.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");
+        }
+        if (st == STATO_OK && rifiuto.empty()) {
             esito = togli(letto, s, {});
             if (esito == EsitoMovimento::Fatto) {
                 st = scrivi(nuovo, numero, s);
+                if (st == STATO_OK && paga)
+                    st = sposta_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, nuovo, numero, voci,
+                                          successivi->anni());
                 if (st == STATO_OK) st = unita.conferma();
             }
         }

@@ -173,7 +173,9 @@ public:
     EsitoMovimento elimina(const MovimentoRegistrato& letto, core::Segnalazioni* rinvio = nullptr,
                            const std::function<bool(const core::RecMovContabile&)>& con_progressivi = {});
 
-    // The revision: removes `letto` as `elimina` does and writes `nuovo`, in one unit of work.
+    // The revision: removes `letto` as `elimina` does and writes `nuovo`, in one unit of work. The due dates and
+    // items a collection, payment or giro paid carry the new posting; one that would take the payment off a document
+    // it closed is refused before anything is written (Fallito, reported in the gate's words).
     EsitoMovimento sostituisci(const MovimentoRegistrato& letto, const Movimento& nuovo, std::string& numero,
                                core::Segnalazioni* rinvio = nullptr);
 

@@ -279,6 +279,13 @@ int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::strin
 
 }  // namespace
 
+std::string riferimento_pagamento(const DocumentoPagabile& d) { return riferimento(d); }
+
+bool riga_muove_voce(bool fornitori, const RecIvaSospesa& v, const RecMovContabile& r) {
+    const char* conto = fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
+    return r.codice_conto == conto && r.data_registrazione == v.data_incasso && muove(fornitori, v, r);
+}
+
 namespace {
 
 template <class R>

@@ -102,6 +102,13 @@ Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, i
 // or write, unreported.
 int sciogli_pagamenti(core::Contesto& ctx, const std::string& numero, bool voci);
 
+// The item reference every line of a payment of `d` carries on the party's account: party, document date and
+// number (a sale's filled with zeros to six digits, as its collection writes it).
+std::string riferimento_pagamento(const DocumentoPagabile& d);
+// Whether journal line `r` moved item `v`'s VAT: a line on the side's deferred-VAT account of the item's day, of a
+// collection or payment with the giro or of the giro of a date given by hand, naming its document and its VAT.
+bool riga_muove_voce(bool fornitori, const core::RecIvaSospesa& v, const core::RecMovContabile& r);
+
 // The posting of journal `mc` (the year of the item's date) that moved item `v`'s VAT on its date: a collection
 // or payment with the giro, or the giro of a date given by hand; none for an item dated without one. What the upgrade
 // writes on an item stored before items carried their payment. A failed read in `stato`, unreported.

@@ -209,8 +209,9 @@ struct RisultatoIncasso {
 // closing of the paid due-date items and the party's last counter-account. After the commit the description
 // is remembered. Store failures are shown after the unit; nothing of the posting stays.
 // A revision (`originale` given, a revision side) replaces the posting read instead, in one unit of work and
-// only while its lines are as read; it touches no due date, counter-account or description, and keeps the old
-// entry rows.
+// only while its lines are as read; it closes or reopens no due date (those the posting closed follow it to its
+// new number and day, or refuse a revision that leaves their document), touches no counter-account or
+// description, and keeps the old entry rows.
 RisultatoIncasso registra_incasso(core::Contesto& ctx, const Lato& lato, Incasso& f,
                                   const journal::MovimentoRegistrato* originale = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "accounts/nomi_conti.h"
 #include "journal/annullamenti.h"
+#include "journal/movimento_generico.h"
 #include "postings/iva_differita_prova.h"
 #include "support/sql.h"
 #include "vat/iva_sospesa_manuale.h"
@@ -278,6 +279,32 @@ TEST_F(DeferredVat, CollectionDateWithGiroPostsOneGenericPostingPerItem) {
     EXPECT_EQ(contatore("dati"), 344);
     EXPECT_EQ(leggi_voce("00005003").data_incasso, "20240320");
     EXPECT_EQ(leggi_voce(nota).data_incasso, "20240320");
+}
+
+// The giro of a date given by hand is revised as a generic posting: kept as it was, its item carries the new
+// posting; moved to another day, it would leave the item dated by a giro that no longer moves it, and is refused.
+TEST_F(DeferredVat, TheGiroOfADateGivenByHandKeepsItsItemThroughARevision) {
+    auto r = registra_data_incasso(ctx, {"20/03/2024", "Incasso fattura", true, {"00005003"}});
+    ASSERT_EQ(r.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    journal::RevisioneGenerica g;
+    ASSERT_EQ(journal::carica_revisione(ctx, r.numeri.at(0), g), core::STATO_OK);
+    const journal::RisultatoRegistrazione rivisto = journal::registra_revisione(ctx, g.originale, g.dati);
+    ASSERT_EQ(rivisto.esito, journal::EsitoRegistrazione::Registrata) << amb.messaggi.tutto();
+    EXPECT_EQ(leggi_voce("00005003").registrazione_pagamento, rivisto.numero);
+    EXPECT_EQ(leggi_voce("00005003").data_pagamento, "20240320");
+
+    ASSERT_EQ(journal::carica_revisione(ctx, rivisto.numero, g), core::STATO_OK);
+    g.dati.data_registrazione = "25/03/2024";
+    const std::string prima = stato_archivi();
+    amb.messaggi.azzera();
+    EXPECT_EQ(journal::registra_revisione(ctx, g.originale, g.dati).esito, journal::EsitoRegistrazione::Fallita);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "La revisione toglierebbe il giro dell'Iva sospesa dal documento n. 47 del 10/02/2024. L'Iva sospesa "
+              "di questo documento è stata girata dal giroconto n. " + rivisto.numero +
+                  " del 20/03/2024 (ROSSI SPA): la revisione la conserva se ne lascia come sono data, documento e "
+                  "importo dell'Iva girata; per cambiarli annullare prima questa registrazione (\"Prima nota\" > "
+                  "\"Revisione\"), che riapre l'Iva sospesa.");
+    EXPECT_EQ(stato_archivi(), prima);
 }
 
 TEST_F(DeferredVat, CollectionDateWithoutGiroOnlyDatesAndAStaleItemRefusesAll) {

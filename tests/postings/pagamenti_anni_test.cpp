@@ -494,4 +494,55 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
     EXPECT_EQ(contenuto(), scritto);
 }
 
+// Invoice 63 in three instalments, the first collected on 15/03/2024 and carried into 2025 and 2026 with the open
+// ones. Back in 2024 the collection is moved to 18/03: the copies in both years follow it, and 2025 still refuses to
+// delete a carried instalment, naming the revised collection.
+TEST_F(PaymentsAcrossYears, ACollectionRevisedInItsYearStaysNamedByTheCopiesOfTheLaterOnes) {
+    fattura("Verdi Spa", "63", "20/01/2024", "300", "66");
+    const std::vector<std::string> rate = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
+    ASSERT_EQ(rate.size(), 3u);
+    const core::RecScadenzaClienteRd prima_rata = per_chiave(core::SCADENZE_CLIENTI_RD).at(rate[0]);
+    const std::string incasso = incassa("Verdi Spa", "15/03/2024", "122",
+                                        {riga("63", "20/01/2024", "122", "", core::formatta_data(core::chiave_a_data(
+                                                                                 prima_rata.data_scadenza)))});
+    anno_dopo();
+    ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    scegli("2026");
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(duedates::trasferisci_partite_aperte(ctx), duedates::EsitoTrasferimento::Fatto) << amb.messaggi.tutto();
+    scegli("2024");
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
+    o.incasso.data_registrazione = "18/03/2024";
+    const RisultatoIncasso rivisto = registra_incasso(ctx, lato_revisione_incasso(), o.incasso, &o.movimento);
+    ASSERT_EQ(rivisto.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    std::vector<std::string> aperte;
+    for (const char* anno : {"2026", "2025"}) {
+        SCOPED_TRACE(anno);
+        scegli(anno);
+        aperte.clear();
+        for (const std::string& k : chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063")) {
+            const core::RecScadenzaClienteRd r = per_chiave(core::SCADENZE_CLIENTI_RD).at(k);
+            if (r.riferimento_incasso.empty()) {
+                aperte.push_back(k);
+                continue;
+            }
+            EXPECT_EQ(r.riferimento_incasso, "20240318");
+            EXPECT_EQ(r.data_pagamento, "20240318");
+            EXPECT_EQ(r.registrazione_pagamento, rivisto.numero);
+            EXPECT_EQ(r.anno_pagamento, "2024");
+        }
+        ASSERT_EQ(aperte.size(), 2u);
+    }
+    const std::string prima = archivi();
+    EXPECT_EQ(duedates::elimina_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[0]),
+              duedates::EsitoModifica::Rifiutata);
+    detto("Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 18/03/2024 (Verdi Spa), "
+          "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+          "\"Revisione\"); poi variarne o eliminarne le scadenze.");
+    EXPECT_EQ(archivi(), prima);
+}
+
 }  // namespace

@@ -252,4 +252,94 @@ TEST_F(CollectionRevision, PaymentLoadsItsCreditAndKeepsItsNumbersAsTyped) {
         }
 }
 
+// The due dates a collection closed carry it: a revision moving its day takes them along (number, day, year, the day
+// each was closed), so that its annulment reopens what it paid; a revision that would leave an invoice it closed is
+// refused in the gate's words, writing nothing.
+TEST_F(CollectionRevision, TheDueDatesItClosedFollowTheRevisionAndNeverLoseIt) {
+    IncassoRegistrato o = carica("101");
+    o.incasso.data_registrazione = "20/03/2024";
+    o.incasso.importo = euro("1400");
+    o.incasso.righe[1] = riga("46", "05/02/2024", "400", "", "");
+    auto r = rivedi(o);
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    for (const auto& [k, x] : tutti(core::SCADENZE_CLIENTI_RD)) {
+        SCOPED_TRACE(x.numero_documento);
+        EXPECT_EQ(x.riferimento_incasso, "20240320");
+        EXPECT_EQ(x.data_pagamento, "20240320");
+        EXPECT_EQ(x.registrazione_pagamento, r.numero);
+        EXPECT_EQ(x.anno_pagamento, "2024");
+    }
+    EXPECT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), carica(r.numero)), journal::EsitoMovimento::Fatto);
+    for (const auto& [k, x] : tutti(core::SCADENZE_CLIENTI_RD)) EXPECT_TRUE(x.registrazione_pagamento.empty());
+}
+
+TEST_F(CollectionRevision, MovingTheCollectionOffAnInvoiceItClosedIsRefused) {
+    scadenza("ROSSI SPA", "500", "100047", "20240206");
+    const std::string gate = ": la revisione le conserva se ne lascia come sono cliente, numero e data del "
+                             "documento; per cambiarli annullare prima questa registrazione (\"Prima nota\" > "
+                             "\"Revisione\").";
+    const std::string fattura_46 = "La revisione toglierebbe l'incasso dal documento n. 46 del 05/02/2024. Le "
+                                   "scadenze di questo documento sono state chiuse dall'incasso n. 123 del "
+                                   "15/03/2024 (ROSSI SPA)" + gate;
+    struct Caso {
+        const char* nome;
+        std::function<void(Incasso&)> cambia;
+        std::string atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"another invoice", [](Incasso& f) { f.righe[1] = riga("47", "06/02/2024", "500", "", ""); }, fattura_46},
+        {"another invoice date", [](Incasso& f) { f.righe[1].dfatt = "06/02/2024"; }, fattura_46},
+        {"row emptied",
+         [](Incasso& f) {
+             f.importo = euro("1000");
+             f.righe[1] = {};
+         },
+         fattura_46},
+        {"another customer", [](Incasso& f) { f.parte = "Bianchi Srl"; },
+         "La revisione toglierebbe l'incasso dal documento n. 45 del 01/02/2024. Le scadenze di questo documento "
+         "sono state chiuse dall'incasso n. 123 del 15/03/2024 (ROSSI SPA)" + gate},
+    };
+    IncassoRegistrato o = carica("101");
+    const std::string prima = archivi();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        IncassoRegistrato copia = o;
+        c.cambia(copia.incasso);
+        amb.messaggi.azzera();
+        EXPECT_NE(rivedi(copia).esito, EsitoIncasso::Registrato);
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt, c.atteso);
+        EXPECT_EQ(archivi(), prima);
+    }
+}
+
+// A payment's due date is the supplier's, named by the purchase it belongs to: the same both ways.
+TEST_F(CollectionRevision, APaymentsDueDateFollowsItOrRefusesTheMove) {
+    scadenza("NERI FORNITURE SRL", "80", "FT 12/A", "20240201");
+    Incasso f = movimento(lato_pagamento(), "NERI FORNITURE SRL", "80");
+    f.righe[0] = riga("FT 12/A", "01/02/2024", "80", "", "29/02/2024");
+    auto p = registra_incasso(ctx, lato_pagamento(), f);
+    ASSERT_EQ(p.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    IncassoRegistrato o = carica(p.numero, lato_revisione_pagamento());
+    IncassoRegistrato altrove = o;
+    altrove.incasso.righe[0].nfatt = "FT 13/A";
+    const std::string prima = archivi();
+    EXPECT_NE(rivedi(altrove, lato_revisione_pagamento()).esito, EsitoIncasso::Registrato);
+    EXPECT_EQ(amb.messaggi.tutto(),
+              "La revisione toglierebbe il pagamento dal documento n. FT 12/A del 01/02/2024. Le scadenze di questo "
+              "documento sono state chiuse dal pagamento n. 123 del 15/03/2024 (NERI FORNITURE SRL): la revisione "
+              "le conserva se ne lascia come sono fornitore, numero e data del documento; per cambiarli annullare "
+              "prima questa registrazione (\"Prima nota\" > \"Revisione\").");
+    EXPECT_EQ(archivi(), prima);
+    amb.messaggi.azzera();
+    o.incasso.data_registrazione = "18/03/2024";
+    auto r = rivedi(o, lato_revisione_pagamento());
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const auto sf = tutti(core::SCADENZE_FORNITORI);
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].second.riferimento_pagamento, "20240318");
+    EXPECT_EQ(sf[0].second.data_pagamento, "20240318");
+    EXPECT_EQ(sf[0].second.registrazione_pagamento, r.numero);
+}
+
 }  // namespace

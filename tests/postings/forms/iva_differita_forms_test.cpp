@@ -20,12 +20,15 @@
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "journal/annullamenti.h"
+#include "journal/forms/mcmg2.h"
 #include "postings/acquisti.h"
 #include "duedates/scadenze.h"
 #include "postings/condizioni_prova.h"
 #include "postings/iva_differita_prova.h"
+#include "postings/forms/archivi_anno.h"
 #include "postings/forms/mcif55.h"
 #include "postings/forms/mcif6.h"
+#include "postings/forms/varia.h"
 #include "postings/iva_differita.h"
 #include "postings/vendite.h"
 #include "vat/codici_iva.h"
@@ -173,6 +176,47 @@ TEST_F(DeferredVatForms, CollectionOfChosenItemsAndDueDates) {
 }
 
 // By keys alone: Space on an item, Tab to the due dates; a collection that closes none of them asks first.
+// The giro of a collection date is revised as the generic posting it is ("Prima nota" > "Revisione", "&Varia"):
+// moved to another day with the keys it is refused in the gate's words, the window open and nothing written.
+TEST_F(DeferredVatForms, AGiroRevisedOntoAnotherDayIsRefused) {
+    std::string chiave;
+    for (const auto& [k, v] : test::tutti_i_record(ctx, core::IVA_SOSPESA))
+        if (v.numero_documento == "00047") chiave = k;
+    ASSERT_FALSE(chiave.empty());
+    const postings::RisultatoDifferito giro =
+        postings::registra_data_incasso(ctx, {"14/03/" + anno, "Incasso fattura", true, {chiave}});
+    ASSERT_EQ(giro.esito, postings::EsitoDifferito::Registrato) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    auto archivi = [&] {
+        return test::archivi_anno(amb.store, anno, {"mc", "tt", "pc", "pr"}) +
+               test::contenuto(amb.store, core::NomeArchivio::di_azienda("AB", "is"));
+    };
+    const std::string prima = archivi();
+    test::varia(w.get(), anno, giro.numeri.at(0), [&](QWidget* m) {
+        auto* f = m->findChild<journal::forms::MCMG2*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->selectAll();
+        QTest::keyClicks(f->Text1, QString::fromStdString("1503" + anno));
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_FALSE(amb.messaggi.chiamate.empty());
+        EXPECT_EQ(amb.messaggi.chiamate.back().prompt,
+                  "La revisione toglierebbe il giro dell'Iva sospesa dal documento n. 47 del 10/02/" + anno +
+                      ". L'Iva sospesa di questo documento è stata girata dal giroconto n. " + giro.numeri[0] +
+                      " del 14/03/" + anno +
+                      " (ROSSI SPA): la revisione la conserva se ne lascia come sono data, documento e importo "
+                      "dell'Iva girata; per cambiarli annullare prima questa registrazione (\"Prima nota\" > "
+                      "\"Revisione\"), che riapre l'Iva sospesa.")
+            << amb.messaggi.tutto();
+        EXPECT_EQ(archivi(), prima);
+        test::chiudi_dalla_cornice(m);
+    });
+    EXPECT_EQ(archivi(), prima);
+}
+
 TEST_F(DeferredVatForms, TabReachesTheDueDatesAndACollectionClosingNoneOfThemAsksFirst) {
     auto* f = apri<MCIF55>("sb13");
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/controlli.h"
 #include "core/store/file_dati.h"
 #include "journal/movimento_generico.h"
 #include "postings/forms/incassi_avviati.h"
@@ -168,6 +169,70 @@ TEST_F(CollectionRevisionForm, PaymentRevisionChecksItsFieldsAsTheyAreLeft) {
         QTest::keyClick(m, Qt::Key_Escape);
     });
     EXPECT_EQ(amb.messaggi.beeps, 1);
+}
+
+// The revision moves the invoice its collection closed only with the collection annulled: typed over, "&Registra"
+// is refused in the gate's words with the window open and nothing written; a new day goes through, and the due
+// date it closed carries the new posting and its day.
+TEST_F(CollectionRevisionForm, TheInvoiceItClosedStaysAndItsDueDateFollowsTheNewDay) {
+    scadenza("ROSSI SPA", 500, "100046", "0205");
+    core::File<core::RecScadenzaClienteRd> sd;
+    ASSERT_EQ(core::apri_scadenze_clienti_rd(ctx, sd), core::STATO_OK);
+    auto scadenza_46 = [&] {
+        for (const auto& x : sd.scorri())
+            if (x.numero_documento == "100046") return x;
+        ADD_FAILURE() << "no due date of invoice 46";
+        return core::RecScadenzaClienteRd{};
+    };
+    Incasso c;
+    c.data_registrazione = oggi;
+    c.numero = "124";
+    c.data_documento = oggi;
+    c.descrizione = lato_incasso().descrizione;
+    c.parte = "ROSSI SPA";
+    c.importo = core::Valuta::da_centesimi(50000);
+    c.contropartita = "Banca Popolare";
+    c.righe.resize(static_cast<std::size_t>(lato_incasso().righe));
+    c.righe[0] = {"46", "05/02/" + anno, c.importo, "500,00", {}, "",
+                  core::formatta_data(core::chiave_a_data(scadenza_46().data_scadenza))};
+    const RisultatoIncasso incasso = registra_incasso(ctx, lato_incasso(), c);
+    ASSERT_EQ(incasso.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    ASSERT_EQ(scadenza_46().registrazione_pagamento, incasso.numero);
+    amb.messaggi.azzera();
+    const std::string prima = archivi();
+    varia(incasso.numero, [&](QWidget* m) {
+        auto* f = m->findChild<MCIF2*>();
+        ASSERT_NE(f, nullptr);
+        amb.messaggi.azzera();
+        scrivi(f->nfatt[0], "47");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_EQ(amb.messaggi.chiamate[0].prompt,
+                  "La revisione toglierebbe l'incasso dal documento n. 46 del 05/02/" + anno +
+                      ". Le scadenze di questo documento sono state chiuse dall'incasso n. 124 del 15/03/" + anno +
+                      " (ROSSI SPA): la revisione le conserva se ne lascia come sono cliente, numero e data del "
+                      "documento; per cambiarli annullare prima questa registrazione (\"Prima nota\" > "
+                      "\"Revisione\").");
+        EXPECT_EQ(archivi(), prima);
+
+        amb.messaggi.azzera();
+        scrivi(f->nfatt[0], "46");
+        f->Text1->setFocus(Qt::TabFocusReason);
+        f->Text1->selectAll();
+        QTest::keyClicks(f->Text1, QString::fromStdString("1803" + anno));
+        QTest::keyClick(f->Text1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        EXPECT_FALSE(f->isVisible()) << amb.messaggi.tutto();
+    });
+    const core::RecScadenzaClienteRd x = scadenza_46();
+    EXPECT_EQ(x.riferimento_incasso, anno + "0318");
+    EXPECT_EQ(x.data_pagamento, anno + "0318");
+    EXPECT_NE(x.registrazione_pagamento, incasso.numero);
+    EXPECT_EQ(x.anno_pagamento, anno);
+    bool rivisto = false;
+    for (const auto& r : giornale()) rivisto = rivisto || r.numero_registrazione == x.registrazione_pagamento;
+    EXPECT_TRUE(rivisto);
 }
 
 }  // namespace
