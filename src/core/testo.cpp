@@ -5,6 +5,15 @@
 
 namespace core {
 
+long long valore_cifre(std::string_view t) {
+    long long v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9' || v > 99'999'999'999LL) break;  // far beyond any number the files hold
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 std::string elenco(const std::vector<std::string>& voci) {
     std::string t;
     for (std::size_t i = 0; i < voci.size(); ++i) t += (i == 0 ? "" : i + 1 == voci.size() ? " e " : ", ") + voci[i];

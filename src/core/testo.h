@@ -12,6 +12,9 @@ namespace core {
 // (a password is hashed with them). A message from elsewhere may want line ends gone too: `togliere` says so.
 std::string senza_spazi(std::string_view testo, std::string_view togliere = " ");
 
+// The value of the digits a text begins with, as a number field reads it; 0 when there are none.
+long long valore_cifre(std::string_view t);
+
 // The items as a message lists them: "grafici, immagini e tabelle pivot".
 std::string elenco(const std::vector<std::string>& voci);
 

@@ -1,6 +1,5 @@
 #include "duedates/trasferimento.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
+#include "core/testo.h"
 #include "journal/movimenti.h"
 #include "journal/partite.h"
 
@@ -34,12 +34,6 @@ enum class Lato : char { Nessuno, Clienti, Fornitori };
 Lato lato_partita(const std::string& tipo) {
     if (tipo == "c") return Lato::Clienti;
     return tipo == "f" || tipo == "ag" ? Lato::Fornitori : Lato::Nessuno;
-}
-
-long long valore_cifre(std::string_view t) {
-    long long v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
 }
 
 // A document as the item it opened names it: its side, party, date and number (a sale's by its value: a reference

@@ -429,11 +429,7 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
         // years hold the copies of the parts the transfer of open items carried. The unit takes them all.
         const bool paga = !letto.righe.empty() && tipo_pagamento(letto.righe.front().rec.tipo_documento);
         std::optional<GiornaleSuccessivo> giornali;
-        std::optional<AnniSuccessivi> successivi;
-        if (paga) {
-            giornali.emplace(ctx_);
-            successivi.emplace(ctx_);
-        }
+        if (paga) giornali.emplace(ctx_);
         const bool voci = paga && muove_iva_differita(letto);
         UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
@@ -449,7 +445,7 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
                 st = scrivi(nuovo, numero, s);
                 if (st == STATO_OK && paga)
                     st = sposta_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, nuovo, numero, voci,
-                                          successivi->anni());
+                                          giornali->anni());
                 if (st == STATO_OK) st = unita.conferma();
             }
         }

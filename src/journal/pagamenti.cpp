@@ -15,6 +15,7 @@
 #include "core/store/records/piano_conti.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
+#include "core/testo.h"
 #include "core/valuta.h"
 #include "journal/libro_giornale.h"
 #include "journal/movimenti.h"
@@ -33,16 +34,6 @@ std::string con_zeri(long long v, std::size_t cifre) {
     std::string n = std::to_string(v);
     if (n.size() < cifre) n.insert(0, cifre - n.size(), '0');
     return n;
-}
-
-long long valore_cifre(const std::string& t) {
-    long long v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') break;
-        if (v > 99'999'999'999LL) break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
 }
 
 std::string anno_dopo(const std::string& anno) {
@@ -915,6 +906,7 @@ GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
     for (const std::string& anno : anni_successivi(ctx)) {
         auto mc = std::make_unique<File<RecMovContabile>>();
         if (mc->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc")) != STATO_OK) break;
+        anni_.push_back(anno);
         successivi_.push_back(std::move(mc));
     }
     const long long n = valore_cifre(ctx.anno_lavoro);

@@ -173,8 +173,12 @@ std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovC
 class GiornaleSuccessivo {
 public:
     explicit GiornaleSuccessivo(core::Contesto& ctx);
+    // The later years attached, in order: the transfer of open items carries a document's paid due dates into
+    // each of them.
+    const std::vector<std::string>& anni() const { return anni_; }
 
 private:
+    std::vector<std::string> anni_;
     std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> successivi_;
     core::File<core::RecMovContabile> precedente_;
 };

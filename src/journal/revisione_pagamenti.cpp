@@ -166,19 +166,6 @@ std::string rifiuto_revisione_pagamenti(Contesto& ctx, const MovimentoRegistrato
     return {};
 }
 
-AnniSuccessivi::AnniSuccessivi(Contesto& ctx) {
-    const int anno = std::atoi(ctx.anno_lavoro.c_str());
-    if (!ctx.store || anno < ANNO_MINIMO) return;
-    for (int a = anno + 1; a <= ANNO_MASSIMO; ++a) {
-        auto mc = std::make_unique<File<RecMovContabile>>();
-        if (mc->apri(*ctx.store, NomeArchivio::di_anno(std::to_string(a), ctx.codice_azienda,
-                                                       MOV_CONTABILI.codice)) != STATO_OK)
-            break;
-        anni_.push_back(std::to_string(a));
-        giornali_.push_back(std::move(mc));
-    }
-}
-
 int sposta_pagamenti(Contesto& ctx, const std::string& vecchio, const Movimento& nuovo,
                      const std::string& numero, bool voci, const std::vector<std::string>& successivi) {
     const std::string& data = nuovo.data_registrazione;

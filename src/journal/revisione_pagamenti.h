@@ -25,19 +25,6 @@ bool tipo_pagamento(const std::string& tipo);
 std::string rifiuto_revisione_pagamenti(core::Contesto& ctx, const MovimentoRegistrato& letto,
                                         const Movimento& nuovo, int& stato);
 
-// The years after the working one, up to the first that is not there, each kept attached (its journal open)
-// while this lives: the transfer of open items carries a document's paid due dates into each of them, and a
-// year cannot be attached inside a unit of work, so a revision makes this before its unit.
-class AnniSuccessivi {
-  public:
-    explicit AnniSuccessivi(core::Contesto& ctx);
-    const std::vector<std::string>& anni() const { return anni_; }
-
-  private:
-    std::vector<std::string> anni_;
-    std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> giornali_;
-};
-
 // Inside the caller's unit of work (one that takes the years `successivi` too), once `nuovo` is written as
 // posting `numero`: the parts that carried posting `vecchio` of the working year carry `numero` instead, and
 // so do the copies the transfer of open items carried into the years `successivi`; a due date takes the new

@@ -13,15 +13,6 @@ namespace vat {
 
 using namespace core;
 
-long long valore_cifre(const std::string& t) {
-    long long v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9' || v > 99'999'999'999LL) break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 namespace {
 
 int apri_voci(Contesto& ctx, File<RecIvaSospesa>& is, bool fornitori) {

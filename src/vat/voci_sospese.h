@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/testo.h"
 #include "core/nomi.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/store.h"
@@ -44,8 +45,7 @@ bool scorri_voci_iva_sospesa(
 
 using core::voce_della_registrazione;
 
-// The value of the digits a text begins with, as a number field reads it; 0 when there are none.
-long long valore_cifre(const std::string& t);
+using core::valore_cifre;
 // The invoice number as the lists show it: its value right-aligned in five characters, blanks for 0 or no number.
 std::string numero_cinque(const std::string& numero_documento);
 
