@@ -6,6 +6,7 @@
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
+#include "core/print/conservato.h"
 #include "core/nomi.h"
 #include "core/print/avvisi_stampa.h"
 #include "core/stampe_tenute.h"
@@ -170,8 +171,17 @@ bool contata_dal_registro(const Stampe& stampe, const std::string& mese, const s
     });
 }
 
+// Whether the print of key `chiave` kept a copy of its pages that reads back; the status of a failed read.
+int pagine_conservate(File<RecStampaDefinitiva>& sp, const std::string& chiave, bool& conservate) {
+    RecStampaDefinitiva r;
+    const int s = sp.leggi_uguale("=" + chiave, r);
+    conservate = s == STATO_OK && r.stato == STAMPA_DOCUMENTO && documento_da_testo(r.stato_dopo).has_value();
+    return s == STATO_NON_TROVATO ? STATO_OK : s;
+}
+
 // The lines each first print of a month of register `codice` listed but left out of its totals, kept beside
-// it as its figures: its reprint, made again from the lines, adds them up as it did.
+// it as its figures: its reprint, made again from the lines, adds them up as it did. A print that kept its
+// pages needs none.
 template <class R>
 int segna_totali_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
                           const char* codice, bool acquisti, const Stampe& stampe) {
@@ -205,6 +215,10 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
             if (s != STATO_OK || d.stato != STAMPA_DETTAGLI || !d.stato_prima.empty() ||
                 !ImprontaStampa::confrontabile(d.stato_dopo))
                 continue;
+            // A print that kept its pages is given them back by its reprint, totals and all.
+            bool pagine = false;
+            s = pagine_conservate(sp, chiave, pagine);
+            if (s != STATO_OK || pagine) continue;
             std::vector<std::string> documenti;
             for (const auto& v : ImprontaStampa::voci(d.stato_dopo)) documenti.push_back(v.first);
             RigheFuoriTotali fuori;

@@ -35,9 +35,9 @@ class PeriodiStampati {
 // print read, so a line whose code matched none (a trailing blank) was in no sum; format 2 counted every line
 // with a code. A line left out so is given no period and named in `nominate`, in words. Deferred lines,
 // counted through their items, are given none. All in one unit of work; STATO_OK, or the status of the
-// failure, unreported (nothing written). From format 1 the lines each register print listed but left out of
-// its totals by that rule, the table it read being the one the month's settlement printed for good kept, else
-// the table as it stands, are kept beside that print (fuori_totali.h).
+// failure, unreported (nothing written). From format 1 the lines each register print that kept no copy of its
+// pages listed but left out of its totals by that rule, the table it read being the one the month's settlement
+// printed for good kept, else the table as it stands, are kept beside that print (fuori_totali.h).
 int aggiorna_periodi_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno,
                           int da, std::vector<std::string>& nominate);
 
