@@ -240,8 +240,9 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
     return s;
 }
 
-// Why a print of an earlier release has no copy for its reprint to give back.
-constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
+// Why a print of an earlier release has no copy for its reprint to give back: true whichever release made it,
+// since one release kept the pages of the prints its windows made and not of others.
+constexpr const char* TESTO_SENZA_COPIA = "la prima stampa non ne conservò le pagine";
 
 }  // namespace
 

@@ -43,8 +43,8 @@ int aggiorna_periodi_anno(core::RecordStore& store, const std::string& azienda, 
 
 // In place of the copy of its pages that a print for good of a book whose reprint gives back its first
 // print's pages (the journal, the VAT registers) kept none of, why, as a print that could not keep it says:
-// its reprint, made again from the period's data, says that the release that made it kept no pages, not that
-// a copy kept is lost. Written for each such print recorded with its lines per page and with no copy, nor
+// its reprint, made again from the period's data, says that its first print kept no copy of its pages, not
+// that a copy kept is lost. Written for each such print recorded with its lines per page and with no copy, nor
 // why, beside it; in one unit of work. STATO_OK, or the status of the failure, unreported (nothing written).
 int aggiorna_copie_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno);
 

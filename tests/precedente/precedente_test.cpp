@@ -149,8 +149,7 @@ std::string differenze(const std::string& prima, const std::string& ora) {
 
 // What a reprint of a print that kept no pages says before it goes out.
 constexpr const char* RIFATTA =
-    "la sua copia non fu conservata: la versione del programma che la fece non ne "
-    "conservava le pagine. La ristampa è rifatta dai dati";
+    "la sua copia non fu conservata: la prima stampa non ne conservò le pagine. La ristampa è rifatta dai dati";
 
 enum class Via { Cartella, Ripristino };
 void PrintTo(Via v, std::ostream* os) { *os << (v == Via::Cartella ? "la cartella" : "il ripristino"); }
@@ -449,8 +448,11 @@ TEST_P(Precedente, UnaRevisioneOMaggioLascianoIRegistriComeUscirono) {
               postings::EsitoAcquisto::Registrato)
         << amb.messaggi.tutto();
     liquida(ROSSI, 5, true);
-    for (const Stampa* s : stampe(ROSSI, "registro"))
+    amb.messaggi.azzera();
+    for (const Stampa* s : stampe(ROSSI, "registro")) {
         EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, ROSSI)), "") << s->libro << " " << s->periodo;
+        detto_come_prima(*s);
+    }
 }
 
 // Needs settlement reprints that give back what they printed and never store a balance again.
