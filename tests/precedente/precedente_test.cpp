@@ -208,13 +208,14 @@ protected:
         return t;
     }
 
-    // What a reprint that gives back its first print's kept pages said besides its question, read and cleared:
-    // the release that made it said nothing else of a period it finds unchanged.
+    // What a reprint that gives back its first print's kept pages said besides its question whether to print
+    // again, read and cleared: the release that made it said nothing else of a period it finds unchanged.
     std::string detto_oltre_la_domanda() {
         std::string oltre;
         bool domanda = false;
         for (const auto& c : amb.messaggi.chiamate) {
-            if (!domanda && c.stile == core::MSG_DOMANDA_NO) {
+            if (!domanda && c.stile == core::MSG_DOMANDA_NO &&
+                c.prompt.ends_with(": stampare di nuovo in definitivo?")) {
                 domanda = true;
                 continue;
             }
