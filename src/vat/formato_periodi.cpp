@@ -6,9 +6,9 @@
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
-#include "core/print/conservato.h"
 #include "core/nomi.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/print/conservato.h"
 #include "core/stampe_tenute.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/codice_iva.h"

@@ -69,9 +69,7 @@ struct Precedenti {
 };
 
 // Whether a print kept its pages: made from that release's windows.
-bool con_pagine(const Stampa& s) {
-    return s.azienda == "AB" && (s.libro == "giornale" || s.periodo != "01");
-}
+bool con_pagine(const Stampa& s) { return s.azienda == "AB" && (s.libro == "giornale" || s.periodo != "01"); }
 
 Precedenti leggi_precedenti() {
     Precedenti p;
