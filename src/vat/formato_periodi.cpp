@@ -8,6 +8,7 @@
 #include "core/definitiva.h"
 #include "core/nomi.h"
 #include "core/print/avvisi_stampa.h"
+#include "core/print/conservato.h"
 #include "core/stampe_tenute.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/codice_iva.h"
@@ -170,8 +171,17 @@ bool contata_dal_registro(const Stampe& stampe, const std::string& mese, const s
     });
 }
 
+// Whether the print of key `chiave` kept a copy of its pages that reads back; the status of a failed read.
+int pagine_conservate(File<RecStampaDefinitiva>& sp, const std::string& chiave, bool& conservate) {
+    RecStampaDefinitiva r;
+    const int s = sp.leggi_uguale("=" + chiave, r);
+    conservate = s == STATO_OK && r.stato == STAMPA_DOCUMENTO && documento_da_testo(r.stato_dopo).has_value();
+    return s == STATO_NON_TROVATO ? STATO_OK : s;
+}
+
 // The lines each first print of a month of register `codice` listed but left out of its totals, kept beside
-// it as its figures: its reprint, made again from the lines, adds them up as it did.
+// it as its figures: its reprint, made again from the lines, adds them up as it did. A print that kept its
+// pages needs none.
 template <class R>
 int segna_totali_registro(RecordStore& store, const std::string& azienda, const std::string& anno,
                           const char* codice, bool acquisti, const Stampe& stampe) {
@@ -205,6 +215,10 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
             if (s != STATO_OK || d.stato != STAMPA_DETTAGLI || !d.stato_prima.empty() ||
                 !ImprontaStampa::confrontabile(d.stato_dopo))
                 continue;
+            // A print that kept its pages is given them back by its reprint, totals and all.
+            bool pagine = false;
+            s = pagine_conservate(sp, chiave, pagine);
+            if (s != STATO_OK || pagine) continue;
             std::vector<std::string> documenti;
             for (const auto& v : ImprontaStampa::voci(d.stato_dopo)) documenti.push_back(v.first);
             RigheFuoriTotali fuori;
@@ -226,8 +240,9 @@ int segna_totali_registro(RecordStore& store, const std::string& azienda, const 
     return s;
 }
 
-// Why a print of an earlier release has no copy for its reprint to give back.
-constexpr const char* TESTO_SENZA_COPIA = "la versione del programma che la fece non ne conservava le pagine";
+// Why a print of an earlier release has no copy for its reprint to give back: true whichever release made it,
+// since one release kept the pages of the prints its windows made and not of others.
+constexpr const char* TESTO_SENZA_COPIA = "la prima stampa non ne conservò le pagine";
 
 }  // namespace
 

@@ -35,16 +35,16 @@ class PeriodiStampati {
 // print read, so a line whose code matched none (a trailing blank) was in no sum; format 2 counted every line
 // with a code. A line left out so is given no period and named in `nominate`, in words. Deferred lines,
 // counted through their items, are given none. All in one unit of work; STATO_OK, or the status of the
-// failure, unreported (nothing written). From format 1 the lines each register print listed but left out of
-// its totals by that rule, the table it read being the one the month's settlement printed for good kept, else
-// the table as it stands, are kept beside that print (fuori_totali.h).
+// failure, unreported (nothing written). From format 1 the lines each register print that kept no copy of its
+// pages listed but left out of its totals by that rule, the table it read being the one the month's settlement
+// printed for good kept, else the table as it stands, are kept beside that print (fuori_totali.h).
 int aggiorna_periodi_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno,
                           int da, std::vector<std::string>& nominate);
 
 // In place of the copy of its pages that a print for good of a book whose reprint gives back its first
 // print's pages (the journal, the VAT registers) kept none of, why, as a print that could not keep it says:
-// its reprint, made again from the period's data, says that the release that made it kept no pages, not that
-// a copy kept is lost. Written for each such print recorded with its lines per page and with no copy, nor
+// its reprint, made again from the period's data, says that its first print kept no copy of its pages, not
+// that a copy kept is lost. Written for each such print recorded with its lines per page and with no copy, nor
 // why, beside it; in one unit of work. STATO_OK, or the status of the failure, unreported (nothing written).
 int aggiorna_copie_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno);
 

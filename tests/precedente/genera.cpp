@@ -2,9 +2,11 @@
 // VAT table over half a year: codes typed as they come ("22 ", "i2" beside "I2"), a code in use renamed, two codes
 // in use emptied and entered again with another rate or share, purchases registered as deductible whose code is
 // later made non-deductible, registers printed for good up to April, settlements up to April (monthly) and to the
-// first quarter (quarterly), the quarterly company's journal book up to March, documents in the months after. It
-// keeps what each print for good printed and the stored balances, and a backup of the whole folder made by that
-// release.
+// first quarter (quarterly), the journal book up to March (quarterly) and to 15 January (monthly), documents in
+// the months after. The monthly company's registers from February and its journal are printed as that release's
+// windows printed them, on a print control that keeps their pages; the rest through the sequence alone, keeping
+// none, as an earlier release's prints. It keeps what each print for good printed and the stored balances, and a
+// backup of the whole folder made by that release.
 // Built inside a checkout of that release by scripts/cartella_precedente.sh; the output folder comes from
 // PRECEDENTE_USCITA.
 #include <gtest/gtest.h>
@@ -155,9 +157,9 @@ public:
         amb.messaggi.azzera();
     }
 
-    // Month `mese` ("01") of section 1 of a register for good, through the sequence its window runs, given no
-    // print control to keep its document on.
-    void registro(vat::TipoRegistro tipo, const std::string& mese, const std::string& stampato) {
+    // Month `mese` ("01") of section 1 of a register for good, through the sequence its window runs; its
+    // document kept (`pagine`) as the window's print control keeps it, or not, no print control given.
+    void registro(vat::TipoRegistro tipo, const std::string& mese, const std::string& stampato, bool pagine) {
         vat::OpzioniRegistro o;
         o.mese = mese;
         o.sezione = "1";
@@ -165,6 +167,7 @@ public:
         o.definitiva = true;
         vat::MeseDefinitivo d(ctx, vat::formato_registro(tipo), o, stampato);
         core::ControlloStampa vsp{ctx};
+        if (pagine) d.documento_su(vsp);
         const auto e = core::stampa_definitiva(
             ctx, d,
             [&] {
@@ -206,9 +209,9 @@ public:
         amb.messaggi.azzera();
     }
 
-    // The journal book for good from the first day not printed to `alla` ("yyyymmdd"), its document not kept,
-    // as the registers'.
-    void giornale(const std::string& alla) {
+    // The journal book for good from the first day not printed to `alla` ("yyyymmdd"), its document kept
+    // (`pagine`) as its window keeps it, or not.
+    void giornale(const std::string& alla, bool pagine) {
         const journal::StatoGiornale stato = journal::leggi_stato_giornale(ctx);
         journal::OpzioniGiornale o;
         o.dalla = *stato.dalla_proposta;
@@ -217,6 +220,7 @@ public:
         o.definitiva = true;
         journal::GiornaleDefinitivo d(ctx, o, stato.letti);
         core::ControlloStampa vsp{ctx};
+        if (pagine) d.documento_su(vsp);
         const auto e = core::stampa_definitiva(
             ctx, d,
             [&] {
@@ -231,9 +235,9 @@ public:
         amb.messaggi.azzera();
     }
 
-    void mese_per_sempre(const std::string& mese, const std::string& stampato) {
-        registro(vat::TipoRegistro::Acquisti, mese, stampato);
-        registro(vat::TipoRegistro::Vendite, mese, stampato);
+    void mese_per_sempre(const std::string& mese, const std::string& stampato, bool pagine) {
+        registro(vat::TipoRegistro::Acquisti, mese, stampato, pagine);
+        registro(vat::TipoRegistro::Vendite, mese, stampato, pagine);
     }
 
     void saldi() {
@@ -310,8 +314,10 @@ TEST(Precedente, Genera) {
     g.acquisto("1", "A-1", "16/01/2024", {{"22", "1000", "220"}});
 
     g.scegli(ROSSI);
-    g.mese_per_sempre("01", "");
+    g.mese_per_sempre("01", "", false);
     g.liquidazione(vat::TipoPeriodo::Mensile, 1);
+    // The journal book to 15 January, from its window: sale 1 ("22 ") in it, purchase F-2 not.
+    g.giornale("20240115", true);
 
     // February: one code typed two ways in one invoice; the purchase F-4 deductible; a code later renamed.
     g.vendita("3", "05/02/2024", {{"i2", "100", "22"}, {"I2", "200", "44"}});
@@ -321,7 +327,7 @@ TEST(Precedente, Genera) {
     g.vendita("3", "14/02/2024", {{"22", "500", "110"}, {"X4", "100", "4"}});
     g.acquisto("2", "A-2", "20/02/2024", {{"i2", "200", "44"}});
     g.scegli(ROSSI);
-    g.mese_per_sempre("02", "01");
+    g.mese_per_sempre("02", "01", true);
     g.liquidazione(vat::TipoPeriodo::Mensile, 2);
     // Renamed as that release allowed, after its question.
     g.tabella([](vat::TabellaIva& t) {
@@ -336,14 +342,14 @@ TEST(Precedente, Genera) {
     g.scegli(VERDI);
     g.vendita("4", "07/03/2024", {{"R9", "400", "40"}});
     g.acquisto("3", "A-3", "12/03/2024", {{"P5 ", "300", "66"}});
-    g.mese_per_sempre("01", "");
-    g.mese_per_sempre("02", "01");
-    g.mese_per_sempre("03", "02");
+    g.mese_per_sempre("01", "", false);
+    g.mese_per_sempre("02", "01", false);
+    g.mese_per_sempre("03", "02", false);
     g.liquidazione(vat::TipoPeriodo::Trimestrale, 1);
-    g.giornale("20240131");
-    g.giornale("20240331");
+    g.giornale("20240131", false);
+    g.giornale("20240331", false);
     g.scegli(ROSSI);
-    g.mese_per_sempre("03", "02");
+    g.mese_per_sempre("03", "02", true);
     g.liquidazione(vat::TipoPeriodo::Mensile, 3);
     g.tabella([](vat::TabellaIva& t) { t[4] = {}; });
     g.tabella([](vat::TabellaIva& t) { t[4] = codice("R9", "9", false, "R9 nove"); });
@@ -356,9 +362,9 @@ TEST(Precedente, Genera) {
     g.vendita("5", "10/04/2024", {{"22", "1000", "220"}});
     g.acquisto("6", "A-6", "15/04/2024", {{"P5", "100", "22"}});
     // April's registers, not its quarter's settlement.
-    g.mese_per_sempre("04", "03");
+    g.mese_per_sempre("04", "03", false);
     g.scegli(ROSSI);
-    g.mese_per_sempre("04", "03");
+    g.mese_per_sempre("04", "03", true);
     g.liquidazione(vat::TipoPeriodo::Mensile, 4);
     g.tabella([](vat::TabellaIva& t) { t[3] = {}; });
     g.tabella([](vat::TabellaIva& t) { t[3] = codice("P5", "22", true, "P5 indetraib."); });

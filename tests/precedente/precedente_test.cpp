@@ -4,6 +4,8 @@
 // months and printed for good up to April, "Verdi Spa" by quarters, its registers printed up to April, its
 // first quarter settled and its journal book printed for good up to March; codes typed "22 " and "i2", a code
 // renamed, two codes emptied and entered again with another rate or share, documents in the later months.
+// Rossi's registers from February and its journal book to 15 January were printed from that release's windows,
+// which kept their pages; every other print kept none, as an earlier release's.
 // What that release printed for good and the balances it stored are in stampe_precedenti.txt.
 //
 // Each check below says what it needs of this release.
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "core/definitiva.h"
+#include "core/print/avvisi_stampa.h"
 #include "core/print/stampa.h"
+#include "core/stampe_tenute.h"
 #include "core/store/file_dati.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/saldi_iva.h"
@@ -63,6 +67,9 @@ struct Precedenti {
     std::vector<Stampa> stampe;
     std::map<std::string, std::vector<std::string>> saldi;  // by company: the 13 fields, formatted
 };
+
+// Whether a print kept its pages: made from that release's windows.
+bool con_pagine(const Stampa& s) { return s.azienda == "AB" && (s.libro == "giornale" || s.periodo != "01"); }
 
 Precedenti leggi_precedenti() {
     Precedenti p;
@@ -138,6 +145,10 @@ std::string differenze(const std::string& prima, const std::string& ora) {
     return out;
 }
 
+// What a reprint of a print that kept no pages says before it goes out.
+constexpr const char* RIFATTA =
+    "la sua copia non fu conservata: la prima stampa non ne conservò le pagine. La ristampa è rifatta dai dati";
+
 enum class Via { Cartella, Ripristino };
 void PrintTo(Via v, std::ostream* os) { *os << (v == Via::Cartella ? "la cartella" : "il ripristino"); }
 
@@ -193,6 +204,34 @@ protected:
         EXPECT_EQ(t.find("copia conservata non si trova"), std::string::npos) << stampa << ": " << t;
         amb.messaggi.azzera();
         return t;
+    }
+
+    // What a reprint that gives back its first print's kept pages said besides its question whether to print
+    // again, read and cleared: the release that made it said nothing else of a period it finds unchanged.
+    std::string detto_oltre_la_domanda() {
+        std::string oltre;
+        bool domanda = false;
+        for (const auto& c : amb.messaggi.chiamate) {
+            if (!domanda && c.stile == core::MSG_DOMANDA_NO &&
+                c.prompt.ends_with(": stampare di nuovo in definitivo?")) {
+                domanda = true;
+                continue;
+            }
+            oltre += c.prompt + "\n";
+        }
+        if (!domanda) oltre += "(nessuna domanda)\n";
+        amb.messaggi.azzera();
+        return oltre;
+    }
+
+    // What a reprint said: only its question where its first print kept its pages; otherwise why it is made
+    // again.
+    void detto_come_prima(const Stampa& s) {
+        const std::string nome = s.azienda + " " + s.libro + " " + s.periodo;
+        if (con_pagine(s))
+            EXPECT_EQ(detto_oltre_la_domanda(), "") << nome;
+        else
+            EXPECT_NE(detto_in_ristampa(nome).find(RIFATTA), std::string::npos) << nome;
     }
 
     // A month printed for good printed for good again, as its window does once its question is answered Yes.
@@ -336,11 +375,6 @@ const std::map<std::string, std::string> NON_RIDATE{
      "+ non è conservata la descrizione stampata allora; le righe ne danno codice e aliquota.\n"},
 };
 
-// What a reprint of a print the previous release made says before it goes out.
-constexpr const char* RIFATTA =
-    "la sua copia non fu conservata: la versione del programma che la fece non ne "
-    "conservava le pagine. La ristampa è rifatta dai dati";
-
 TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
     for (const Azienda* a : {&ROSSI, &VERDI}) {
         scegli(*a);
@@ -352,20 +386,47 @@ TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
             EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
                       atteso == NON_RIDATE.end() ? "" : atteso->second)
                 << a->nome << " " << s->libro << " " << s->periodo;
-            EXPECT_NE(detto_in_ristampa(nome).find(RIFATTA), std::string::npos) << nome;
+            detto_come_prima(*s);
         }
     }
 }
 
-// The journal book's periods as the previous release printed them for good, its document not kept: each
-// reprint is made again from the postings, says why, and gives back the first print.
+// The journal book's periods as the previous release printed them for good: Verdi's, its document not kept,
+// each made again from the postings, saying why; Rossi's, printed from its window, its pages given back.
 TEST_P(Precedente, OgniStampaDelGiornaleSiRistampaComeUscita) {
-    scegli(VERDI);
-    const auto giornale = stampe(VERDI, "giornale");
-    ASSERT_EQ(giornale.size(), 2u);
-    for (const Stampa* s : giornale) {
-        EXPECT_EQ(differenze(s->testo, ristampa_giornale(*s)), "") << s->periodo;
-        EXPECT_NE(detto_in_ristampa("giornale " + s->periodo).find(RIFATTA), std::string::npos) << s->periodo;
+    for (const auto& [a, quante] : {std::pair{&VERDI, 2u}, std::pair{&ROSSI, 1u}}) {
+        scegli(*a);
+        const auto giornale = stampe(*a, "giornale");
+        ASSERT_EQ(giornale.size(), quante) << a->nome;
+        for (const Stampa* s : giornale) {
+            EXPECT_EQ(differenze(s->testo, ristampa_giornale(*s)), "") << a->nome << " " << s->periodo;
+            detto_come_prima(*s);
+        }
+    }
+}
+
+// The upgrade keeps the pages a print kept, and writes beside it neither why it has none nor lines its
+// totals left out: its reprint gives back those pages, whatever its lines hold.
+TEST_P(Precedente, LePagineConservateRestanoSole) {
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        std::map<std::string, core::RecStampaDefinitiva> record;
+        for (auto& [chiave, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE)) record[chiave] = r;
+        int conservate = 0;
+        for (const auto& [chiave, r] : record) {
+            if (r.stato != core::STAMPA_FATTA || r.libro == core::LIBRO_LIQUIDAZIONE) continue;
+            const auto pagine = record.find("=" + chiave);
+            ASSERT_NE(pagine, record.end()) << chiave;
+            const bool conservata = pagine->second.stato == core::STAMPA_DOCUMENTO;
+            EXPECT_EQ(conservata, con_pagine({a->codice, r.libro, r.periodo, {}}))
+                << chiave << ": " << pagine->second.stato_dopo.substr(0, 200);
+            if (!conservata) continue;
+            ++conservate;
+            const auto dettagli = record.find("+" + chiave);
+            ASSERT_NE(dettagli, record.end()) << chiave;
+            EXPECT_EQ(dettagli->second.stato_prima, "") << chiave;
+        }
+        EXPECT_EQ(conservate, a == &ROSSI ? 7 : 0) << a->nome;
     }
 }
 
@@ -386,8 +447,11 @@ TEST_P(Precedente, UnaRevisioneOMaggioLascianoIRegistriComeUscirono) {
               postings::EsitoAcquisto::Registrato)
         << amb.messaggi.tutto();
     liquida(ROSSI, 5, true);
-    for (const Stampa* s : stampe(ROSSI, "registro"))
+    amb.messaggi.azzera();
+    for (const Stampa* s : stampe(ROSSI, "registro")) {
         EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, ROSSI)), "") << s->libro << " " << s->periodo;
+        detto_come_prima(*s);
+    }
 }
 
 // Needs settlement reprints that give back what they printed and never store a balance again.
