@@ -1,5 +1,7 @@
 #include "postings/vendite.h"
 
+#include "postings/comuni.h"
+
 #include <algorithm>
 #include <optional>
 

@@ -617,9 +617,8 @@ std::string testo_codice_cambiato(const std::string& codice, const std::optional
         figure.push_back("la parte indetraibile " + std::to_string(ora->indetraibile) + "% (era " +
                          std::to_string(prima.indetraibile) + "%)");
     return premessa + "cambiato nella tabella il codice iva " + codice + ": ora ha " + elenco(figure) + fine +
-           "inserire di nuovo il codice nelle sue righe, perché l'iva sia calcolata come la tabella ora la "
-           "dà, poi "
-           "registrare.";
+           "inserire di nuovo il codice nelle sue righe, perché l'iva sia calcolata come la tabella ora la dà, "
+           "poi registrare.";
 }
 
 }  // namespace

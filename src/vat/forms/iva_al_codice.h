@@ -25,7 +25,7 @@ public:
     // for it.
     std::optional<CifreCodice> cifre(const std::string& codice) const;
 
-  private:
+private:
     void segui();
 
     core::Contesto& ctx_;
