@@ -122,7 +122,7 @@ std::optional<ErroreAcquisto> prepara(Contesto& ctx, const DocumentoAcquisto& d,
         if (!r.codiva.empty() && !p.codici.count(r.codiva)) {
             auto codice = vat::cerca_codice(ctx, r.codiva);
             if (!codice) return solo_beep(CampoAcquisto::codiva, riga);
-            p.codici[r.codiva] = *codice;
+            p.codici[r.codiva] = come_calcolato(d.righe, r.codiva, *codice);
         }
     }
     return std::nullopt;
@@ -359,6 +359,12 @@ std::optional<ErroreAcquisto> controlla_acquisto(Contesto& ctx, DocumentoAcquist
 RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const AcquistoRegistrato* originale) {
     RisultatoAcquisto esito{EsitoAcquisto::Rifiutato, {}, {}, {}};
     piega_codici(d.righe);
+    completa_cifre(ctx, d.righe);
+    if (auto r = vat::codice_cambiato(
+            ctx, codici_calcolati(d.righe, originale ? &originale->codici_registrati : nullptr))) {
+        esito.errore = errore(r->testo, "Errore", CampoAcquisto::codiva, r->riga);
+        return esito;
+    }
     if ((esito.errore = controlla_acquisto(ctx, d, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, d, p, originale != nullptr))) return esito;
@@ -400,6 +406,7 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     Segnalazioni segnala;
     int s = STATO_OK;
     bool cambiato = false;
+    std::optional<ErroreAcquisto> codice_cambiato;
     for (;;) {
         if (protocollo_registrato(ctx, d.sezione, d.protocollo, propria)) {
             ctx.beep();
@@ -421,6 +428,19 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
         {
             UnitaDiLavoro unita(ctx.hnd_pr);
             s = unita.stato();
+            // The rows' codes read again, the table locked until the commit.
+            std::optional<vat::TabellaAllaRegistrazione> tabella;
+            if (s == STATO_OK) {
+                tabella.emplace(
+                    ctx, codici_calcolati(d.righe, originale ? &originale->codici_registrati : nullptr),
+                    segnala);
+                s = tabella->stato();
+                if (s == STATO_OK && tabella->rifiuto()) {
+                    codice_cambiato = errore(tabella->rifiuto()->testo, "Errore", CampoAcquisto::codiva,
+                                             tabella->rifiuto()->riga);
+                    s = STATO_SILENZIOSO;
+                }
+            }
             journal::PrimaNota prima_nota(ctx);
             prima_nota.imposta_posizioni(pos.giornale);
             if (s == STATO_OK) s = prima_nota.stato();
@@ -519,6 +539,12 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
         break;
     }
     segnala.mostra(ctx);
+    if (codice_cambiato) {
+        esito.esito = EsitoAcquisto::Rifiutato;
+        esito.errore = codice_cambiato;
+        esito.numero.clear();
+        return esito;
+    }
     if (cambiato) {
         esito.esito = EsitoAcquisto::Rifiutato;
         esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", CampoAcquisto::Nessuno);

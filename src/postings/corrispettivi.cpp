@@ -81,7 +81,7 @@ std::optional<ErroreCorrispettivo> prepara(Contesto& ctx, const Corrispettivo& c
             auto codice = vat::cerca_codice(ctx, r.codiva);
             // Receipts take no code with a non-deductible share.
             if (!codice || codice->percentuale_indetraibile > 0) return solo_beep(C::codiva, riga);
-            p.codici[r.codiva] = *codice;
+            p.codici[r.codiva] = come_calcolato(c.righe, r.codiva, *codice);
         }
     }
     return std::nullopt;
@@ -212,6 +212,12 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
                              Scrivi&& scrivi) {
     RisultatoCorrispettivo esito{EsitoCorrispettivo::Rifiutato, {}, {}, {}};
     piega_codici(c.righe);
+    completa_cifre(ctx, c.righe);
+    if (auto r = vat::codice_cambiato(
+            ctx, codici_calcolati(c.righe, originale ? &originale->codici_registrati : nullptr))) {
+        esito.errore = errore(r->testo, "Errore", CampoCorrispettivo::codiva, r->riga);
+        return esito;
+    }
     if ((esito.errore = controlla_corrispettivo(ctx, c, originale))) return esito;
     Preparato p;
     if ((esito.errore = prepara(ctx, c, p))) return esito;
@@ -226,6 +232,7 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
     Segnalazioni segnala;
     int s = STATO_OK;
     bool cambiato = false;
+    std::optional<ErroreCorrispettivo> codice_cambiato;
     for (;;) {
         if ((esito.errore = numero_disponibile(ctx, c, propria))) {
             esito.esito = EsitoCorrispettivo::Rifiutato;
@@ -235,6 +242,19 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
         {
             UnitaDiLavoro unita(ctx.hnd_pr);
             s = unita.stato();
+            // The rows' codes read again, the table locked until the commit.
+            std::optional<vat::TabellaAllaRegistrazione> tabella;
+            if (s == STATO_OK) {
+                tabella.emplace(
+                    ctx, codici_calcolati(c.righe, originale ? &originale->codici_registrati : nullptr),
+                    segnala);
+                s = tabella->stato();
+                if (s == STATO_OK && tabella->rifiuto()) {
+                    codice_cambiato = errore(tabella->rifiuto()->testo, "Errore", CampoCorrispettivo::codiva,
+                                             tabella->rifiuto()->riga);
+                    s = STATO_SILENZIOSO;
+                }
+            }
             if (s == STATO_OK) {
                 RecIvaCorrispettivi r;
                 const std::string chiave = chiave_corrispettivo(c.sezione, c.numero);
@@ -252,7 +272,10 @@ RisultatoCorrispettivo salva(Contesto& ctx, Corrispettivo& c, const Corrispettiv
     if (s != STATO_OK) {
         esito.numero.clear();
         esito.registrato = {};
-        if (cambiato) {
+        if (codice_cambiato) {
+            esito.esito = EsitoCorrispettivo::Rifiutato;
+            esito.errore = codice_cambiato;
+        } else if (cambiato) {
             esito.esito = EsitoCorrispettivo::Rifiutato;
             esito.errore = errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "", CampoCorrispettivo::Nessuno);
         }

@@ -128,6 +128,7 @@ std::optional<ErroreNota> prepara(Contesto& ctx, const NotaCredito& n, Preparata
             return solo_beep(CampoNota::codiva, i);
         }
         if (s.imponibile.zero()) continue;
+        codice = come_calcolato(n.righe, s.testo, *codice);
         if (registrati) codice = registrati->registrato(s.testo, *codice);
         RecIvaVendite r = riga_iva_vendite(p.testata, s.testo, codice->aliquota, -s.imponibile, -s.imposta);
         r.data_registrazione = registrazione_e_anno;
@@ -200,6 +201,14 @@ int trova_voci(const NotaRegistrata& o, File<RecIvaVendite>& iv, File<RecIvaSosp
                            });
 }
 
+// A code the rows were computed with that the table no longer gives so, refused before any question.
+std::optional<ErroreNota> codice_cambiato_prima(Contesto& ctx, const NotaCredito& n,
+                                                const vat::CodiciDelDocumento* registrati) {
+    if (auto r = vat::codice_cambiato(ctx, codici_calcolati(n.righe, registrati)))
+        return errore(r->testo, "Errore", CampoNota::codiva, r->riga);
+    return std::nullopt;
+}
+
 // What one save does inside its unit of work.
 struct Lavoro {
     const NotaRegistrata* originale = nullptr;  // the posting to remove first
@@ -225,10 +234,24 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
     const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool gia_registrata = false, cambiata = false;
+    std::optional<ErroreNota> codice_cambiato;
     int s = STATO_OK;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        // The rows' codes read again, the table locked until the commit.
+        std::optional<vat::TabellaAllaRegistrazione> tabella;
+        if (s == STATO_OK && l.nuova && n) {
+            tabella.emplace(
+                ctx, codici_calcolati(n->righe, l.originale ? &l.originale->codici_registrati : nullptr),
+                segnala);
+            s = tabella->stato();
+            if (s == STATO_OK && tabella->rifiuto()) {
+                codice_cambiato =
+                    errore(tabella->rifiuto()->testo, "Errore", CampoNota::codiva, tabella->rifiuto()->riga);
+                s = STATO_SILENZIOSO;
+            }
+        }
         journal::PrimaNota prima_nota(ctx);
         if (s == STATO_OK) s = prima_nota.stato();
         // What the definitive prints hold of the note removed, which must stay as printed.
@@ -331,7 +354,9 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
         if (s == STATO_OK && !cambiata && !gia_registrata) s = unita.conferma();
     }
     segnala.mostra(ctx);
-    if (cambiata) {
+    if (codice_cambiato) {
+        esito = {EsitoNota::Rifiutata, codice_cambiato, {}, {}};
+    } else if (cambiata) {
         ctx.beep();
         ctx.messaggio(journal::MSG_REGISTRAZIONE_MODIFICATA, MSG_ATTENZIONE, "Errore");
         esito = {EsitoNota::Modificata, {}, {}, {}};
@@ -379,6 +404,8 @@ std::optional<ErroreNota> controlla_nota(Contesto& ctx, NotaCredito& n, ModuloNo
 RisultatoNota registra_nota_credito(Contesto& ctx, NotaCredito& n) {
     RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
     piega_codici(n.righe);
+    completa_cifre(ctx, n.righe);
+    if ((esito.errore = codice_cambiato_prima(ctx, n, nullptr))) return esito;
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Registrazione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p))) return esito;
@@ -481,6 +508,8 @@ RisultatoNota registra_revisione_nota(Contesto& ctx, const NotaRegistrata& origi
                                       bool scadenze) {
     RisultatoNota esito{EsitoNota::Rifiutata, {}, {}, {}};
     piega_codici(n.righe);
+    completa_cifre(ctx, n.righe);
+    if ((esito.errore = codice_cambiato_prima(ctx, n, &originale.codici_registrati))) return esito;
     if ((esito.errore = controlla_nota(ctx, n, ModuloNota::Revisione))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, n, p, &originale.codici_registrati))) return esito;

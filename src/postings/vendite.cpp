@@ -20,6 +20,7 @@
 #include "postings/revisione_vendite.h"
 #include "postings/rimozione.h"
 #include "vat/codici_iva.h"
+#include "vat/codici_registrati.h"
 #include "vat/registri_iva.h"
 
 namespace postings {
@@ -131,6 +132,39 @@ std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe) {
 
 void piega_codici(std::span<RigaFattura> righe) {
     for (RigaFattura& r : righe) r.codiva = vat::codice_piegato(r.codiva);
+}
+
+void completa_cifre(Contesto& ctx, std::span<RigaFattura> righe) {
+    for (RigaFattura& r : righe)
+        if (!r.codiva.empty() && !r.cifre)
+            if (const auto codice = vat::cerca_codice(ctx, r.codiva)) r.cifre = vat::cifre_codice(*codice);
+}
+
+RecCodiceIva come_calcolato(std::span<const RigaFattura> righe, const std::string& codice,
+                            RecCodiceIva tabella) {
+    const std::string piegato = vat::codice_piegato(codice);
+    for (const RigaFattura& r : righe)
+        if (r.cifre && vat::codice_piegato(r.codiva) == piegato) {
+            tabella.aliquota = r.cifre->aliquota.in_double();
+            tabella.percentuale_indetraibile = r.cifre->indetraibile;
+            break;
+        }
+    return tabella;
+}
+
+std::vector<vat::CodiceCalcolato> codici_calcolati(std::span<const RigaFattura> righe,
+                                                   const vat::CodiciDelDocumento* registrati) {
+    std::vector<vat::CodiceCalcolato> v;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const RigaFattura& r = righe[i];
+        const std::string codice = vat::codice_piegato(r.codiva);
+        if (codice.empty() || !r.cifre || (registrati && registrati->contiene(codice))) continue;
+        const bool gia = std::any_of(v.begin(), v.end(), [&](const vat::CodiceCalcolato& c) {
+            return c.codice == codice && c.cifre == *r.cifre;
+        });
+        if (!gia) v.push_back({codice, static_cast<int>(i), *r.cifre});
+    }
+    return v;
 }
 
 std::vector<QuotaSospesa> quote_sospese(Valuta imponibile, Valuta imposta, Valuta totale, std::span<const Valuta> rate) {
@@ -277,6 +311,7 @@ std::optional<ErroreFattura> prepara(Contesto& ctx, const FatturaVendita& f, Pre
             while (i < RIGHE_FATTURA && f.righe[i].codiva != s.testo) ++i;
             return solo_beep(Campo::codiva, i);
         }
+        codice = come_calcolato(f.righe, s.testo, *codice);
         if (registrati) codice = registrati->registrato(s.testo, *codice);
         p.righe_iva.push_back(riga_iva_vendite(p.testata, s.testo, codice->aliquota, s.imponibile, s.imposta));
     }
@@ -296,6 +331,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
     }
     if (sempre_differita(v)) f.differita = true;
     piega_codici(f.righe);
+    completa_cifre(ctx, f.righe);
+    if (auto r = vat::codice_cambiato(
+            ctx, codici_calcolati(f.righe, originale ? &originale->codici_registrati : nullptr))) {
+        esito.errore = errore(r->testo, "Errore", Campo::codiva, r->riga);
+        return esito;
+    }
     if ((esito.errore = controlla_fattura(ctx, f, v, originale))) return esito;
     Preparata p;
     if ((esito.errore = prepara(ctx, f, p, originale ? &originale->codici_registrati : nullptr))) return esito;
@@ -313,10 +354,23 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
     Segnalazioni segnala;
     bool gia_registrata = false;
     bool cambiata = false;
+    std::optional<ErroreFattura> codice_cambiato;
     int s = STATO_OK;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        // The rows' codes read again, the table locked until the commit.
+        std::optional<vat::TabellaAllaRegistrazione> tabella;
+        if (s == STATO_OK) {
+            tabella.emplace(
+                ctx, codici_calcolati(f.righe, originale ? &originale->codici_registrati : nullptr), segnala);
+            s = tabella->stato();
+            if (s == STATO_OK && tabella->rifiuto()) {
+                codice_cambiato =
+                    errore(tabella->rifiuto()->testo, "Errore", Campo::codiva, tabella->rifiuto()->riga);
+                s = STATO_SILENZIOSO;
+            }
+        }
         journal::PrimaNota prima_nota(ctx);
         if (s == STATO_OK) s = prima_nota.stato();
         // What the definitive prints hold of the original, which the revision must leave as printed.
@@ -419,6 +473,12 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
         if (s == STATO_OK && scrive) s = unita.conferma();
     }
     segnala.mostra(ctx);
+    if (codice_cambiato) {
+        esito.esito = EsitoVendita::Rifiutata;
+        esito.errore = codice_cambiato;
+        esito.numero.clear();
+        return esito;
+    }
     if (cambiata || gia_registrata) {
         esito.esito = EsitoVendita::Rifiutata;
         esito.errore = cambiata ? errore(journal::MSG_REGISTRAZIONE_MODIFICATA, "Errore", Campo::Nessuno)

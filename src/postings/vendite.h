@@ -15,7 +15,12 @@
 #include "core/store/records/ultime_righe.h"
 #include "core/valuta.h"
 #include "journal/movimenti.h"
+#include "vat/codici_iva.h"
 #include "vat/registro_vendite.h"
+
+namespace vat {
+class CodiciDelDocumento;
+}
 
 namespace postings {
 
@@ -84,6 +89,9 @@ struct RigaFattura {
     // The amount cells as shown, kept in the entry rows.
     std::string testo_imponibile;
     std::string testo_iva;
+    // The rate and share of `codiva` the VAT was computed with, as the form read them; none: the save reads
+    // them.
+    std::optional<vat::CifreCodice> cifre{};
 };
 
 struct FatturaVendita {
@@ -134,6 +142,18 @@ std::vector<Somma> somma_per_codice_iva(std::span<const RigaFattura> righe);
 // Folds each row's VAT code as the table's index compares it: a save does so first, so that its register lines,
 // its entry rows and every look-up by code see one form.
 void piega_codici(std::span<RigaFattura> righe);
+// What a save registers each row's code with: the figures the row was computed with. A row without them (a
+// save not made from a form) takes the table's as read here, before the save's unit of work, which checks
+// them again.
+void completa_cifre(core::Contesto& ctx, std::span<RigaFattura> righe);
+// `tabella`, the record of `codice`, with the rate and share the first of its rows was computed with.
+core::RecCodiceIva come_calcolato(std::span<const RigaFattura> righe, const std::string& codice,
+                                  core::RecCodiceIva tabella);
+// The codes a save's lines take from the table, each with the figures of its rows, for the table's gate
+// (vat::TabellaAllaRegistrazione); a code a revision keeps from its original (`registrati`) takes nothing
+// from it.
+std::vector<vat::CodiceCalcolato> codici_calcolati(std::span<const RigaFattura> righe,
+                                                   const vat::CodiciDelDocumento* registrati);
 
 // The deferred-VAT items of an invoice: one per instalment when there are two or more (each share rounded to
 // the cent, the remainder on the first), otherwise one for the whole invoice. Items whose VAT is 0 are dropped.

@@ -593,6 +593,65 @@ std::string domanda_codice_in_uso(const CodiceCambiato& cambio) {
     return codice_usato(cambio) + ": cambiarne " + elenco(cambio.figure) + "?";
 }
 
+CifreCodice cifre_codice(const RecCodiceIva& r) {
+    return {Valuta::da_double(r.aliquota), r.percentuale_indetraibile};
+}
+
+namespace {
+
+// Report position of the gate's lock and reads of the table.
+constexpr int POSIZIONE_CODICI_ALLA_REGISTRAZIONE = 1930;
+
+std::string testo_codice_cambiato(const std::string& codice, const std::optional<CifreCodice>& ora,
+                                  const CifreCodice& prima) {
+    const std::string premessa = "Dopo l'inserimento delle righe un altro utente ha ";
+    const std::string fine = ". La registrazione non è stata fatta: ";
+    if (!ora)
+        return premessa + "tolto dalla tabella il codice iva " + codice + fine +
+               "inserire nelle sue righe un altro codice iva, poi registrare.";
+    std::vector<std::string> figure;
+    if (ora->aliquota != prima.aliquota)
+        figure.push_back("l'aliquota " + aliquota_generale(ora->aliquota.in_double()) + "% (era " +
+                         aliquota_generale(prima.aliquota.in_double()) + "%)");
+    if (ora->indetraibile != prima.indetraibile)
+        figure.push_back("la parte indetraibile " + std::to_string(ora->indetraibile) + "% (era " +
+                         std::to_string(prima.indetraibile) + "%)");
+    return premessa + "cambiato nella tabella il codice iva " + codice + ": ora ha " + elenco(figure) + fine +
+           "inserire di nuovo il codice nelle sue righe, perché l'iva sia calcolata come la tabella ora la dà, "
+           "poi registrare.";
+}
+
+}  // namespace
+
+std::optional<RifiutoCodice> codice_cambiato(Contesto& ctx, const std::vector<CodiceCalcolato>& calcolati,
+                                             int* stato) {
+    if (stato) *stato = STATO_OK;
+    for (const CodiceCalcolato& c : calcolati) {
+        int s = STATO_OK;
+        const auto letto = cerca_codice(ctx, c.codice, &s);
+        if (s != STATO_OK && s != STATO_NON_TROVATO) {
+            if (stato) *stato = s;
+            return std::nullopt;
+        }
+        const std::optional<CifreCodice> ora = letto ? std::optional(cifre_codice(*letto)) : std::nullopt;
+        if (ora != c.cifre)
+            return RifiutoCodice{testo_codice_cambiato(senza_spazi(c.codice), ora, c.cifre), c.riga};
+    }
+    return std::nullopt;
+}
+
+TabellaAllaRegistrazione::TabellaAllaRegistrazione(Contesto& ctx,
+                                                   const std::vector<CodiceCalcolato>& calcolati,
+                                                   Segnalazioni& segnala) {
+    if (calcolati.empty()) return;
+    // A unit on the table that writes nothing there: its lock alone keeps another PC's save of the table out.
+    blocco_.emplace(ctx.hnd_civa, Estensione::SoloDatabase);
+    stato_ = blocco_->stato();
+    if (stato_ == STATO_OK) rifiuto_ = codice_cambiato(ctx, calcolati, &stato_);
+    segnala.errore_archivio(stato_, OP_LETTURA_DATI, ARCHIVIO_CODICI_IVA,
+                            POSIZIONE_CODICI_ALLA_REGISTRAZIONE);
+}
+
 std::string testo_aliquota(double aliquota) {
     std::string t = decimale_breve(aliquota, '.');
     return t.front() == '-' ? t : " " + t;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "core/errori.h"
 #include "core/store/records/codice_iva.h"
+#include "core/store/store.h"
 #include "core/valuta.h"
 
 namespace vat {
@@ -161,6 +163,58 @@ std::string testo_codice_in_uso(const CodiceCambiato& cambio);
 // del 2024 (3 righe del registro iva vendite e 1 riga del registro iva acquisti) e di Bianchi Spa del 2023 (...):
 // cambiarne la descrizione da "Ordinaria" a "Ordinaria 22"?".
 std::string domanda_codice_in_uso(const CodiceCambiato& cambio);
+
+// ---- The table as a save of register lines meets it ----
+
+// A code's rate and non-deductible share as a document's row was computed with them.
+struct CifreCodice {
+    core::Valuta aliquota;
+    int16_t indetraibile = 0;
+    bool operator==(const CifreCodice&) const = default;
+};
+CifreCodice cifre_codice(const core::RecCodiceIva& r);
+
+// A code a save's register lines take from the table, as row `riga` (its first row with the code) was
+// computed with it.
+struct CodiceCalcolato {
+    std::string codice;
+    int riga = -1;
+    CifreCodice cifre;
+};
+
+// The first code of `calcolati` that the table, read now, no longer holds or holds with another rate or share
+// than its row was computed with: "Dopo l'inserimento delle righe un altro utente ha cambiato nella tabella
+// il codice iva X: ora ha l'aliquota 10% (era 22%). La registrazione non è stata fatta: ...", and the row. A
+// save asks it before its questions; its gate (below) asks it again. A read that failed is left in `stato`,
+// unreported.
+struct RifiutoCodice {
+    std::string testo;
+    int riga = -1;
+};
+std::optional<RifiutoCodice> codice_cambiato(core::Contesto& ctx,
+                                             const std::vector<CodiceCalcolato>& calcolati,
+                                             int* stato = nullptr);
+
+// The gate every save of register lines passes inside its unit of work, before its first write. It locks the
+// table until it is destroyed, which the save lets happen only after its own commit: no other PC saves the
+// table in between, and the one that saves next counts the lines written here as uses of their codes. Then it
+// reads each code of `calcolati` again: one the table no longer holds, or holds with another rate or share
+// than its row was computed with, is refused (`rifiuto`, codice_cambiato), since the line would carry figures
+// the table no longer gives, or others than the screen showed; the save then writes nothing and the user
+// enters the code again. With no code to read it locks nothing. A lock or read that failed is reported into
+// `segnala` and left in `stato`.
+class TabellaAllaRegistrazione {
+public:
+    TabellaAllaRegistrazione(core::Contesto& ctx, const std::vector<CodiceCalcolato>& calcolati,
+                             core::Segnalazioni& segnala);
+    int stato() const { return stato_; }
+    const std::optional<RifiutoCodice>& rifiuto() const { return rifiuto_; }
+
+private:
+    std::optional<core::UnitaDiLavoro> blocco_;
+    int stato_ = core::STATO_OK;
+    std::optional<RifiutoCodice> rifiuto_;
+};
 
 // ---- Rates and VAT of a row ----
 

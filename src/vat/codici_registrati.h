@@ -117,6 +117,8 @@ public:
     // `tabella` (today's record of `codice`) with the rate and share the document registered `codice` with, when
     // it did.
     core::RecCodiceIva registrato(const std::string& codice, core::RecCodiceIva tabella) const;
+    // Whether the document registered `codice`.
+    bool contiene(const std::string& codice) const { return codici_.count(codice_piegato(codice)) > 0; }
 
 private:
     struct Registrato {

@@ -213,11 +213,21 @@ struct Scrittura {
 }  // namespace
 
 RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
-    RisultatoManuale esito{EsitoManuale::Rifiutata, controlla_riga_manuale(ctx, r), {}, {}, {}};
-    if (esito.errore) return esito;
+    RisultatoManuale esito{EsitoManuale::Rifiutata, {}, {}, {}, {}};
+    // A code the VAT was computed with that the table no longer gives so, refused before anything else.
+    if (r.cifre)
+        if (auto c = codice_cambiato(ctx, {{codice_piegato(r.codice_iva), -1, *r.cifre}})) {
+            esito.errore = ErroreRegistro{c->testo, TITOLO_ERRORE, CampoRegistro::text7};
+            return esito;
+        }
+    if ((esito.errore = controlla_riga_manuale(ctx, r))) return esito;
     esito.esito = EsitoManuale::Fallita;
     auto codice = cerca_codice(ctx, r.codice_iva);
     if (!codice) return esito;
+    // The line carries what its VAT was computed with; the unit checks the table still gives it.
+    const CifreCodice cifre = r.cifre.value_or(cifre_codice(*codice));
+    codice->aliquota = cifre.aliquota.in_double();
+    codice->percentuale_indetraibile = cifre.indetraibile;
     std::string codice_parte;
     if (r.registro != Registro::Corrispettivi) {
         auto voce = accounts::cerca_voce(ctx, r.intestatario);
@@ -257,6 +267,17 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
+        // The code read again, the table locked until the commit.
+        std::optional<TabellaAllaRegistrazione> tabella;
+        if (s == STATO_OK) {
+            tabella.emplace(ctx, std::vector<CodiceCalcolato>{{codice_piegato(r.codice_iva), -1, cifre}},
+                            segnala);
+            s = tabella->stato();
+            if (s == STATO_OK && tabella->rifiuto()) {
+                esito.errore = ErroreRegistro{tabella->rifiuto()->testo, TITOLO_ERRORE, CampoRegistro::text7};
+                s = STATO_SILENZIOSO;
+            }
+        }
         // Asked again on the store as it stands: a payment may have been registered since the checks.
         if (s == STATO_OK && r.registro != Registro::Corrispettivi) {
             std::string rifiuto = rifiuto_riga_pagata(ctx, r, codice_parte, s);

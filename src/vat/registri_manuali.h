@@ -13,6 +13,7 @@
 #include "core/store/records/iva_corrispettivi.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/valuta.h"
+#include "vat/codici_iva.h"
 
 namespace vat {
 
@@ -67,6 +68,9 @@ struct RigaManuale {
     std::string codice_iva;           // text7
     core::Valuta imposta;             // text8
     bool differita = false;           // Check1: sales only
+    // The rate and share of the code the VAT was computed with, as the form read them; none: the save reads
+    // them.
+    std::optional<CifreCodice> cifre{};
 };
 
 // Whether a party of this chart kind may stand on the register: customers on sales, suppliers and agents on

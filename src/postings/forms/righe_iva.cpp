@@ -78,7 +78,8 @@ bool accetta_data_registrazione(core::Contesto& ctx, core::forms::CampoData* cam
 RigheIva::RigheIva(core::Contesto& ctx, QWidget* modulo, core::forms::CampoImporto* totale,
                    const OpzioniRigheIva& opzioni)
     : QObject(modulo), griglia(new QGridLayout), ctx_(ctx), totale_(totale), opzioni_(opzioni),
-      lordi_(opzioni.righe), da_scorporare_(opzioni.righe), imponibile_all_ingresso_(opzioni.righe) {
+      lordi_(opzioni.righe), da_scorporare_(opzioni.righe), imponibile_all_ingresso_(opzioni.righe),
+      calcolati_(opzioni.righe) {
     // Rows packed a little closer than the style's spacing: sixteen of them fit a laptop's screen.
     griglia->setVerticalSpacing(4);
     griglia->addWidget(etichetta(modulo, "Contropartita", "Label7"), 0, 0);
@@ -199,6 +200,9 @@ void RigheIva::leggi(std::span<RigaFattura> righe) const {
         r.importoiva = importoiva[i]->valore();
         r.testo_imponibile = imponibile[i]->text().toStdString();
         r.testo_iva = importoiva[i]->text().toStdString();
+        r.cifre.reset();
+        if (calcolati_[i] && calcolati_[i]->codice == vat::codice_piegato(r.codiva))
+            r.cifre = calcolati_[i]->cifre;
     }
 }
 
@@ -207,6 +211,8 @@ void RigheIva::mostra(std::span<const RigaFattura> righe) {
         const RigaFattura& r = righe[i];
         lordi_[i].reset();
         da_scorporare_[i] = false;
+        calcolati_[i].reset();
+        if (r.cifre) calcolati_[i] = Calcolato{vat::codice_piegato(r.codiva), *r.cifre};
         controp[i]->setText(QString::fromStdString(r.controp));
         codiva[i]->setText(QString::fromStdString(r.codiva));
         if (r.testo_imponibile.empty()) imponibile[i]->azzera();
@@ -225,6 +231,7 @@ void RigheIva::svuota() {
         blocca_iva(i);
         lordi_[i].reset();
         da_scorporare_[i] = false;
+        calcolati_[i].reset();
     }
     totale_->azzera();
     // The cell the save was pressed from is left next, for the first field of the next document: nothing of the
@@ -257,7 +264,11 @@ RigheIva::CalcoloRiga RigheIva::calcolo_riga(int i, core::Valuta importo) const 
     auto rec = vat::cerca_codice(ctx_, codice);
     if (!rec || (!opzioni_.acquisti && rec->percentuale_indetraibile > 0)) {
         c.rifiutato = true;
-    } else if (rec->aliquota == 0) {
+        return c;
+    }
+    c.codice = vat::codice_piegato(codice);
+    c.cifre = vat::cifre_codice(*rec);
+    if (rec->aliquota == 0) {
         c.esente = rec->descrizione;
     } else if (opzioni_.scorporo && opzioni_.scorporo()) {
         c.lordo = importo;
@@ -273,6 +284,7 @@ RigheIva::CalcoloRiga RigheIva::calcolo_riga(int i, core::Valuta importo) const 
 }
 
 void RigheIva::mostra_calcolo(int i, const CalcoloRiga& c, bool imponibile_compreso) {
+    if (c.cifre) calcolati_[i] = Calcolato{c.codice, *c.cifre};
     if (c.scorporato && imponibile_compreso) {
         imponibile[i]->imposta_valore(c.imponibile);
         lordi_[i] = Lordo{c.lordo, c.imponibile};

@@ -105,6 +105,8 @@ private:
         std::optional<core::Valuta> iva;  // none: the VAT cell is emptied
         bool scorporato = false;
         core::Valuta lordo;
+        std::string codice;                     // folded
+        std::optional<vat::CifreCodice> cifre;  // what the VAT was computed with
     };
     CalcoloRiga calcolo_riga(int i, core::Valuta importo) const;
     // Shows the VAT; with `imponibile_compreso`, a split gross amount's taxable part too.
@@ -130,6 +132,13 @@ private:
     std::vector<bool> da_scorporare_;
     // Each taxable amount as its cell was entered: taken for a save, a changed one computes its row's VAT.
     std::vector<core::Valuta> imponibile_all_ingresso_;
+    // The code each row's VAT was last computed with, and its figures as the table then gave them: the save
+    // registers the code with them, or is refused when the table gives others by then.
+    struct Calcolato {
+        std::string codice;  // folded
+        vat::CifreCodice cifre;
+    };
+    std::vector<std::optional<Calcolato>> calcolati_;
     // Set by svuota until the event loop turns: the rows were just emptied for the next document.
     bool appena_svuotate_ = false;
 };

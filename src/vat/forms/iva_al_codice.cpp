@@ -26,7 +26,16 @@ void IvaAlCodice::segui() {
     visto_imponibile_ = *imponibile;
     visto_codice_ = codice;
     // A code not (yet) in the table leaves the VAT alone: leaving the field or the save refuses it.
-    if (auto iva = iva_del_codice(ctx_, codice.toStdString(), *imponibile)) imposta_->imposta_valore(*iva);
+    const auto rec = cerca_codice(ctx_, codice.toStdString());
+    if (!rec) return;
+    codice_calcolato_ = codice_piegato(codice.toStdString());
+    cifre_ = cifre_codice(*rec);
+    imposta_->imposta_valore(iva_riga(*imponibile, rec->aliquota));
+}
+
+std::optional<CifreCodice> IvaAlCodice::cifre(const std::string& codice) const {
+    if (!cifre_ || codice_piegato(codice) != codice_calcolato_) return std::nullopt;
+    return cifre_;
 }
 
 bool controlla_codice_iva(core::Contesto& ctx, const QLineEdit* codice) {

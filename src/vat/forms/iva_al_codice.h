@@ -3,10 +3,12 @@
 // it shows at the save is the taxable at the rate; a VAT typed over it stays until one of them changes.
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "core/contesto.h"
 #include "core/valuta.h"
+#include "vat/codici_iva.h"
 
 class QLineEdit;
 
@@ -19,6 +21,9 @@ namespace vat::forms {
 class IvaAlCodice : public QObject {
 public:
     IvaAlCodice(core::Contesto& ctx, QLineEdit* imponibile, QLineEdit* codice, core::forms::CampoImporto* imposta);
+    // The rate and share of `codice` as the VAT was last computed with them; none when it was not computed
+    // for it.
+    std::optional<CifreCodice> cifre(const std::string& codice) const;
 
 private:
     void segui();
@@ -30,6 +35,8 @@ private:
     // What the VAT last followed: a field left with the same value, or shown again, changes nothing.
     core::Valuta visto_imponibile_;
     QString visto_codice_;
+    std::string codice_calcolato_;  // folded
+    std::optional<CifreCodice> cifre_;
 };
 
 // The check on leaving the code field: an empty code or one in the table passes; any other is refused with a beep.

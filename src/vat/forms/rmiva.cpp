@@ -94,7 +94,7 @@ RMIVA::RMIVA(core::Contesto& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) 
     });
     for (auto* c : {fornitore_, cliente_}) core::forms::controlla_all_uscita(c, [this] { return controlla_intestatario(); });
     core::forms::controlla_all_uscita(text7, [this] { return controlla_codice_iva(ctx_, text7); });
-    new IvaAlCodice(ctx_, text6, text7, text8);
+    iva_al_codice_ = new IvaAlCodice(ctx_, text6, text7, text8);
 
     auto* g = new QGridLayout;
     g->addWidget(etichetta(this, "Label1", "Registro numero:"), 0, 0);
@@ -188,6 +188,7 @@ RigaManuale RMIVA::riga() const {
     r.codice_iva = text7->text().toStdString();
     r.imposta = text8->valore();
     r.differita = Check1->isChecked();
+    r.cifre = iva_al_codice_->cifre(r.codice_iva);
     return r;
 }
 

@@ -21,6 +21,8 @@ class CampoTesto;
 
 namespace vat::forms {
 
+class IvaAlCodice;
+
 class RMIVA : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +64,7 @@ private:
     OpzioniRegistro opzioni_;
     core::forms::CampoConto* fornitore_;
     core::forms::CampoConto* cliente_;
+    IvaAlCodice* iva_al_codice_ = nullptr;  // the VAT that follows the taxable and the code
 };
 
 }  // namespace vat::forms

@@ -22,6 +22,7 @@
 #include "postings/forms/mcfv.h"
 #include "postings/forms/vendite_avviate.h"
 #include "support/forms/messaggi_veri.h"
+#include "support/istanza.h"
 #include "vat/codici_iva.h"
 
 namespace {
@@ -166,6 +167,42 @@ TEST_F(SalesInvoiceForm, RefusedSaveKeepsTheInputAndPointsAtTheField) {
     EXPECT_TRUE(giornale().empty());
     EXPECT_EQ(f->controp[0]->text(), "Ricavi vendite");
     EXPECT_EQ(QApplication::focusWidget(), f->text5);
+}
+
+// Another PC changes a code's rate after a row was computed with it: the save names the code and its new rate and
+// posts nothing; the code entered again gives its row the VAT at the new rate, which the save then registers.
+TEST_F(SalesInvoiceForm, ACodeChangedOnAnotherPcAfterItsRowWasComputedIsRefusedTillEnteredAgain) {
+    mcfv* f = apri_mcfv();
+    ASSERT_NE(f, nullptr);
+    compila(f, "42");
+    {
+        test::IstanzaProva altro(amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(altro.scegli("Azienda di prova", ctx.anno_lavoro), 0) << messaggi.tutto();
+        vat::TabellaIva t = vat::carica_tabella(altro.ctx);
+        for (vat::RigaTabella& r : t)
+            if (vat::codice_piegato(r.codice) == "22") r.aliquota = *core::Valuta::da_testo("21");
+        ASSERT_EQ(vat::registra_tabella(altro.ctx, t), vat::EsitoTabella::Registrata) << messaggi.tutto();
+    }
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("il codice iva 22: ora ha l'aliquota 21% (era 22%)"), std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(giornale().empty());
+    EXPECT_EQ(QApplication::focusWidget(), f->codiva[0]);
+    EXPECT_EQ(f->importoiva[0]->text(), "22,00");
+
+    f->codiva[0]->selectAll();
+    QTest::keyClicks(f->codiva[0], "22");
+    f->controp[2]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f->importoiva[0]->text(), "21,00");
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    const auto mc = giornale();
+    ASSERT_EQ(mc.size(), 3u) << amb.messaggi.tutto();
+    EXPECT_DOUBLE_EQ(mc[0].importo_dare, 176);
+    EXPECT_DOUBLE_EQ(mc[2].importo_avere, 26);
 }
 
 TEST_F(SalesInvoiceForm, VatCellIsLockedTillClicked) {

@@ -19,6 +19,8 @@
 #include "core/store/file_dati.h"
 #include "postings/forms/mcfa.h"
 #include "support/forms/programma.h"
+#include "support/istanza.h"
+#include "vat/codici_iva.h"
 #include "vat/forms/tasti.h"
 #include "vat/forms/annriva.h"
 #include "vat/forms/rmiva.h"
@@ -272,6 +274,40 @@ TEST_F(ManualRegisterForms, OnlyThePartyFieldOfTheRegisterIsReachedAndStored) {
             EXPECT_EQ(iv[0].second.codice_cliente, codice);
         }
     }
+}
+
+// Another PC makes the code non-deductible after the line's VAT was computed with it: the save names the code and
+// its new share and stores nothing; the code typed again is computed anew and the save registers its share.
+TEST_F(ManualRegisterForms, ACodeChangedOnAnotherPcAfterTheVatWasComputedIsRefusedTillTypedAgain) {
+    auto* f = apri<RMIVA>("e15");
+    ASSERT_NE(f, nullptr);
+    f->Text1->setFocus(Qt::TabFocusReason);
+    for (const char* t : {"1", "", "FT/77", "", "25", "Rossi Mario", "200", "22"}) test::digita_e_tab(t);
+    ASSERT_EQ(f->text8->text(), "44,00") << amb.messaggi.tutto();
+    {
+        test::IstanzaProva altro(amb.dir.dir());
+        core::MessaggiRegistrati messaggi;
+        altro.ctx.messaggi = &messaggi;
+        ASSERT_EQ(altro.scegli("Azienda di prova", anno), 0) << messaggi.tutto();
+        vat::TabellaIva t = vat::carica_tabella(altro.ctx);
+        for (vat::RigaTabella& r : t)
+            if (vat::codice_piegato(r.codice) == "22") r.indetraibile = true;
+        ASSERT_EQ(vat::registra_tabella(altro.ctx, t), vat::EsitoTabella::Registrata) << messaggi.tutto();
+    }
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    EXPECT_NE(amb.messaggi.tutto().find("il codice iva 22: ora ha la parte indetraibile 100% (era 0%)"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_TRUE(tutti(core::IVA_ACQUISTI).empty());
+    EXPECT_EQ(QApplication::focusWidget(), f->text7);
+
+    f->text7->clear();
+    QTest::keyClicks(f->text7, "22");
+    amb.messaggi.azzera();
+    QTest::mouseClick(f->command1, Qt::LeftButton);
+    const auto ia = tutti(core::IVA_ACQUISTI);
+    ASSERT_EQ(ia.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(ia[0].second.percentuale_indetraibile, 100);
 }
 
 // A purchase line typed by keys alone: Tab from field to field, the taxable and the code typed again after the VAT
