@@ -713,4 +713,22 @@ TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
     corri(casi);
 }
 
+// A document's parts written from the next year, or from this one against a payment of the next.
+TEST(AnnoFisso, APaidDocumentIsHeldFromEitherYear) {
+    const Caso casi[] = {
+        {"a purchase paid in this year takes no due date by hand in the next, where its register does not hold it",
+         "trimestrale aprile\n"
+         "acquisto ora 78461 53712\n"
+         "pagamento ora 44865 8478\n"
+         "tocca-dopo tardi 32003 7274\n"},
+        {"an item added by hand to a sale and collected in the next year holds the sale paid",
+         "mensile aprile\n"
+         "vendita ora 70193 27348\n"
+         "tocca-dopo ora 83854 94275\n"
+         "anno-dopo tardi 18733 10555\n"
+         "tocca-pagato tardi 23692 63062\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
