@@ -1682,6 +1682,10 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     documenti = p.a % 2 && !pagate.empty() ? pagate : tutti;
     if (via == 7 && voci_pagate_dopo_.empty()) return Riuscita::Nulla;
     if (via != 7 && documenti.empty()) return Riuscita::Nulla;
+    // What the transfer carries is written once the year is well on, when it holds documents enough: the transfer
+    // is made then, by a PC in the next year, before the write.
+    const bool trasferite = via == 0 || via == 1 || via == 5;
+    if (trasferite && !trasferito_ && fronte(f) < fine_del_mese(6)) return Riuscita::Nulla;
     const bool apre = !aperto_dopo_;
     const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
     if (!dopo) {
@@ -1689,9 +1693,8 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
         return Riuscita::Rifiutato;
     }
     core::Contesto& d = dopo->ctx;
-    // A PC in the next year carries the open items there first.
     std::string prima_detto = apre ? "aperto il " + std::string(ANNO_DOPO) + "; " : "";
-    if (!trasferito_) {
+    if (trasferite && !trasferito_) {
         if (trasferisci(d) != Riuscita::Fatto) {
             detto = "trasferimento partite aperte nel " + std::string(ANNO_DOPO);
             return Riuscita::Rifiutato;
@@ -1986,8 +1989,8 @@ Riuscita Mondo::riferimento_proprio(const Passo& p, const Foto& f, std::string& 
         if (fattura.empty()) fattura = riga;
     }
     core::Contesto& c = dopo ? dopo->ctx : ctx();
-    const std::string giorno =
-        dopo ? std::string(ANNO_DOPO) + "02" + due(1 + p.a % 28) : data(f, p.tardi, p.a);
+    // A day no print holds: the year's end moves no collection of this kind.
+    const std::string giorno = dopo ? std::string(ANNO_DOPO) + "02" + due(1 + p.a % 28) : data(f, false, p.a);
     const postings::Lato& lato = postings::lato_incasso();
     postings::Incasso i;
     i.data_registrazione = i.data_documento = schermo(giorno);
@@ -1997,6 +2000,12 @@ Riuscita Mondo::riferimento_proprio(const Passo& p, const Foto& f, std::string& 
     i.importo = Valuta::da_centesimi(1000 * (1 + p.a % 9));
     i.contropartita = BANCA;
     i.righe.resize(static_cast<std::size_t>(lato.righe));
+    // Its one row names a document of its own number, which no sale has.
+    const std::string proprio = std::to_string(90000 + std::atoi(i.numero.c_str()));
+    i.righe[0].nfatt = proprio;
+    i.righe[0].dfatt = schermo(giorno);
+    i.righe[0].impfatt = i.importo;
+    i.righe[0].testo_impfatt = i.importo.formatta();
     const postings::RisultatoIncasso r = postings::registra_incasso(c, lato, i);
     detto = "incasso n. " + i.numero + " del " + schermo(giorno) + " di " + cliente + " sotto il suo riferimento";
     if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
@@ -2013,7 +2022,7 @@ Riuscita Mondo::riferimento_proprio(const Passo& p, const Foto& f, std::string& 
         return Riuscita::Fatto;
     }
     uniti_[{r.numero, dopo != nullptr}] = documento;
-    battuto(false, i.numero, {}, giorno, r.numero, dopo != nullptr);
+    battuto(false, i.numero, {proprio}, giorno, r.numero, dopo != nullptr);
     return Riuscita::Fatto;
 }
 

@@ -732,3 +732,17 @@ TEST(AnnoFisso, APaidDocumentIsHeldFromEitherYear) {
 }
 
 }  // namespace
+
+// A sale paid in this year by a collection joined to its item by reference alone is not held from the next: the
+// gate there reads the reference payments of its own journal only, so the sale's item is annulled from 2025. The
+// engine's fault, still open: disabled until the gate reads the journals of the years next to the working one.
+TEST(AnnoFisso, DISABLED_ASaleJoinedToACollectionIsHeldFromTheNextYear) {
+    const Caso casi[] = {
+        {"an item of a sale joined to a collection annulled from the next year",
+         "trimestrale aprile\n"
+         "vendita-rate tardi 83459 63225\n"
+         "riferimento-proprio ora 43361 90205\n"
+         "tocca-dopo ora 96141 76852\n"},
+    };
+    corri(casi);
+}
