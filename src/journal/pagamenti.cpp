@@ -310,7 +310,13 @@ std::optional<std::string> giro_della_voce(File<RecMovContabile>& mc, bool forni
 bool Pagamenti::con_giro() const { return std::find(girata.begin(), girata.end(), true) != girata.end(); }
 
 DocumentoPagabile documento_della_voce(bool fornitori, const RecIvaSospesa& r) {
-    return {fornitori, sezione_di(r.registro), r.numero_documento, r.data_documento, r.codice_conto,
+    // A sale's item entered by hand keeps its number as typed: its document is the register's five digits.
+    const bool cifre = !r.numero_documento.empty() &&
+                       std::all_of(r.numero_documento.begin(), r.numero_documento.end(),
+                                   [](unsigned char c) { return c >= '0' && c <= '9'; });
+    const std::string numero =
+        fornitori || !cifre ? r.numero_documento : con_zeri(valore_cifre(r.numero_documento), CIFRE_NUMERO_REGISTRO);
+    return {fornitori, sezione_di(r.registro), numero, r.data_documento, r.codice_conto,
             fornitori ? r.numero_protocollo : std::string{}};
 }
 

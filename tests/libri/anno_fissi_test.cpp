@@ -727,6 +727,13 @@ TEST(AnnoFisso, APaidDocumentIsHeldFromEitherYear) {
          "tocca-dopo ora 83854 94275\n"
          "anno-dopo tardi 18733 10555\n"
          "tocca-pagato tardi 23692 63062\n"},
+        {"an item added by hand to a sale collected in the next year is not annulled",
+         "trimestrale\n"
+         "codice-battuto ora 46051 16569\n"
+         "tocca-dopo ora 91842 98627\n"
+         "vendita ora 45791 65061\n"
+         "anno-dopo tardi 73176 69211\n"
+         "riapri-pagato tardi 52297 18142\n"},
     };
     corri(casi);
 }
