@@ -672,7 +672,8 @@ public:
     Riuscita riferimento_proprio(const Passo& p, const Foto& f, std::string& detto);
     // The documents ("A1/12", "V2/7") a collection or payment the test registered still pays: by the items it paid,
     // in this year or the next, and by the sale a collection under its own reference was joined to.
-    std::set<std::string> pagati_battuti(const Foto& f) const {
+    // `dopo`: as a write in the next year finds them.
+    std::set<std::string> pagati_battuti(const Foto& f, bool dopo = false) const {
         std::set<std::string> v;
         auto voce = [&](const std::string& k) {
             if (const auto i = f.sospese.find(k); i != f.sospese.end()) v.insert(i->second.documento);
@@ -681,8 +682,9 @@ public:
             if (f.prime.count(n))
                 for (const std::string& k : inc.voci) voce((inc.fornitori ? "if/" : "is/") + k);
         for (const auto& [_, k] : voci_pagate_dopo_) voce(k);
+        // A sale joined to a collection of the other year is not held yet (AnnoFisso's disabled sequence).
         for (const auto& [n, d] : uniti_)
-            if (n.second || f.prime.count(n.first)) v.insert(d);
+            if (n.second == dopo && (n.second || f.prime.count(n.first))) v.insert(d);
         return v;
     }
     // By document, the VAT of the items added to it by hand less that of those annulled: what its items hold
@@ -1670,7 +1672,7 @@ bool come_pagato(const std::string& parole) {
 
 Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     const unsigned via = p.b % 8;
-    const std::set<std::string> pagati = pagati_battuti(f);
+    std::set<std::string> pagati = pagati_battuti(f);
     // The year's purchases and sales; every other time the paid ones alone.
     std::vector<std::string> tutti, documenti, pagate;
     for (const std::string& n : registrazioni(f)) {
@@ -1704,6 +1706,7 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     // The writes a bookkeeper makes from either year: this one's a third of the time.
     const bool qui = p.a / 2 % 3 == 0 && via != 0 && via != 1 && via != 5;
     core::Contesto& c = qui ? ctx() : d;
+    if (!qui) pagati = pagati_battuti(f, true);
     const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
     const std::string archivi_dopo = dump(db);
 
@@ -1863,17 +1866,21 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
                 if (!r.riferimento_partita.empty())
                     riferimenti[r.numero_registrazione].emplace(r.codice_conto, r.riferimento_partita);
             std::string chiave;
+            std::pair<std::string, std::string> voce;
             const auto n = scegli([&](const std::string& n) {
                 const auto& voci = riferimenti[n];
                 for (const auto& [k, r] : dopo_righe)
                     if (voci.count({r.codice_conto, r.riferimento_partita})) {
                         chiave = k;
+                        voce = {r.codice_conto, r.riferimento_partita};
                         return true;
                     }
                 return false;
             });
             if (!n) break;
-            toccati = {doc(*n).documento};
+            // Every document whose lines carry that item: the same invoice registered twice shares it.
+            for (const std::string& x : tutti)
+                if (riferimenti[x].count(voce)) toccati.insert(doc(x).documento);
             detto = "toglie il riferimento partita della riga trasferita " + chiave;
             r = journal::elimina_riferimenti(d, {chiave}) == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto
                                                                                               : Riuscita::Rifiutato;
