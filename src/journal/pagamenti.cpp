@@ -139,7 +139,8 @@ int leggi_voci(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecIvaSosp
     auto scorri = h.scorri_da(chiave, IndiceIvaSospesa::ChiaveDocumento);
     for (const RecIvaSospesa& r : scorri) {
         if (r.chiave_documento != chiave) break;
-        if ((!d.parte.empty() && r.codice_conto != d.parte) || r.numero_documento != d.numero ||
+        // An item entered by hand keeps a sale's number as typed, without the register's zeros.
+        if ((!d.parte.empty() && r.codice_conto != d.parte) || !stesso_numero(d.fornitori, r.numero_documento, d.numero) ||
             r.data_documento != d.data)
             continue;
         if (d.fornitori ? !voce_della_registrazione(r, d.sezione, d.protocollo) : r.registro != d.sezione) continue;
@@ -331,7 +332,13 @@ std::optional<std::string> giro_della_voce(File<RecMovContabile>& mc, bool forni
 bool Pagamenti::con_giro() const { return std::find(girata.begin(), girata.end(), true) != girata.end(); }
 
 DocumentoPagabile documento_della_voce(bool fornitori, const RecIvaSospesa& r) {
-    return {fornitori, sezione_di(r.registro), r.numero_documento, r.data_documento, r.codice_conto,
+    // A sale's item entered by hand keeps its number as typed: its document is the register's five digits.
+    const bool cifre = !r.numero_documento.empty() &&
+                       std::all_of(r.numero_documento.begin(), r.numero_documento.end(),
+                                   [](unsigned char c) { return c >= '0' && c <= '9'; });
+    const std::string numero =
+        fornitori || !cifre ? r.numero_documento : con_zeri(valore_cifre(r.numero_documento), CIFRE_NUMERO_REGISTRO);
+    return {fornitori, sezione_di(r.registro), numero, r.data_documento, r.codice_conto,
             fornitori ? r.numero_protocollo : std::string{}};
 }
 
@@ -801,7 +808,22 @@ int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::strin
         }
         if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
     }
-    if (!registrato) aggiungi_documento(out, {true, {}, numero, data, parte, {}});
+    if (!registrato) {
+        // A purchase of another year is in no register of this one: its items, which are the company's, name its
+        // registrations.
+        File<RecIvaSospesa> h;
+        s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA_FORNITORI));
+        if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
+        if (s == STATO_OK) {
+            auto voci = h.scorri();
+            for (const RecIvaSospesa& r : voci)
+                if (r.codice_conto == parte && r.numero_documento == numero && r.data_documento == data &&
+                    !r.numero_protocollo.empty())
+                    aggiungi_documento(out, documento_della_voce(true, r));
+            if (voci.stato() != STATO_OK && voci.stato() != STATO_NON_TROVATO) return voci.stato();
+        }
+        aggiungi_documento(out, {true, {}, numero, data, parte, {}});
+    }
     return STATO_OK;
 }
 

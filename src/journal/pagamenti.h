@@ -144,7 +144,8 @@ int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaCliente
 int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaFornitore& r,
                              std::vector<DocumentoPagabile>& out);
 // Each registration of purchase `numero` of `data` ("yyyymmdd") from supplier `parte` in the purchase register;
-// one without a registration when the register holds none.
+// where the register holds none (a purchase of another year), each its deferred items name, and one without a
+// registration.
 int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std::string& numero,
                        const std::string& data, std::vector<DocumentoPagabile>& out);
 // Each purchase registered in the working year under section `sezione` and protocol `protocollo` (five digits) that

@@ -31,6 +31,7 @@
 #include "core/store/records/mov_contabile.h"
 #include "companies/azienda_nuova.h"
 #include "companies/nuovo_anno.h"
+#include "duedates/manuale.h"
 #include "duedates/registro.h"
 #include "duedates/trasferimento.h"
 #include "journal/annullamenti.h"
@@ -44,6 +45,7 @@
 #include "maintenance/ripristino.h"
 #include "postings/acquisti.h"
 #include "postings/corrispettivi.h"
+#include "postings/incassi.h"
 #include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
 #include "postings/revisione_vendite.h"
@@ -161,6 +163,8 @@ const char* nome_azione(Azione a) {
         case Azione::ToccaPagato: return "tocca-pagato";
         case Azione::Ripristino: return "ripristino";
         case Azione::Trasferimento: return "trasferimento";
+        case Azione::ToccaDopo: return "tocca-dopo";
+        case Azione::RiferimentoProprio: return "riferimento-proprio";
     }
     return "?";
 }
@@ -174,7 +178,7 @@ constexpr Azione TUTTE[] = {
     Azione::ModificaPagato,  Azione::SalvaAltrove,  Azione::RivediAltrove,    Azione::LiquidazioneAnnuale,
     Azione::AnnoDopo,        Azione::RiapriPagato,  Azione::CodiceNuovo,      Azione::CodiceBattuto,
     Azione::CodiceTolto,     Azione::TabellaAltrove, Azione::RivediCodice,    Azione::ToccaPagato,
-    Azione::Ripristino, Azione::Trasferimento};
+    Azione::Ripristino, Azione::Trasferimento, Azione::ToccaDopo, Azione::RiferimentoProprio};
 
 // ---- The files as they stand, read once after each step ----
 
@@ -658,7 +662,44 @@ public:
     std::unique_ptr<test::IstanzaProva> anno_dopo();
     // Item `chiave` (of a purchase: `fornitori`) annulled as "Iva" > its annulment window does: the refusal, the
     // question, the annulment.
-    Riuscita annulla_voce(bool fornitori, const std::string& chiave, std::string& detto);
+    Riuscita annulla_voce(bool fornitori, const std::string& chiave, std::string& detto,
+                          core::Contesto* altrove = nullptr);
+    // A part of a document written from the next year or this one, as step `p` says; or a payment of the next year
+    // annulled there.
+    Riuscita tocca_dopo(const Passo& p, const Foto& f, std::string& detto);
+    // A collection under a reference of its own, which names no document, joined to a sale's item with
+    // "Variazione riferimento partita", in this year or the next.
+    Riuscita riferimento_proprio(const Passo& p, const Foto& f, std::string& detto);
+    // The documents ("A1/12", "V2/7") a collection or payment the test registered still pays: by the items it paid,
+    // in this year or the next, and by the sale a collection under its own reference was joined to.
+    // `dopo`: as a write in the next year finds them.
+    std::set<std::string> pagati_battuti(const Foto& f, bool dopo = false) const {
+        std::set<std::string> v;
+        auto voce = [&](const std::string& k) {
+            if (const auto i = f.sospese.find(k); i != f.sospese.end()) v.insert(i->second.documento);
+        };
+        for (const auto& [n, inc] : incassi_)
+            if (f.prime.count(n))
+                for (const std::string& k : inc.voci) voce((inc.fornitori ? "if/" : "is/") + k);
+        for (const auto& [_, k] : voci_pagate_dopo_) voce(k);
+        // A sale joined to a collection of the other year is not held yet (AnnoFisso's disabled sequence).
+        for (const auto& [n, d] : uniti_)
+            if (n.second == dopo && (n.second || f.prime.count(n.first))) v.insert(d);
+        return v;
+    }
+    // By document, the VAT of the items added to it by hand less that of those annulled: what its items hold
+    // besides its register lines.
+    std::map<std::string, Valuta> voci_a_mano() const {
+        std::map<std::string, Valuta> v = voci_a_mano_;
+        for (const auto& [d, x] : voci_annullate_) v[d] += x;
+        return v;
+    }
+    // Whether item `chiave` ("is/00000003") was added by hand: it keeps its own date, whatever its document does.
+    bool a_mano(const std::string& chiave) const { return chiavi_a_mano_.count(chiave) > 0; }
+    // What the program refused of a document no payment holds, since the last call.
+    std::vector<std::string> liberi_rifiutati() { return std::exchange(liberi_rifiutati_, {}); }
+    // What a refused write changed of the next year's files, since the last call.
+    std::vector<std::string> cambiati_dopo() { return std::exchange(cambiati_dopo_, {}); }
     // The items paid or collected in the next year, by file and key, and the day.
     const std::map<std::string, std::string>& pagate_dopo() const { return pagate_dopo_; }
     // What went of a paid document, since the last call.
@@ -755,7 +796,8 @@ public:
     std::set<std::string> pagamenti_in_piedi(const Foto& f) const {
         std::set<std::string> v;
         for (const auto& [n, nomi] : pagamenti_battuti_)
-            if (n.second ? voci_pagate_dopo_.count(n.first) : f.prime.count(n.first)) v.insert(nomi.begin(), nomi.end());
+            if (n.second ? voci_pagate_dopo_.count(n.first) || uniti_.count(n) : f.prime.count(n.first))
+                v.insert(nomi.begin(), nomi.end());
         return v;
     }
     static std::string nome_pagamento(bool fornitori, const std::string& numero, const std::string& giorno) {
@@ -871,6 +913,22 @@ private:
     bool trasferito_ = false;
     std::vector<std::string> trasferimenti_sbagliati_;
     std::map<std::pair<std::string, bool>, std::set<std::string>> pagamenti_battuti_;  // by posting and year
+    std::map<std::pair<std::string, bool>, std::string> uniti_;  // by posting and year: the sale it was joined to
+    // By document: the VAT of the items added by hand and still there, which its revision and deletion leave;
+    // that of its own items annulled, which its revision writes again and its deletion takes.
+    std::map<std::string, Valuta> voci_a_mano_, voci_annullate_;
+    std::set<std::string> chiavi_a_mano_;
+    std::vector<std::string> liberi_rifiutati_;
+    std::vector<std::string> cambiati_dopo_;
+    // The transfer of open items as "Trasferimento partite aperte" in the next year does it, answered yes.
+    Riuscita trasferisci(core::Contesto& dopo) {
+        if (duedates::trasferisci_partite_aperte(dopo) != duedates::EsitoTrasferimento::Fatto) {
+            trasferimenti_sbagliati_.push_back("la prima volta non è fatto");
+            return Riuscita::Rifiutato;
+        }
+        trasferito_ = true;
+        return Riuscita::Fatto;
+    }
 
     // Row `r` made non-deductible or deductible again (`quota`), or given the other of the rates 10 and 9.
     static void cambia_codice(vat::RigaTabella& r, bool quota, std::string& detto) {
@@ -1307,6 +1365,7 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
             return Riuscita::Nulla;
         if (e != journal::EsitoMovimento::Fatto) return Riuscita::Rifiutato;
         entrati_.erase(documento);
+        voci_annullate_.erase(documento);
         return Riuscita::Fatto;
     }
     if (s.form == "MCMG2") {
@@ -1520,6 +1579,9 @@ Riuscita Mondo::rivisto(core::Contesto& c, const std::string& prima, const std::
                         std::pair<Entrato, std::string> nuovo, Riuscita r) {
     if (r != Riuscita::Fatto) return r;
     const std::string ora = documento_della_registrazione(c, numero);
+    // The revision writes the document's own items anew from its rows.
+    voci_annullate_.erase(prima);
+    voci_annullate_.erase(ora);
     const auto i = entrati_.find(prima);
     if (i == entrati_.end()) {
         entra(c, ora, std::move(nuovo));
@@ -1552,8 +1614,8 @@ std::map<std::string, Mondo::Attesa> Mondo::attese(const Foto& f) const {
         // Collected or paid, it falls with its document's date as entered, the register's, not its own copy; one a
         // settlement counted stays where it was counted, whatever date its document moved to since.
         const auto e = entrati_.find(v.documento);
-        const bool entrata =
-            v.con_protocollo && e != entrati_.end() && nei_registri.count(v.documento) && !contate_.count(k);
+        const bool entrata = v.con_protocollo && e != entrati_.end() && nei_registri.count(v.documento) &&
+                             !contate_.count(k) && !chiavi_a_mano_.count(k);
         const std::string riferimento = entrata ? (v.fornitori ? e->second.registrazione : e->second.documento)
                                                 : (v.fornitori ? v.data_registrazione : v.data_documento);
         a[k] = {v.fornitori ? 'A' : 'V', v.imposta, std::max(v.data_incasso, riferimento)};
@@ -1575,8 +1637,9 @@ std::unique_ptr<test::IstanzaProva> Mondo::anno_dopo() {
     return dopo;
 }
 
-Riuscita Mondo::annulla_voce(bool fornitori, const std::string& chiave, std::string& detto) {
-    core::Contesto& c = ctx();
+Riuscita Mondo::annulla_voce(bool fornitori, const std::string& chiave, std::string& detto,
+                             core::Contesto* altrove) {
+    core::Contesto& c = altrove ? *altrove : ctx();
     const vat::LatoSospesa& lato = fornitori ? vat::sospese_acquisti() : vat::sospese_vendite();
     detto = "annulla la voce " + chiave + " dell'iva sospesa";
     int stato = core::STATO_OK;
@@ -1586,6 +1649,388 @@ Riuscita Mondo::annulla_voce(bool fornitori, const std::string& chiave, std::str
     if (c.messaggio(lato.domanda_annulla, core::MSG_DOMANDA_NO, "Attenzione") != core::RISPOSTA_SI)
         return Riuscita::Rifiutato;
     return vat::annulla_voce(c, chiave, lato) == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+}
+
+// Each line of the journal of `c` with its key; of posting `numero` alone when one is given.
+std::vector<std::pair<std::string, core::RecMovContabile>> righe_del_giornale(core::Contesto& c,
+                                                                              const std::string& numero = {}) {
+    std::vector<std::pair<std::string, core::RecMovContabile>> v;
+    core::File<core::RecMovContabile> mc;
+    if (core::apri_mov_contabili(c, mc) != core::STATO_OK) return v;
+    for (const core::RecMovContabile& r : mc.scorri())
+        if (numero.empty() || r.numero_registrazione == numero) v.emplace_back(mc.chiave_record(), r);
+    core::chiudi_mov_contabili(c, mc);
+    return v;
+}
+
+// The words of a refusal that holds a document paid.
+bool come_pagato(const std::string& parole) {
+    for (const char* x : {"è stata girata", "sono state chiuse", "Questa riga è"})
+        if (parole.find(x) != std::string::npos) return true;
+    return false;
+}
+
+Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
+    const unsigned via = p.b % 8;
+    std::set<std::string> pagati = pagati_battuti(f);
+    // The year's purchases and sales; every other time the paid ones alone.
+    std::vector<std::string> tutti, documenti, pagate;
+    for (const std::string& n : registrazioni(f)) {
+        const std::string k = journal::chiave_iva_della_registrazione(f.prime.at(n));
+        if (k.empty() || k.starts_with("C")) continue;
+        tutti.push_back(n);
+        if (pagati.count(documento_iva(k))) pagate.push_back(n);
+    }
+    documenti = p.a % 2 && !pagate.empty() ? pagate : tutti;
+    if (via == 7 && voci_pagate_dopo_.empty()) return Riuscita::Nulla;
+    if (via != 7 && documenti.empty()) return Riuscita::Nulla;
+    // What the transfer carries is written once the year is well on, when it holds documents enough: the transfer
+    // is made then, by a PC in the next year, before the write.
+    const bool trasferite = via == 0 || via == 1 || via == 5;
+    if (trasferite && !trasferito_ && fronte(f) < fine_del_mese(6)) return Riuscita::Nulla;
+    const bool apre = !aperto_dopo_;
+    const std::unique_ptr<test::IstanzaProva> dopo = anno_dopo();
+    if (!dopo) {
+        detto = "anno " + std::string(ANNO_DOPO) + " rifiutato";
+        return Riuscita::Rifiutato;
+    }
+    core::Contesto& d = dopo->ctx;
+    std::string prima_detto = apre ? "aperto il " + std::string(ANNO_DOPO) + "; " : "";
+    if (trasferite && !trasferito_) {
+        if (trasferisci(d) != Riuscita::Fatto) {
+            detto = "trasferimento partite aperte nel " + std::string(ANNO_DOPO);
+            return Riuscita::Rifiutato;
+        }
+        prima_detto += "trasferite le partite aperte; ";
+    }
+    // The writes a bookkeeper makes from either year: this one's a third of the time.
+    const bool qui = p.a / 2 % 3 == 0 && via != 0 && via != 1 && via != 5;
+    core::Contesto& c = qui ? ctx() : d;
+    if (!qui) pagati = pagati_battuti(f, true);
+    const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
+    const std::string archivi_dopo = dump(db);
+
+    struct Doc {
+        bool acquisti = false;
+        std::string documento, sezione, numero_registro, registrazione, nome, numero, data;
+    };
+    auto doc = [&](const std::string& n) {
+        const core::RecMovContabile& prima = f.prime.at(n);
+        Doc x;
+        x.acquisti = prima.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
+        x.documento = documento_iva(journal::chiave_iva_della_registrazione(prima));
+        x.sezione = core::sezione_di(prima.registro_iva);
+        x.numero_registro =
+            std::to_string(std::atoi((x.acquisti ? prima.numero_protocollo : prima.numero_documento).c_str()));
+        char protocollo[8];
+        std::snprintf(protocollo, sizeof protocollo, "%05d", std::atoi(x.numero_registro.c_str()));
+        x.registrazione = x.sezione + protocollo;
+        if (const auto i = intestatari_.find((x.acquisti ? "A" : "V") + x.sezione + "/" + x.numero_registro);
+            i != intestatari_.end())
+            x.nome = i->second;
+        x.numero = prima.numero_documento;
+        x.data = prima.data_documento;
+        return x;
+    };
+    // Whether due date `s` is of document `x` as the gate reads it: a sale's by its number, a purchase's by the
+    // registration it names, or one that names none by each registration of its number and date.
+    auto della = [&](const Doc& x, const Scadenza& s) {
+        return !x.nome.empty() && parte(s.parte) == x.nome && giorno_di(s.data_documento) == x.data &&
+               (!x.acquisti || s.registrazione.empty() || s.registrazione == x.registrazione) &&
+               (x.acquisti ? s.numero_documento == x.numero
+                           : std::atoi(s.numero_documento.c_str()) == std::atoi(x.numero.c_str()));
+    };
+    // The documents a due date of `x` is of, which the refusal may name.
+    auto documenti_di = [&](const Doc& x, const Scadenza& s) {
+        std::set<std::string> v{x.documento};
+        if (x.acquisti && s.registrazione.empty())
+            for (const std::string& n : tutti)
+                if (const Doc y = doc(n); y.acquisti && della(y, s)) v.insert(y.documento);
+        return v;
+    };
+    // The first document from the one the step picks that has what `ha` looks for.
+    auto scegli = [&](const std::function<bool(const std::string&)>& ha) -> std::optional<std::string> {
+        for (std::size_t i = 0; i < documenti.size(); ++i)
+            if (const std::string& n = documenti[(p.a / 6 + i) % documenti.size()]; ha(n)) return n;
+        return std::nullopt;
+    };
+    // The document's due dates on `c`, by key.
+    auto scadenze = [&](core::Contesto& c, const Doc& x) {
+        std::vector<std::pair<std::string, Scadenza>> v;
+        scorri_scadenze(c, x.acquisti, [&](const std::string&, const std::string& k, const Scadenza& s) {
+            if (della(x, s)) v.emplace_back(k, s);
+            return true;
+        });
+        return v;
+    };
+
+    Riuscita r = Riuscita::Nulla;
+    std::set<std::string> toccati;  // the documents the write is of
+    Valuta a_mano;                  // what it adds to a document's items by hand
+    std::string voce_a_mano;        // the item it added or annulled
+    switch (via) {
+        case 0:
+        case 1: {
+            // A due date the transfer carried, changed or deleted as "Scadenzari" > "Registrazione" does.
+            std::vector<std::pair<std::string, Scadenza>> v;
+            const auto n = scegli([&](const std::string& n) { return !(v = scadenze(d, doc(n))).empty(); });
+            if (!n) break;
+            const Doc x = doc(*n);
+            const auto& [chiave, s] = v[p.a / 7 % v.size()];
+            toccati = documenti_di(x, s);
+            const auto registro =
+                x.acquisti ? duedates::RegistroScadenze::Fornitori : duedates::RegistroScadenze::ClientiRd;
+            const duedates::EsitoModifica e =
+                via == 0 ? duedates::varia_scadenza(d, registro, chiave, Valuta::da_centesimi(100),
+                                                    std::string("30/04/") + ANNO_DOPO)
+                         : duedates::elimina_scadenza(d, registro, chiave);
+            detto = std::string(via == 0 ? "varia" : "elimina") + " la scadenza trasferita " + chiave;
+            r = e == duedates::EsitoModifica::Fatta ? Riuscita::Fatto : Riuscita::Rifiutato;
+            break;
+        }
+        case 2: {
+            // A due date added by hand.
+            const auto n = scegli([&](const std::string& n) { return !doc(n).nome.empty(); });
+            if (!n) break;
+            const Doc x = doc(*n);
+            duedates::ScadenzaManuale m;
+            m.fornitori = x.acquisti;
+            m.parte = x.nome;
+            m.sezione = x.sezione;
+            m.numero = x.numero_registro;
+            m.numero_fornitore = x.numero;
+            m.data_documento = schermo(x.data);
+            m.importo = Valuta::da_centesimi(100);
+            m.data_scadenza = "30/06/" + c.anno_lavoro;
+            std::string codice;
+            for (const auto& [k, nome] : parti_)
+                if (nome == x.nome) codice = k;
+            toccati = documenti_di(x, {x.numero, x.data, codice, {}, {}});
+            detto = "aggiunge una scadenza da 1,00";
+            r = duedates::registra_scadenza_manuale(c, m).esito == duedates::EsitoManuale::Registrata
+                    ? Riuscita::Fatto
+                    : Riuscita::Rifiutato;
+            break;
+        }
+        case 3: {
+            // An item added by hand to a sale with deferred VAT.
+            const auto n = scegli([&](const std::string& n) {
+                const Doc x = doc(n);
+                const auto e = entrati_.find(x.documento);
+                return !x.acquisti && !x.nome.empty() && e != entrati_.end() && e->second.differita;
+            });
+            if (!n) break;
+            const Doc x = doc(*n);
+            vat::VoceManuale v;
+            v.sezione = x.sezione;
+            v.numero = x.numero_registro;
+            v.data_documento = schermo(x.data);
+            v.cliente = x.nome;
+            v.imponibile = Valuta::da_centesimi(10000);
+            v.codice_iva = "22";
+            v.imposta = Valuta::da_centesimi(2200);
+            toccati = {x.documento};
+            detto = "aggiunge una voce d'iva sospesa da 22,00";
+            const vat::RisultatoVoce e = vat::registra_voce_manuale(c, v, vat::sospese_vendite());
+            if (e.errore && !e.errore->messaggio.empty()) detti_.push_back(e.errore->messaggio);
+            r = e.esito == vat::EsitoVoce::Registrata ? Riuscita::Fatto : Riuscita::Rifiutato;
+            if (r == Riuscita::Fatto) {
+                a_mano = v.imposta;
+                voce_a_mano = "is/" + e.chiave;
+                parla(e.registrato, &c);
+            }
+            break;
+        }
+        case 4: {
+            // One of its deferred items annulled.
+            std::vector<std::string> voci;
+            const auto n = scegli([&](const std::string& n) {
+                voci.clear();
+                for (const auto& [k, v] : f.sospese)
+                    if (v.documento == doc(n).documento) voci.push_back(k);
+                return !voci.empty();
+            });
+            if (!n) break;
+            const std::string k = voci[p.a / 7 % voci.size()];
+            const VoceIva& v = f.sospese.at(k);
+            toccati = {v.documento};
+            r = annulla_voce(v.fornitori, k.substr(3), detto, &c);
+            if (r == Riuscita::Fatto) a_mano = -v.imposta, voce_a_mano = k;
+            break;
+        }
+        case 5: {
+            // The item reference of a line the transfer carried, emptied as "Variazione riferimento partita" does.
+            const auto dopo_righe = righe_del_giornale(d);
+            std::map<std::string, std::set<std::pair<std::string, std::string>>> riferimenti;  // by posting
+            for (const auto& [k, r] : righe_del_giornale(ctx()))
+                if (!r.riferimento_partita.empty())
+                    riferimenti[r.numero_registrazione].emplace(r.codice_conto, r.riferimento_partita);
+            std::string chiave;
+            std::pair<std::string, std::string> voce;
+            const auto n = scegli([&](const std::string& n) {
+                const auto& voci = riferimenti[n];
+                for (const auto& [k, r] : dopo_righe)
+                    if (voci.count({r.codice_conto, r.riferimento_partita})) {
+                        chiave = k;
+                        voce = {r.codice_conto, r.riferimento_partita};
+                        return true;
+                    }
+                return false;
+            });
+            if (!n) break;
+            // Every document whose lines carry that item: the same invoice registered twice shares it.
+            for (const std::string& x : tutti)
+                if (riferimenti[x].count(voce)) toccati.insert(doc(x).documento);
+            detto = "toglie il riferimento partita della riga trasferita " + chiave;
+            r = journal::elimina_riferimenti(d, {chiave}) == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto
+                                                                                              : Riuscita::Rifiutato;
+            break;
+        }
+        case 6: {
+            // A payment's own party line annulled alone, as "Annullamento singola registrazione" does: this year's
+            // or the next year's payment.
+            std::vector<std::pair<std::string, std::string>> righe;  // posting, party line
+            if (qui) {
+                for (const auto& [n, inc] : incassi_)
+                    if (f.prime.count(n))
+                        for (const std::string& k : f.righe.at(n))
+                            if (parte(f.conti.at(k)) == inc.parte) righe.emplace_back(n, k);
+                if (righe.empty()) break;
+                const auto& [n, k] = righe[p.a / 7 % righe.size()];
+                for (const std::string& v : incassi_.at(n).voci)
+                    if (const auto i = f.sospese.find((incassi_.at(n).fornitori ? "if/" : "is/") + v);
+                        i != f.sospese.end())
+                        toccati.insert(i->second.documento);
+                r = annulla_riga(n, k, false, detto);
+            } else {
+                for (const auto& [n, v] : voci_pagate_dopo_)
+                    if (const auto i = f.sospese.find(v); i != f.sospese.end())
+                        for (const auto& [k, x] : righe_del_giornale(d, n))
+                            if (x.codice_conto == i->second.parte) righe.emplace_back(n, k);
+                if (righe.empty()) break;
+                const auto& [n, k] = righe[p.a / 7 % righe.size()];
+                toccati = {f.sospese.at(voci_pagate_dopo_.at(n)).documento};
+                detto = "annulla la riga " + k + " della registrazione n. " + n + " del " + ANNO_DOPO;
+                core::Segnalazioni s;
+                const int st = journal::annulla_riga(d, k, s);
+                s.mostra(d);
+                r = st == core::STATO_OK ? Riuscita::Fatto : Riuscita::Rifiutato;
+            }
+            detto += ", riga della parte di un pagamento";
+            break;
+        }
+        default: {
+            // A payment of the next year annulled there.
+            auto i = voci_pagate_dopo_.begin();
+            std::advance(i, static_cast<std::ptrdiff_t>(p.a / 7 % voci_pagate_dopo_.size()));
+            r = annulla_registrazioni({i->first}, "la postazione del " + std::string(ANNO_DOPO), detto, &d);
+            detto = prima_detto + detto;
+            return r == Riuscita::Nulla && (apre || !prima_detto.empty()) ? Riuscita::Fatto : r;
+        }
+    }
+    if (r == Riuscita::Nulla) {
+        detto = prima_detto + "nulla da scrivere";
+        return apre || !prima_detto.empty() ? Riuscita::Fatto : Riuscita::Nulla;
+    }
+    std::string parole;
+    for (const auto& x : messaggi().chiamate) parole += x.prompt;
+    for (const auto& x : messaggi_b_.chiamate) parole += x.prompt;
+    for (const std::string& x : detti_) parole += x;
+    bool pagato = false;
+    std::string nomi;
+    for (const std::string& t : toccati) {
+        nomi += (nomi.empty() ? "" : ", ") + t;
+        pagato = pagato || pagati.count(t);
+    }
+    detto = prima_detto + detto + " di " + nomi + (pagato ? ", pagato," : "") + " nel " + c.anno_lavoro;
+    if (r == Riuscita::Fatto && pagato) pagati_cambiati_.push_back(detto);
+    if (r != Riuscita::Fatto && !pagato && come_pagato(parole)) liberi_rifiutati_.push_back(detto);
+    if (r != Riuscita::Fatto && dump(db) != archivi_dopo)
+        cambiati_dopo_.push_back(detto + ": rifiutato, ha cambiato gli archivi del " + ANNO_DOPO);
+    if (r == Riuscita::Fatto && !a_mano.zero()) {
+        if (!voce_a_mano.empty() && a_mano > Valuta()) {
+            voci_a_mano_[*toccati.begin()] += a_mano;
+            chiavi_a_mano_.insert(voce_a_mano);
+        } else if (chiavi_a_mano_.erase(voce_a_mano)) {
+            voci_a_mano_[*toccati.begin()] += a_mano;
+        } else {
+            voci_annullate_[*toccati.begin()] += a_mano;
+        }
+    }
+    // The year opened or its items carried are a step done whatever the write met.
+    return r == Riuscita::Rifiutato && (apre || !prima_detto.empty()) ? Riuscita::Fatto : r;
+}
+
+Riuscita Mondo::riferimento_proprio(const Passo& p, const Foto& f, std::string& detto) {
+    // The year's sales, with their customer's line.
+    std::vector<std::pair<std::string, std::string>> vendite;  // posting, customer line
+    for (const std::string& n : registrazioni(f)) {
+        const core::RecMovContabile& prima = f.prime.at(n);
+        if (prima.tipo_documento != journal::CAUSALE_FATTURA_VENDITA) continue;
+        const std::string d = documento_iva(journal::chiave_iva_della_registrazione(prima));
+        const auto i = intestatari_.find(d);
+        if (i == intestatari_.end()) continue;
+        for (const std::string& k : f.righe.at(n))
+            if (parte(f.conti.at(k)) == i->second) vendite.emplace_back(n, k);
+    }
+    if (vendite.empty()) return Riuscita::Nulla;
+    const auto& [n, riga] = vendite[p.a % vendite.size()];
+    const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(f.prime.at(n)));
+    const std::string cliente = intestatari_.at(documento);
+    // In the next year, once the transfer carried the sale's line there.
+    std::unique_ptr<test::IstanzaProva> dopo;
+    std::string fattura = riga;
+    if (p.b / 2 % 2 && trasferito_) {
+        std::string rif, conto;
+        for (const auto& [k, r] : righe_del_giornale(ctx(), n))
+            if (k == riga) rif = r.riferimento_partita, conto = r.codice_conto;
+        dopo = anno_dopo();
+        if (!dopo) return Riuscita::Nulla;
+        fattura.clear();
+        for (const auto& [k, r] : righe_del_giornale(dopo->ctx))
+            if (!rif.empty() && r.codice_conto == conto && r.riferimento_partita == rif) {
+                fattura = k;
+                break;
+            }
+        if (fattura.empty()) dopo.reset();
+        if (fattura.empty()) fattura = riga;
+    }
+    core::Contesto& c = dopo ? dopo->ctx : ctx();
+    // A day no print holds: the year's end moves no collection of this kind.
+    const std::string giorno = dopo ? std::string(ANNO_DOPO) + "02" + due(1 + p.a % 28) : data(f, false, p.a);
+    const postings::Lato& lato = postings::lato_incasso();
+    postings::Incasso i;
+    i.data_registrazione = i.data_documento = schermo(giorno);
+    i.numero = prossimo("I");
+    i.descrizione = lato.descrizione;
+    i.parte = cliente;
+    i.importo = Valuta::da_centesimi(1000 * (1 + p.a % 9));
+    i.contropartita = BANCA;
+    i.righe.resize(static_cast<std::size_t>(lato.righe));
+    // Its one row names a document of its own number, which no sale has.
+    const std::string proprio = std::to_string(90000 + std::atoi(i.numero.c_str()));
+    i.righe[0].nfatt = proprio;
+    i.righe[0].dfatt = schermo(giorno);
+    i.righe[0].impfatt = i.importo;
+    i.righe[0].testo_impfatt = i.importo.formatta();
+    const postings::RisultatoIncasso r = postings::registra_incasso(c, lato, i);
+    detto = "incasso n. " + i.numero + " del " + schermo(giorno) + " di " + cliente + " sotto il suo riferimento";
+    if (r.errore && !r.errore->messaggio.empty()) detti_.push_back(r.errore->messaggio);
+    if (r.esito != postings::EsitoIncasso::Registrato) return Riuscita::Rifiutato;
+    parla(r.registrato, &c);
+    detto += ": n. " + r.numero;
+    std::string mia;
+    for (const auto& [k, x] : righe_del_giornale(c, r.numero))
+        if (x.codice_conto == r.codice_parte) mia = k;
+    if (mia.empty()) return Riuscita::Fatto;
+    detto += ", raggruppato con la riga " + fattura + " di " + documento;
+    if (journal::raggruppa(c, {fattura, mia}) != journal::EsitoRiferimento::Fatto) {
+        liberi_rifiutati_.push_back(detto + ": rifiutato");
+        return Riuscita::Fatto;
+    }
+    uniti_[{r.numero, dopo != nullptr}] = documento;
+    battuto(false, i.numero, {proprio}, giorno, r.numero, dopo != nullptr);
+    return Riuscita::Fatto;
 }
 
 Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::string& quando, std::string& detto,
@@ -2431,6 +2876,8 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             return r;
         }
         case Azione::Ripristino: return ripristino(p, f, detto);
+        case Azione::ToccaDopo: return tocca_dopo(p, f, detto);
+        case Azione::RiferimentoProprio: return riferimento_proprio(p, f, detto);
         case Azione::Trasferimento: {
             // "Trasferimento partite aperte" in the next year, answered yes: once; a second run is refused with
             // nothing written in that year.
@@ -2442,15 +2889,8 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             }
             const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
             const std::string prima = trasferito_ ? dump(db) : std::string();
+            if (!trasferito_) return trasferisci(dopo->ctx);
             const duedates::EsitoTrasferimento e = duedates::trasferisci_partite_aperte(dopo->ctx);
-            if (!trasferito_) {
-                if (e != duedates::EsitoTrasferimento::Fatto) {
-                    trasferimenti_sbagliati_.push_back("la prima volta non è fatto");
-                    return Riuscita::Rifiutato;
-                }
-                trasferito_ = true;
-                return Riuscita::Fatto;
-            }
             detto += " di nuovo";
             if (e != duedates::EsitoTrasferimento::GiaEffettuato)
                 trasferimenti_sbagliati_.push_back("la seconda volta non dice \"Operazione già effettuata\"");
@@ -2741,6 +3181,10 @@ std::optional<Rotto> seguiti(Mondo& m) {
     }
     if (const std::vector<std::string> p = m.pagati_cambiati(); !p.empty())
         return Rotto{"un documento pagato resta com'è", p.front()};
+    if (const std::vector<std::string> c = m.cambiati_dopo(); !c.empty())
+        return Rotto{"un passo rifiutato non cambia nulla", c.front()};
+    if (const std::vector<std::string> l = m.liberi_rifiutati(); !l.empty())
+        return Rotto{"un documento che nessun pagamento tiene si scrive", l.front()};
     if (const std::vector<std::string> t = m.trasferimenti_sbagliati(); !t.empty())
         return Rotto{"le partite aperte passano all'anno dopo una volta", t.front()};
     const std::vector<std::string> s = m.scoperte();
@@ -2850,6 +3294,8 @@ std::optional<Rotto> controlla_soldi(Mondo& m, const Foto& f) {
         if (r.differita) differite[r.documento] += r.imposta;
     }
     for (const auto& [_, v] : f.sospese) voci[v.documento] += v.imposta;
+    // Items added or annulled by hand are the register's lines' no more.
+    for (const auto& [d, x] : m.voci_a_mano()) voci[d] -= x;
     auto sui_conti = [&](const std::string& numero, std::initializer_list<const char*> conti) {
         Valuta x;
         if (const auto i = f.conti_iva.find(numero); i != f.conti_iva.end())
@@ -2963,7 +3409,7 @@ std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& 
         // Each item falls with its document's register line: a purchase's registration, a sale's invoice date; save
         // one a settlement counted, which keeps the date it was settled by when the books move its document.
         const auto i = registri.find(v.documento);
-        if (!v.con_protocollo || i == registri.end() || m.contate().count(k)) continue;
+        if (!v.con_protocollo || i == registri.end() || m.contate().count(k) || m.a_mano(k)) continue;
         const std::string& sua = v.fornitori ? v.data_registrazione : v.data_documento;
         const std::string& riga = v.fornitori ? i->second.registrazione : i->second.documento;
         if (sua != riga)
@@ -2971,8 +3417,10 @@ std::optional<Rotto> controlla_modello(Mondo& m, const Foto& prima, const Foto& 
                          "la voce " + k + " di " + v.documento + " è datata " + schermo(sua) + ", la riga di registro " +
                              schermo(riga)};
     }
+    const std::map<std::string, Valuta> a_mano = m.voci_a_mano();
     for (const auto& [d, e] : m.entrati()) {
-        const Valuta attesa = e.differita && !e.indetraibile ? e.iva : Valuta();
+        Valuta attesa = e.differita && !e.indetraibile ? e.iva : Valuta();
+        if (const auto a = a_mano.find(d); a != a_mano.end()) attesa += a->second;
         if (!m.sciolti().count(d) && voci[d] != attesa)
             return Rotto{"le voci sospese tengono l'iva differita registrata",
                          d + ": registrato con iva differita " + attesa.formatta() + ", le voci " + voci[d].formatta()};
@@ -3133,6 +3581,11 @@ Anno genera(uint64_t seme) {
     static const std::pair<Azione, int> trasferimenti[] = {{Azione::Trasferimento, 1}};
     std::mt19937_64 h(seme ^ 0x9e3779b97f4a7c15ULL), k(seme ^ 0xc2b2ae3d27d4eb4fULL),
         q(seme ^ 0x94d049bb133111ebULL), z(seme ^ 0xd6e8feb86659fd93ULL), t(seme ^ 0xe7037ed1a0b428dbULL);
+    // The parts of a document written from the next year or this one, the next year's payments and their
+    // annulment, a collection under its own reference joined to a sale.
+    static const std::pair<Azione, int> anni[] = {
+        {Azione::ToccaDopo, 6}, {Azione::AnnoDopo, 2}, {Azione::RiferimentoProprio, 1}};
+    std::mt19937_64 u(seme ^ 0x8bb84b93962eacc9ULL);
     // A restore is slow and its backup is taken once: a few a year, from a stream of its own.
     std::mt19937_64 w(seme ^ 0xa0761d6478bd642fULL);
     static const std::pair<Azione, int> ripristini[] = {{Azione::Ripristino, 1}};
@@ -3162,6 +3615,7 @@ Anno genera(uint64_t seme) {
         if (z() % 8 == 0) a.passi.push_back(passo(z, codici));
         if (w() % 30 == 0) a.passi.push_back(passo(w, ripristini));
         if (t() % 20 == 0) a.passi.push_back(passo(t, trasferimenti));
+        if (u() % 8 == 0) a.passi.push_back(passo(u, anni));
         a.passi.push_back(passo(g, pesi));
     }
     return a;

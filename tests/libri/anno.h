@@ -50,6 +50,10 @@ enum class Azione {
     ToccaPagato,           // a part of a paid document written another way: a due date, a register line, an item reference
     Ripristino,            // another company's backup with the shared files, taken at the start, restored
     Trasferimento,         // the open items carried into the next year, there; once, a second run refused
+    ToccaDopo,             // a part of a document written from the next year (after the transfer) or this one: a
+                           // carried due date, a due date or item added by hand, an item annulled, a carried line's
+                           // item reference, a payment's own party line; or a payment of the next year annulled
+    RiferimentoProprio,    // a collection under its own reference joined to a sale's item, in either year
 };
 
 // `tardi`: a date before what the books printed; `a`, `b`: what picks the date, the posting, the section.
@@ -73,8 +77,8 @@ std::string testo(const Anno& a);
 
 // The year of seed `seme`: 30 to 80 steps of the kinds up to GiornaleAltrove, about one in five more of the
 // kinds up to RistampaLiquidazione, one in six of those up to LiquidazioneAnnuale, one in eight of those up to
-// CodiceNuovo, one in eight of those up to ToccaPagato, one in thirty a restore and one in twenty the transfer of
-// open items, each group from a stream of its own so that a seed keeps the steps it had before a group was added.
+// CodiceNuovo, one in eight of those up to ToccaPagato, one in thirty a restore, one in twenty the transfer of
+// open items and one in eight the parts of a document written from either year, each group from a stream of its own so that a seed keeps the steps it had before a group was added.
 Anno genera(uint64_t seme);
 
 // What a run found: the first check broken (none: `rotto` false), at which step (-1: at the year's end), and

@@ -713,4 +713,43 @@ TEST(AnnoFisso, AnOpenItemCarriedIntoTheNextYearIsNoPayment) {
     corri(casi);
 }
 
+// A document's parts written from the next year, or from this one against a payment of the next.
+TEST(AnnoFisso, APaidDocumentIsHeldFromEitherYear) {
+    const Caso casi[] = {
+        {"a purchase paid in this year takes no due date by hand in the next, where its register does not hold it",
+         "trimestrale aprile\n"
+         "acquisto ora 78461 53712\n"
+         "pagamento ora 44865 8478\n"
+         "tocca-dopo tardi 32003 7274\n"},
+        {"an item added by hand to a sale and collected in the next year holds the sale paid",
+         "mensile aprile\n"
+         "vendita ora 70193 27348\n"
+         "tocca-dopo ora 83854 94275\n"
+         "anno-dopo tardi 18733 10555\n"
+         "tocca-pagato tardi 23692 63062\n"},
+        {"an item added by hand to a sale collected in the next year is not annulled",
+         "trimestrale\n"
+         "codice-battuto ora 46051 16569\n"
+         "tocca-dopo ora 91842 98627\n"
+         "vendita ora 45791 65061\n"
+         "anno-dopo tardi 73176 69211\n"
+         "riapri-pagato tardi 52297 18142\n"},
+    };
+    corri(casi);
+}
+
 }  // namespace
+
+// A sale paid in this year by a collection joined to its item by reference alone is not held from the next: the
+// gate there reads the reference payments of its own journal only, so the sale's item is annulled from 2025. The
+// engine's fault, still open: disabled until the gate reads the journals of the years next to the working one.
+TEST(AnnoFisso, DISABLED_ASaleJoinedToACollectionIsHeldFromTheNextYear) {
+    const Caso casi[] = {
+        {"an item of a sale joined to a collection annulled from the next year",
+         "trimestrale aprile\n"
+         "vendita-rate tardi 83459 63225\n"
+         "riferimento-proprio ora 43361 90205\n"
+         "tocca-dopo ora 96141 76852\n"},
+    };
+    corri(casi);
+}
