@@ -476,26 +476,39 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         }
         if ((stato = righe.stato()) != STATO_OK) return {};
     }
+    // A collection or payment naming the document on its party's account in the working year's journal, or in the
+    // year before's (a sale of that year joined there to a collection under its own reference closed no due date,
+    // and its balanced item is carried nowhere).
     const std::string rif = riferimento(d);
-    {
+    auto per_riferimento = [&](File<RecMovContabile>& mc, const std::string& anno) -> int {
         std::vector<std::pair<std::string, std::string>> nominate;  // number and day
-        auto righe = giornale.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+        auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
         for (const RecMovContabile& r : righe) {
             if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
             if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
             // A line dated before its journal's year was carried over with the open items: a copy of an earlier
             // year's line, whose payment the parts carry.
-            if (r.data_registrazione.compare(0, 4, ctx.anno_lavoro) < 0) continue;
+            if (r.data_registrazione.compare(0, 4, anno) < 0) continue;
             if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
                 nominate.emplace_back(r.numero_registrazione, r.data_registrazione);
         }
-        if ((stato = righe.stato()) != STATO_OK) return {};
+        if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
         for (const auto& [numero, giorno] : nominate) {
-            if (trovate.count({ctx.anno_lavoro, numero})) continue;
+            if (trovate.count({anno, numero})) continue;
             bool altrui = false;
-            if ((stato = giro_altrui(ctx, giornale, numero, giorno, d, altrui)) != STATO_OK) return {};
-            if (!altrui) trovate.emplace(ChiaveTrovata{ctx.anno_lavoro, numero}, Trovata{d.parte, giorno});
+            if (const int s = giro_altrui(ctx, mc, numero, giorno, d, altrui); s != STATO_OK) return s;
+            if (!altrui) trovate.emplace(ChiaveTrovata{anno, numero}, Trovata{d.parte, giorno});
         }
+        return STATO_OK;
+    };
+    if ((stato = per_riferimento(giornale, ctx.anno_lavoro)) != STATO_OK) return {};
+    if (const long long n = valore_cifre(ctx.anno_lavoro); ctx.anno_lavoro.size() == 4 && n > ANNO_MINIMO) {
+        const std::string prima = std::to_string(n - 1);
+        File<RecMovContabile> precedente;
+        // A year before that is not there, or cannot be read here, names nothing.
+        if (precedente.apri(*ctx.store, NomeArchivio::di_anno(prima, ctx.codice_azienda, MOV_CONTABILI.codice)) ==
+            STATO_OK)
+            if ((stato = per_riferimento(precedente, prima)) != STATO_OK) return {};
     }
 
     // Each payment named from its posting, where its year's journal can be read: one no longer there pays nothing

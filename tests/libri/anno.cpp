@@ -682,9 +682,10 @@ public:
             if (f.prime.count(n))
                 for (const std::string& k : inc.voci) voce((inc.fornitori ? "if/" : "is/") + k);
         for (const auto& [_, k] : voci_pagate_dopo_) voce(k);
-        // A sale joined to a collection of the other year is not held yet (AnnoFisso's disabled sequence).
+        // A sale joined to a collection of this year is held from both years while it stands; one joined in the
+        // next year, from there.
         for (const auto& [n, d] : uniti_)
-            if (n.second == dopo && (n.second || f.prime.count(n.first))) v.insert(d);
+            if (n.second ? dopo : f.prime.count(n.first) > 0) v.insert(d);
         return v;
     }
     // By document, the VAT of the items added to it by hand less that of those annulled: what its items hold

@@ -740,10 +740,10 @@ TEST(AnnoFisso, APaidDocumentIsHeldFromEitherYear) {
 
 }  // namespace
 
-// A sale paid in this year by a collection joined to its item by reference alone is not held from the next: the
-// gate there reads the reference payments of its own journal only, so the sale's item is annulled from 2025. The
-// engine's fault, still open: disabled until the gate reads the journals of the years next to the working one.
-TEST(AnnoFisso, DISABLED_ASaleJoinedToACollectionIsHeldFromTheNextYear) {
+// A sale paid in this year by a collection joined to its item by reference alone closed no due date, and its
+// balanced item goes nowhere: the next year's gate must read the reference payments of the year before's journal,
+// else the sale's item is annulled from 2025.
+TEST(AnnoFisso, ASaleJoinedToACollectionIsHeldFromTheNextYear) {
     const Caso casi[] = {
         {"an item of a sale joined to a collection annulled from the next year",
          "trimestrale aprile\n"
