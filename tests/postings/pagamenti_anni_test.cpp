@@ -53,6 +53,37 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
             << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
+    // Invoice 63 of Verdi Spa of 20/01/2024 in three instalments of 122,00, the first collected on 15/03/2024: the
+    // collection's posting.
+    std::string fattura_63_incassata_in_parte() {
+        fattura("Verdi Spa", "63", "20/01/2024", "300", "66");
+        const std::vector<std::string> rate = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
+        EXPECT_EQ(rate.size(), 3u);
+        if (rate.size() != 3) return {};
+        const core::RecScadenzaClienteRd prima_rata = per_chiave(core::SCADENZE_CLIENTI_RD).at(rate[0]);
+        return incassa("Verdi Spa", "15/03/2024", "122",
+                       {riga("63", "20/01/2024", "122", "",
+                             core::formatta_data(core::chiave_a_data(prima_rata.data_scadenza)))});
+    }
+    // The instalments of invoice 63 the chosen year holds open; the closed one must carry collection `numero` of
+    // 2024 made on `giorno`.
+    std::vector<std::string> rate_63_aperte(const std::string& numero, const char* giorno) {
+        std::vector<std::string> aperte;
+        const std::vector<std::string> copie = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
+        EXPECT_EQ(copie.size(), 3u);
+        for (const std::string& k : copie) {
+            const core::RecScadenzaClienteRd r = per_chiave(core::SCADENZE_CLIENTI_RD).at(k);
+            if (r.riferimento_incasso.empty()) {
+                aperte.push_back(k);
+                continue;
+            }
+            EXPECT_EQ(r.riferimento_incasso, giorno);
+            EXPECT_EQ(r.data_pagamento, giorno);
+            EXPECT_EQ(r.registrazione_pagamento, numero);
+            EXPECT_EQ(r.anno_pagamento, "2024");
+        }
+        return aperte;
+    }
     // A collection of `parte` on "Banca Popolare" of day `data`, one row per instalment named.
     std::string incassa(const char* parte, const std::string& data, const char* importo,
                         const std::vector<RigaIncasso>& righe) {
@@ -153,29 +184,12 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
 // transfer of open items: the collection copy's reference emptied, a carried instalment changed to 1,00, another
 // deleted, one added by hand: each refused naming the 2024 collection, nothing written.
 TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) {
-    fattura("Verdi Spa", "63", "20/01/2024", "300", "66");
-    const std::vector<std::string> rate = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
-    ASSERT_EQ(rate.size(), 3u);
-    const core::RecScadenzaClienteRd prima_rata = per_chiave(core::SCADENZE_CLIENTI_RD).at(rate[0]);
-    const std::string incasso = incassa("Verdi Spa", "15/03/2024", "122",
-                                        {riga("63", "20/01/2024", "122", "", core::formatta_data(core::chiave_a_data(
-                                                                                 prima_rata.data_scadenza)))});
+    const std::string incasso = fattura_63_incassata_in_parte();
+    ASSERT_FALSE(incasso.empty());
     anno_dopo();
 
     // The collected instalment went along with the open ones, carrying its collection.
-    const std::vector<std::string> copie = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
-    ASSERT_EQ(copie.size(), 3u);
-    std::vector<std::string> aperte;
-    for (const std::string& k : copie) {
-        const core::RecScadenzaClienteRd r = per_chiave(core::SCADENZE_CLIENTI_RD).at(k);
-        if (r.riferimento_incasso.empty()) {
-            aperte.push_back(k);
-            continue;
-        }
-        EXPECT_EQ(r.registrazione_pagamento, incasso);
-        EXPECT_EQ(r.anno_pagamento, "2024");
-        EXPECT_EQ(r.data_pagamento, "20240315");
-    }
+    const std::vector<std::string> aperte = rate_63_aperte(incasso, "20240315");
     ASSERT_EQ(aperte.size(), 2u);
     std::string riga_incasso;
     for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
@@ -498,13 +512,8 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
 // ones. Back in 2024 the collection is moved to 18/03: the copies in both years follow it, and 2025 still refuses to
 // delete a carried instalment, naming the revised collection.
 TEST_F(PaymentsAcrossYears, ACollectionRevisedInItsYearStaysNamedByTheCopiesOfTheLaterOnes) {
-    fattura("Verdi Spa", "63", "20/01/2024", "300", "66");
-    const std::vector<std::string> rate = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063");
-    ASSERT_EQ(rate.size(), 3u);
-    const core::RecScadenzaClienteRd prima_rata = per_chiave(core::SCADENZE_CLIENTI_RD).at(rate[0]);
-    const std::string incasso = incassa("Verdi Spa", "15/03/2024", "122",
-                                        {riga("63", "20/01/2024", "122", "", core::formatta_data(core::chiave_a_data(
-                                                                                 prima_rata.data_scadenza)))});
+    const std::string incasso = fattura_63_incassata_in_parte();
+    ASSERT_FALSE(incasso.empty());
     anno_dopo();
     ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
     scegli("2026");
@@ -522,18 +531,7 @@ TEST_F(PaymentsAcrossYears, ACollectionRevisedInItsYearStaysNamedByTheCopiesOfTh
     for (const char* anno : {"2026", "2025"}) {
         SCOPED_TRACE(anno);
         scegli(anno);
-        aperte.clear();
-        for (const std::string& k : chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100063")) {
-            const core::RecScadenzaClienteRd r = per_chiave(core::SCADENZE_CLIENTI_RD).at(k);
-            if (r.riferimento_incasso.empty()) {
-                aperte.push_back(k);
-                continue;
-            }
-            EXPECT_EQ(r.riferimento_incasso, "20240318");
-            EXPECT_EQ(r.data_pagamento, "20240318");
-            EXPECT_EQ(r.registrazione_pagamento, rivisto.numero);
-            EXPECT_EQ(r.anno_pagamento, "2024");
-        }
+        aperte = rate_63_aperte(rivisto.numero, "20240318");
         ASSERT_EQ(aperte.size(), 2u);
     }
     const std::string prima = archivi();
