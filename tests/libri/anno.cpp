@@ -2481,7 +2481,11 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                                                                                : r.numero_documento).c_str())),
                                            acquisti ? std::string() : schermo(r.data_documento)};
             const Riuscita x = annulla_documento(d, detto);
-            if (x == Riuscita::Fatto) scuciti_.insert(r.numero_registrazione);
+            if (x == Riuscita::Fatto) {
+                scuciti_.insert(r.numero_registrazione);
+                // Its register lines gone, so are its items: one annulled by hand before is no difference any more.
+                voci_annullate_.erase(documento_iva(journal::chiave_iva_della_registrazione(r)));
+            }
             detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
                     " del " + schermo(r.data_registrazione) + ")" + detto;
             return x;

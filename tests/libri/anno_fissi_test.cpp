@@ -753,3 +753,16 @@ TEST(AnnoFisso, ASaleJoinedToACollectionIsHeldFromTheNextYear) {
     };
     corri(casi);
 }
+
+// A sale's deferred item annulled by hand from the next year, then the sale's VAT lines annulled: its items go
+// with them, and the item annulled before is no difference between the two any more.
+TEST(AnnoFisso, AnItemAnnulledByHandGoesWithItsDocumentsLines) {
+    const Caso casi[] = {
+        {"a sale's item annulled from 2025, then its VAT lines annulled",
+         "trimestrale aprile\n"
+         "codice-battuto tardi 52751 29481\n"
+         "tocca-dopo ora 71393 6444\n"
+         "annulla-documento ora 25398 26427\n"},
+    };
+    corri(casi);
+}
