@@ -53,6 +53,29 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
             << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
+    // A due date by hand of `parte`'s document `numero` of `data`.
+    duedates::ScadenzaManuale scadenza_a_mano(const char* parte, const std::string& numero, const char* data,
+                                              const char* importo, const char* scadenza) {
+        duedates::ScadenzaManuale nuova;
+        nuova.parte = parte;
+        nuova.numero = numero;
+        nuova.data_documento = data;
+        nuova.importo = euro(importo);
+        nuova.data_scadenza = scadenza;
+        return nuova;
+    }
+    // A deferred item by hand of ROSSI SPA's sale `numero` of `data`, code 22.
+    vat::VoceManuale voce_a_mano(const std::string& numero, const char* data, const char* imponibile,
+                                 const char* imposta) {
+        vat::VoceManuale voce;
+        voce.numero = numero;
+        voce.data_documento = data;
+        voce.cliente = "ROSSI SPA";
+        voce.imponibile = euro(imponibile);
+        voce.codice_iva = "22";
+        voce.imposta = euro(imposta);
+        return voce;
+    }
     // Invoice 63 of Verdi Spa of 20/01/2024 in three instalments of 122,00, the first collected on 15/03/2024: the
     // collection's posting.
     std::string fattura_63_incassata_in_parte() {
@@ -157,13 +180,7 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
         EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
         detto(atteso + "annullarne la voce.");
     }
-    vat::VoceManuale aperta;
-    aperta.numero = "45";
-    aperta.data_documento = "01/02/2024";
-    aperta.cliente = "ROSSI SPA";
-    aperta.imponibile = euro("1000");
-    aperta.codice_iva = "22";
-    aperta.imposta = euro("220");
+    const vat::VoceManuale aperta = voce_a_mano("45", "01/02/2024", "1000", "220");
     const auto errore = vat::controlla_voce_manuale(ctx, aperta, vat::sospese_vendite());
     ASSERT_TRUE(errore);
     EXPECT_EQ(errore->messaggio, vendita + "registrarne l'Iva sospesa.");
@@ -210,12 +227,7 @@ TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) 
     EXPECT_EQ(duedates::elimina_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[1]),
               duedates::EsitoModifica::Rifiutata);
     detto(atteso + "variarne o eliminarne le scadenze.");
-    duedates::ScadenzaManuale nuova;
-    nuova.parte = "Verdi Spa";
-    nuova.numero = "63";
-    nuova.data_documento = "20/01/2024";
-    nuova.importo = euro("122");
-    nuova.data_scadenza = "30/06/2025";
+    const duedates::ScadenzaManuale nuova = scadenza_a_mano("Verdi Spa", "63", "20/01/2024", "122", "30/06/2025");
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
     detto(atteso + "aggiungerne scadenze.");
     EXPECT_EQ(archivi(), prima);
@@ -299,13 +311,7 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidInPartWithEveryDueDateClosedStaysGuarde
         EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
         detto(atteso + "aggiungerne scadenze.");
         if (!c.fornitori) {
-            vat::VoceManuale voce;
-            voce.numero = c.numero;
-            voce.data_documento = "20/01/2024";
-            voce.cliente = "ROSSI SPA";
-            voce.imponibile = euro("500");
-            voce.codice_iva = "22";
-            voce.imposta = euro("110");
+            const vat::VoceManuale voce = voce_a_mano(c.numero, "20/01/2024", "500", "110");
             const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
             ASSERT_TRUE(errore);
             EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
@@ -333,21 +339,10 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedWithWhatThatY
         "31/01/2025; la sua revisione resta possibile se ne lascia come sono numero e data del documento, parte, "
         "totale e importi.";
     const std::string prima = archivi();
-    duedates::ScadenzaManuale nuova;
-    nuova.parte = "ROSSI SPA";
-    nuova.numero = "2";
-    nuova.data_documento = "05/11/2024";
-    nuova.importo = euro("10");
-    nuova.data_scadenza = "31/12/2024";
+    const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10", "31/12/2024");
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
     detto(atteso);
-    vat::VoceManuale voce;
-    voce.numero = "2";
-    voce.data_documento = "05/11/2024";
-    voce.cliente = "ROSSI SPA";
-    voce.imponibile = euro("100");
-    voce.codice_iva = "22";
-    voce.imposta = euro("22");
+    const vat::VoceManuale voce = voce_a_mano("2", "05/11/2024", "100", "22");
     const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
     ASSERT_TRUE(errore);
     EXPECT_EQ(errore->messaggio, atteso);
@@ -363,18 +358,8 @@ TEST_F(PaymentsAcrossYears, APaymentTwoYearsAwayIsNamedFromEveryYearBefore) {
     anno_dopo();
     anno_dopo(true, "2026");
     incassa("ROSSI SPA", "15/01/2026", "122", {riga("2", "05/11/2024", "122", "", "30/11/2024")});
-    duedates::ScadenzaManuale nuova;
-    nuova.parte = "ROSSI SPA";
-    nuova.numero = "2";
-    nuova.data_documento = "05/11/2024";
-    nuova.importo = euro("10");
-    vat::VoceManuale voce;
-    voce.numero = "2";
-    voce.data_documento = "05/11/2024";
-    voce.cliente = "ROSSI SPA";
-    voce.imponibile = euro("100");
-    voce.codice_iva = "22";
-    voce.imposta = euro("22");
+    duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10", "");
+    const vat::VoceManuale voce = voce_a_mano("2", "05/11/2024", "100", "22");
     // Both refused with `atteso`, followed by what each would do; nothing written.
     auto rifiutate = [&](const char* anno, const std::string& atteso, const char* scadenza, const char* voce_dopo) {
         SCOPED_TRACE(anno);
