@@ -766,3 +766,27 @@ TEST(AnnoFisso, AnItemAnnulledByHandGoesWithItsDocumentsLines) {
     };
     corri(casi);
 }
+
+// A late sale the year's end moves into the next year, joined before to a collection under the collection's own
+// reference: the refusal names that collection, which is annulled as it says, and the sale then goes.
+TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
+    const Caso casi[] = {
+        {"a sale of 31/12 no period takes, joined to a collection of the same day",
+         "trimestrale\n"
+         "liquidazione ora 71541 2067\n"
+         "liquidazione ora 89974 22638\n"
+         "liquidazione ora 71674 584\n"
+         "liquidazione ora 76822 83689\n"
+         "vendita ora 17620 2984\n"
+         "riferimento-proprio tardi 34781 41676\n"},
+        {"a sale of March saved after the first quarter's settlement, joined to a collection of 31/12",
+         "trimestrale\n"
+         "liquidazione ora 93452 69969\n"
+         "liquidazione tardi 1784 32708\n"
+         "liquidazione tardi 81747 69461\n"
+         "liquidazione ora 46994 9555\n"
+         "vendita tardi 16179 19960\n"
+         "riferimento-proprio tardi 79063 76807\n"},
+    };
+    corri(casi);
+}
