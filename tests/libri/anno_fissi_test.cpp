@@ -787,6 +787,34 @@ TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
          "liquidazione ora 46994 9555\n"
          "vendita tardi 16179 19960\n"
          "riferimento-proprio tardi 79063 76807\n"},
+        {"a sale of 31/12 among others the year's end moves, joined to a collection",
+         "trimestrale\n"
+         "liquidazione ora 25274 85400\n"
+         "liquidazione tardi 39655 14315\n"
+         "liquidazione tardi 13798 66830\n"
+         "vendita-rate tardi 33946 75044\n"
+         "liquidazione ora 56914 14153\n"
+         "vendita-rate tardi 62982 6320\n"
+         "vendita ora 90855 58660\n"
+         "vendita tardi 40348 89465\n"
+         "vendita ora 91129 73597\n"
+         "vendita tardi 50926 92607\n"
+         "riferimento-proprio ora 72005 12435\n"},
+        {"a late sale of section 2, books begun in April, joined to a collection",
+         "trimestrale aprile\n"
+         "vendita tardi 36818 65164\n"
+         "vendita-rate ora 95568 6716\n"
+         "liquidazione tardi 28512 13600\n"
+         "vendita ora 29173 78096\n"
+         "codice-battuto ora 21439 46409\n"
+         "liquidazione tardi 37789 69288\n"
+         "liquidazione tardi 79321 64422\n"
+         "salva-altrove tardi 84254 84790\n"
+         "vendita ora 35549 44857\n"
+         "vendita tardi 24068 31223\n"
+         "vendita ora 78638 35101\n"
+         "vendita-rate tardi 18202 44658\n"
+         "riferimento-proprio tardi 30784 96236\n"},
     };
     corri(casi);
 }
