@@ -617,8 +617,9 @@ public:
     }
     // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
     Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
-    // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which
-    // its revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
+    // The collections or payments that hold posting `numero`'s document (with the VAT giro, or joined to it by
+    // reference), which its revision names and says to annul first: annulled, or deleted as their revision does (a
+    // giro's items reopen). Nulla when none holds it.
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Likewise the collections that hold the items of a sale's register lines, which their annulment names.
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
