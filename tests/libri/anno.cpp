@@ -48,6 +48,7 @@
 #include "postings/incassi.h"
 #include "postings/iva_differita.h"
 #include "postings/revisione_acquisti.h"
+#include "postings/revisione_incassi.h"
 #include "postings/revisione_vendite.h"
 #include "postings/vendite.h"
 #include "reports/chiusure.h"
@@ -616,8 +617,9 @@ public:
     }
     // Removes posting `numero` on `c`, the way its revision's "Elimina" or its annulment does.
     Riuscita elimina(core::Contesto& c, const std::string& numero, std::string& detto);
-    // The collections or payments with the VAT giro that hold the items of posting `numero`'s document, which
-    // its revision names and says to annul first: annulled (their items reopen). Nulla when none holds them.
+    // The collections or payments that hold posting `numero`'s document (with the VAT giro, or joined to it by
+    // reference), which its revision names and says to annul first: annulled, or deleted as their revision does (a
+    // giro's items reopen). Nulla when none holds it.
     Riuscita annulla_pagamenti(const std::string& numero, std::string& detto);
     // Likewise the collections that hold the items of a sale's register lines, which their annulment names.
     Riuscita annulla_incassi(const vat::DocumentoRegistro& d, std::string& detto);
@@ -1376,6 +1378,19 @@ Riuscita Mondo::elimina(core::Contesto& c, const std::string& numero, std::strin
                    ? Riuscita::Fatto
                    : Riuscita::Rifiutato;
     }
+    // A collection or payment with no deferred VAT: its revision's "Elimina", refusal and question first.
+    if (s.form == "MCIF2" || s.form == "MCPF2") {
+        const postings::Lato& lato =
+            s.form == "MCIF2" ? postings::lato_revisione_incasso() : postings::lato_revisione_pagamento();
+        postings::IncassoRegistrato r;
+        if (postings::carica_incasso(c, lato, numero, r) != core::STATO_OK || r.movimento.righe.empty())
+            return Riuscita::Nulla;
+        if (journal::eliminazione_rifiutata(c, r.movimento.righe.front().rec)) return Riuscita::Rifiutato;
+        if (c.messaggio(journal::DOMANDA_ELIMINAZIONE, core::MSG_DOMANDA_NO, "") != core::RISPOSTA_SI)
+            return Riuscita::Rifiutato;
+        return postings::elimina_incasso(c, lato, r) == journal::EsitoMovimento::Fatto ? Riuscita::Fatto
+                                                                                      : Riuscita::Rifiutato;
+    }
     return Riuscita::Nulla;
 }
 
@@ -1430,6 +1445,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
         detto += " " + d;
         // The postings annulled before a refusal stay annulled: a step done, not one refused.
         if (r != Riuscita::Fatto) return annullata ? Riuscita::Fatto : r;
+        uniti_.erase({p, altrove != nullptr});
         if (!altrove) {
             incassi_.erase(p);
         } else if (const auto i = voci_pagate_dopo_.find(p); i != voci_pagate_dopo_.end()) {

@@ -766,3 +766,55 @@ TEST(AnnoFisso, AnItemAnnulledByHandGoesWithItsDocumentsLines) {
     };
     corri(casi);
 }
+
+// A late sale the year's end moves into the next year, joined before to a collection under the collection's own
+// reference: the refusal names that collection, which is annulled as it says, and the sale then goes.
+TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
+    const Caso casi[] = {
+        {"a sale of 31/12 no period takes, joined to a collection of the same day",
+         "trimestrale\n"
+         "liquidazione ora 71541 2067\n"
+         "liquidazione ora 89974 22638\n"
+         "liquidazione ora 71674 584\n"
+         "liquidazione ora 76822 83689\n"
+         "vendita ora 17620 2984\n"
+         "riferimento-proprio tardi 34781 41676\n"},
+        {"a sale of March saved after the first quarter's settlement, joined to a collection of 31/12",
+         "trimestrale\n"
+         "liquidazione ora 93452 69969\n"
+         "liquidazione tardi 1784 32708\n"
+         "liquidazione tardi 81747 69461\n"
+         "liquidazione ora 46994 9555\n"
+         "vendita tardi 16179 19960\n"
+         "riferimento-proprio tardi 79063 76807\n"},
+        {"a sale of 31/12 among others the year's end moves, joined to a collection",
+         "trimestrale\n"
+         "liquidazione ora 25274 85400\n"
+         "liquidazione tardi 39655 14315\n"
+         "liquidazione tardi 13798 66830\n"
+         "vendita-rate tardi 33946 75044\n"
+         "liquidazione ora 56914 14153\n"
+         "vendita-rate tardi 62982 6320\n"
+         "vendita ora 90855 58660\n"
+         "vendita tardi 40348 89465\n"
+         "vendita ora 91129 73597\n"
+         "vendita tardi 50926 92607\n"
+         "riferimento-proprio ora 72005 12435\n"},
+        {"a late sale of section 2, books begun in April, joined to a collection",
+         "trimestrale aprile\n"
+         "vendita tardi 36818 65164\n"
+         "vendita-rate ora 95568 6716\n"
+         "liquidazione tardi 28512 13600\n"
+         "vendita ora 29173 78096\n"
+         "codice-battuto ora 21439 46409\n"
+         "liquidazione tardi 37789 69288\n"
+         "liquidazione tardi 79321 64422\n"
+         "salva-altrove tardi 84254 84790\n"
+         "vendita ora 35549 44857\n"
+         "vendita tardi 24068 31223\n"
+         "vendita ora 78638 35101\n"
+         "vendita-rate tardi 18202 44658\n"
+         "riferimento-proprio tardi 30784 96236\n"},
+    };
+    corri(casi);
+}
