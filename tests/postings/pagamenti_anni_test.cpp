@@ -401,8 +401,7 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
     const std::string intero = incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "",
                                                                                 "31/03/2024")});
     fattura("ROSSI SPA", "6", "12/03/2024", "100", "22");
-    const std::string per_riferimento = incassa("ROSSI SPA", "22/03/2024", "50", {riga("6", "12/03/2024", "50", "",
-                                                                                       "")});
+    incassa("ROSSI SPA", "22/03/2024", "50", {riga("6", "12/03/2024", "50", "", "")});
     for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
         if (r.numero_documento == "100006") ASSERT_FALSE(journal::con_pagamento(r));
     anno_dopo();
@@ -439,7 +438,6 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
                   .esito,
               duedates::EsitoManuale::Registrata)
         << amb.messaggi.tutto();
-    (void)per_riferimento;
 }
 
 // The years before the working one are read inside the unit of work only where they were kept attached before it:
