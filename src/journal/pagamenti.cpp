@@ -36,17 +36,37 @@ std::string con_zeri(long long v, std::size_t cifre) {
     return n;
 }
 
-std::string anno_dopo(const std::string& anno) {
+// The year `passo` years on from `anno` (back, for a negative one); nothing outside the years a company can have.
+std::string anno_a(const std::string& anno, int passo) {
     const long long n = valore_cifre(anno);
-    return anno.size() == 4 && n > 0 ? std::to_string(n + 1) : std::string{};
+    return anno.size() == 4 && n + passo >= ANNO_MINIMO && n + passo <= ANNO_MASSIMO ? std::to_string(n + passo)
+                                                                                     : std::string{};
+}
+
+std::string anno_dopo(const std::string& anno) { return anno_a(anno, 1); }
+
+bool anno_presente(Contesto& ctx, const std::string& anno) {
+    return ctx.store->esiste_database(Ambito::Anno, ctx.codice_azienda, anno);
 }
 
 // The years after the working one the company has, in order, up to the first that is not there.
 std::vector<std::string> anni_successivi(Contesto& ctx) {
     std::vector<std::string> anni;
-    for (std::string anno = anno_dopo(ctx.anno_lavoro);
-         !anno.empty() && ctx.store->esiste_database(Ambito::Anno, ctx.codice_azienda, anno); anno = anno_dopo(anno))
+    for (std::string anno = anno_dopo(ctx.anno_lavoro); !anno.empty() && anno_presente(ctx, anno);
+         anno = anno_dopo(anno))
         anni.push_back(anno);
+    return anni;
+}
+
+// The years before the working one the company has, nearest first, up to the first that is not there: back to
+// year `fino` ("yyyy"), or to the year before where `fino` is none before it; with `fino` empty, every one.
+std::vector<std::string> anni_precedenti(Contesto& ctx, const std::string& fino) {
+    std::vector<std::string> anni;
+    for (std::string anno = anno_a(ctx.anno_lavoro, -1); !anno.empty() && anno_presente(ctx, anno);
+         anno = anno_a(anno, -1)) {
+        anni.push_back(anno);
+        if (!fino.empty() && anno <= fino) break;
+    }
     return anni;
 }
 
@@ -437,11 +457,36 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     stato = giornale.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
     if (stato != STATO_OK) return {};
 
+    // Each other year's journal and books opened once, whatever it is read for and whatever number of payments.
+    struct AltroAnno {
+        File<RecMovContabile> mc;
+        int stato = STATO_OK;
+        std::unique_ptr<ContestoAnno> contesto;
+        std::optional<StampeTenute> stampe;
+    };
+    std::map<std::string, AltroAnno> anni;
+    auto altro_anno = [&](const std::string& anno) -> AltroAnno& {
+        const auto [it, nuovo] = anni.try_emplace(anno);
+        // In use, or past what can be kept attached: see where it is asked.
+        if (nuovo)
+            it->second.stato =
+                it->second.mc.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
+        return it->second;
+    };
+    // A year the company has whose journal cannot be read here holds what is not known.
+    auto si_legge = [&](const std::string& anno) {
+        const int s = altro_anno(anno).stato;
+        if (s != STATO_OK && s != STATO_ERRORE_DOS &&
+            std::find(out.non_letti.begin(), out.non_letti.end(), anno) == out.non_letti.end())
+            out.non_letti.push_back(anno);
+        return s == STATO_OK;
+    };
+
     // Each posting once, by year and number, with the party it paid.
     std::map<ChiaveTrovata, Trovata> trovate;
     // What the parts carry, whatever year holds the payment: the items (the company's), the due dates of the
-    // working year (with the copies the transfer carried, closed ones included) and of the later years, each of
-    // which pays what the one before carried into it open.
+    // working year (with the copies the transfer carried, closed ones included), of the years before it back to the
+    // document's own, and of the later years, each of which pays what the one before carried into it open.
     std::vector<std::optional<ChiaveTrovata>> della_voce(out.voci.size());
     for (std::size_t i = 0; i < out.voci.size(); ++i) {
         const RecIvaSospesa& v = out.voci[i];
@@ -455,32 +500,30 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     // carries into a year only what the one before holds, and so few years stay attached at once.
     con_scadenze = true;
     for (const std::string& anno : anni_successivi(ctx)) {
-        if (!con_scadenze) break;
+        if (!con_scadenze || !si_legge(anno)) break;
         if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, con_scadenze)) != STATO_OK) return {};
     }
 
-    // The working year's journal shows what the parts may not name: a giro that moved an item, a collection or
-    // payment naming the document on its party's account that closed no due date.
+    // A journal shows what the parts may not name: a giro that moved an item, a collection or payment naming the
+    // document on its party's account that closed no due date (a sale joined there to a collection under its own
+    // reference, whose balanced item is carried nowhere).
     const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
-    for (std::size_t i = 0; i < out.voci.size(); ++i) {
-        const RecIvaSospesa& v = out.voci[i];
-        if (v.data_incasso.empty() || v.data_incasso.compare(0, 4, ctx.anno_lavoro) != 0) continue;
-        const std::string chiave = conto + v.data_incasso;
-        auto righe = giornale.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
-        for (const RecMovContabile& r : righe) {
-            if (r.chiave_conto_data != chiave) break;
-            if (!muove(d.fornitori, v, r)) continue;
-            trovate.emplace(ChiaveTrovata{ctx.anno_lavoro, r.numero_registrazione},
-                            Trovata{v.codice_conto, r.data_registrazione});
-            out.girata[i] = true;
-        }
-        if ((stato = righe.stato()) != STATO_OK) return {};
-    }
-    // A collection or payment naming the document on its party's account in the working year's journal, or in the
-    // year before's (a sale of that year joined there to a collection under its own reference closed no due date,
-    // and its balanced item is carried nowhere).
     const std::string rif = riferimento(d);
-    auto per_riferimento = [&](File<RecMovContabile>& mc, const std::string& anno) -> int {
+    auto dal_giornale = [&](File<RecMovContabile>& mc, const std::string& anno) -> int {
+        for (std::size_t i = 0; i < out.voci.size(); ++i) {
+            const RecIvaSospesa& v = out.voci[i];
+            if (v.data_incasso.empty() || v.data_incasso.compare(0, 4, anno) != 0) continue;
+            const std::string chiave = conto + v.data_incasso;
+            auto righe = mc.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
+            for (const RecMovContabile& r : righe) {
+                if (r.chiave_conto_data != chiave) break;
+                if (!muove(d.fornitori, v, r)) continue;
+                trovate.emplace(ChiaveTrovata{anno, r.numero_registrazione},
+                                Trovata{v.codice_conto, r.data_registrazione});
+                out.girata[i] = true;
+            }
+            if (righe.stato() != STATO_OK) return righe.stato();
+        }
         std::vector<std::pair<std::string, std::string>> nominate;  // number and day
         auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
         for (const RecMovContabile& r : righe) {
@@ -501,14 +544,16 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         }
         return STATO_OK;
     };
-    if ((stato = per_riferimento(giornale, ctx.anno_lavoro)) != STATO_OK) return {};
-    if (const long long n = valore_cifre(ctx.anno_lavoro); ctx.anno_lavoro.size() == 4 && n > ANNO_MINIMO) {
-        const std::string prima = std::to_string(n - 1);
-        File<RecMovContabile> precedente;
-        // A year before that is not there, or cannot be read here, names nothing.
-        if (precedente.apri(*ctx.store, NomeArchivio::di_anno(prima, ctx.codice_azienda, MOV_CONTABILI.codice)) ==
-            STATO_OK)
-            if ((stato = per_riferimento(precedente, prima)) != STATO_OK) return {};
+    if ((stato = dal_giornale(giornale, ctx.anno_lavoro)) != STATO_OK) return {};
+    // The years before, back to the document's own: paid there in full, it was carried into no later year, and a
+    // payment joined to it by reference there closed no due date. The year before at least.
+    const std::string anno_documento = d.data.size() >= 4 ? d.data.substr(0, 4) : anno_a(ctx.anno_lavoro, -1);
+    for (const std::string& anno : anni_precedenti(ctx, anno_documento)) {
+        if (!si_legge(anno)) continue;
+        bool scadenze = false;
+        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, scadenze)) != STATO_OK ||
+            (stato = dal_giornale(altro_anno(anno).mc, anno)) != STATO_OK)
+            return {};
     }
 
     // Each payment named from its posting, where its year's journal can be read: one no longer there pays nothing
@@ -517,14 +562,6 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     StampeTenute stampe(ctx);
     std::vector<Tenuta> tenute;
     Registrato dove_tenute;
-    // Each other year's journal and books opened once, whatever number of its payments.
-    struct AltroAnno {
-        File<RecMovContabile> mc;
-        int stato = STATO_OK;
-        std::unique_ptr<ContestoAnno> contesto;
-        std::optional<StampeTenute> stampe;
-    };
-    std::map<std::string, AltroAnno> anni;
     auto illeggibile = [&](const std::string& anno) {
         if (std::find(out.illeggibili.begin(), out.illeggibili.end(), anno) == out.illeggibili.end())
             out.illeggibili.push_back(anno);
@@ -532,15 +569,8 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
     for (const auto& [chiave, trovata] : trovate) {
         const auto& [anno, numero] = chiave;
         const bool proprio = anno == ctx.anno_lavoro;
-        AltroAnno* altro = nullptr;
-        if (!proprio) {
-            const auto [it, nuovo] = anni.try_emplace(anno);
-            altro = &it->second;
-            // Not there, in use, or past what can be kept attached: its payment is named by what its part carries.
-            if (nuovo)
-                altro->stato =
-                    altro->mc.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
-        }
+        // Not there, in use, or past what can be kept attached: its payment is named by what its part carries.
+        AltroAnno* altro = proprio ? nullptr : &altro_anno(anno);
         const bool leggibile = proprio || altro->stato == STATO_OK;
         File<RecMovContabile>& mc = proprio ? giornale : altro->mc;
         std::optional<RecMovContabile> prima;
@@ -605,11 +635,33 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         }
     }
     if (!tenute.empty()) out.rettifica = stampe.rettifica(tenute, dove_tenute);
+    std::sort(out.non_letti.begin(), out.non_letti.end());
     return out;
 }
 
+namespace {
+
+// "2024", "2024 e 2025", "2023, 2024 e 2025".
+std::string elenco_anni(const std::vector<std::string>& anni) {
+    std::string testo;
+    for (std::size_t i = 0; i < anni.size(); ++i) {
+        if (i > 0) testo += i + 1 == anni.size() ? " e " : ", ";
+        testo += anni[i];
+    }
+    return testo;
+}
+
+}  // namespace
+
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva) {
-    if (!p.pagato()) return {};
+    // A year not read may hold a payment: refused until it can be read, lest a paid part be written.
+    std::string ignoti;
+    if (!p.non_letti.empty())
+        ignoti = std::string(p.non_letti.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") +
+                 elenco_anni(p.non_letti) +
+                 " non si possono leggere ora (in uso, o troppi anni da tenere aperti insieme): non si sa se vi è "
+                 "registrato un incasso o un pagamento di " + cosa + ".";
+    if (!p.pagato()) return ignoti.empty() ? std::string{} : ignoti + " Riprovare quando si possono leggere.";
     const bool una = p.registrazioni.size() + p.altre.size() == 1;
     // Annulling a giro reopens the items it moved; a payment's annulment leaves the due dates it closed as they are.
     const bool giro = p.con_giro();
@@ -630,22 +682,23 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
         for (const std::string& t : p.tenute) tenute += (tenute.empty() ? "" : "; ") + t;
         fermo = maiuscola(tenute) + (p.tenute.size() == 1 ? ": non si può annullare." : ": non si possono annullare.");
     }
-    if (!p.illeggibili.empty()) {
+    if (!p.illeggibili.empty() || !ignoti.empty()) {
         // Whether that year would annul its payment or take a correction instead cannot be told from here: neither
         // is asked, lest the words given be refused there.
-        std::size_t n = 0;
-        std::string anni;
-        for (std::size_t i = 0; i < p.illeggibili.size(); ++i) {
-            if (i > 0) anni += i + 1 == p.illeggibili.size() ? " e " : ", ";
-            anni += p.illeggibili[i];
-            for (const auto& [anno, numero] : p.altre) n += anno == p.illeggibili[i];
+        std::string prima = fermo;
+        auto frase = [&prima](const std::string& f) { prima += (prima.empty() ? "" : " ") + f; };
+        if (!p.illeggibili.empty()) {
+            std::size_t n = 0;
+            for (const std::string& illeggibile : p.illeggibili)
+                for (const auto& [anno, numero] : p.altre) n += anno == illeggibile;
+            frase(std::string(p.illeggibili.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") +
+                  elenco_anni(p.illeggibili) + " non si possono leggere ora (in uso o non presenti): non si sa se " +
+                  (n == 1 ? "questa registrazione vi si può ancora annullare o se una stampa in definitivo la "
+                            "contiene."
+                          : "queste registrazioni vi si possono ancora annullare o se una stampa in definitivo le "
+                            "contiene."));
         }
-        const std::string non_lette =
-            std::string(p.illeggibili.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") + anni +
-            " non si possono leggere ora (in uso o non presenti): non si sa se " +
-            (n == 1 ? "questa registrazione vi si può ancora annullare o se una stampa in definitivo la contiene."
-                    : "queste registrazioni vi si possono ancora annullare o se una stampa in definitivo le contiene.");
-        const std::string prima = fermo.empty() ? non_lette : fermo + " " + non_lette;
+        if (!ignoti.empty()) frase(ignoti);
         if (conserva)
             return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
                    ". " + prima + " Per cambiarli riprovare quando si possono leggere.";
@@ -938,15 +991,21 @@ std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& pr
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
     if (!ctx.store) return;
-    for (const std::string& anno : anni_successivi(ctx)) {
+    // Nearest first on either side, each side up to the first year that cannot be attached: what the attachment
+    // limit leaves out is what lies farthest from the working year, which the gate then names as not read.
+    const std::vector<std::string> dopo = anni_successivi(ctx);
+    const std::vector<std::string> prima = anni_precedenti(ctx, {});
+    auto tieni = [&](const std::string& anno) {
         auto mc = std::make_unique<File<RecMovContabile>>();
-        if (mc->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc")) != STATO_OK) break;
-        anni_.push_back(anno);
-        successivi_.push_back(std::move(mc));
+        if (mc->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc")) != STATO_OK) return false;
+        giornali_.push_back(std::move(mc));
+        return true;
+    };
+    bool avanti = true, indietro = true;
+    for (std::size_t i = 0; (avanti && i < dopo.size()) || (indietro && i < prima.size()); ++i) {
+        if (indietro && i < prima.size()) indietro = tieni(prima[i]);
+        if (avanti && i < dopo.size() && (avanti = tieni(dopo[i]))) anni_.push_back(dopo[i]);
     }
-    const long long n = valore_cifre(ctx.anno_lavoro);
-    if (ctx.anno_lavoro.size() == 4 && n > ANNO_MINIMO)
-        (void)precedente_.apri(*ctx.store, NomeArchivio::di_anno(std::to_string(n - 1), ctx.codice_azienda, "mc"));
 }
 
 }  // namespace journal

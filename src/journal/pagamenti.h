@@ -84,16 +84,21 @@ struct Pagamenti {
     std::vector<std::string> tenute;
     std::string rettifica;
     std::vector<std::string> illeggibili;
+    // The years whose journal cannot be read here (in use, or beyond what can be kept attached at once, see
+    // `GiornaleSuccessivo`): those before the working one back to the document's own, and a later one its due dates
+    // were carried into. Whether a payment there closed the document is not known, and the gate refuses until it is.
+    std::vector<std::string> non_letti;
     bool pagato() const { return !registrazioni.empty() || !altre.empty(); }
     bool con_giro() const;
 };
 
 // Reads it on the store as it stands, inside the caller's unit of work too (with the other years kept attached by a
-// `GiornaleSuccessivo` made before the unit): the due dates of the working year, of the next and of each later one
-// the year before carried the document's due dates into, up to the first year that is not there, each year's files
-// opened once. A payment whose year's journal can be read
-// is named from its posting, and pays nothing once that posting is gone; one of a year that cannot be read here is
-// named by what its part carries. A failed read gives its status in `stato`, unreported.
+// `GiornaleSuccessivo` made before the unit): the due dates and the journal of the working year and of each year
+// before it back to the document's own (the year before at least), those the company has; the due dates of the next
+// year and of each later one the year before carried the document's due dates into, up to the first year that is
+// not there; each year's files opened once. A payment whose year's journal can be read is named from its posting,
+// and pays nothing once that posting is gone; one of a year that cannot be read here is named by what its part
+// carries. A failed read gives its status in `stato`, unreported.
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
 
 // Inside the caller's unit of work, once posting `numero` of the working year is annulled: the parts that carried
@@ -168,9 +173,10 @@ std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& pri
 // kind; empty for another kind of posting or a document not paid. A failed read in `stato`.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
-// The journals of the year before the working one and of every later one kept attached while it lives: a year cannot
-// be attached inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before the
-// unit. Nothing for a year that is not there, nor for those after it.
+// The journals of the years before the working one and of the later ones kept attached while it lives: a year
+// cannot be attached inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before
+// the unit. Nearest first on either side, as many as the connection takes: nothing for a year that is not there,
+// nor for those beyond it, nor beyond the first that cannot be attached.
 class GiornaleSuccessivo {
 public:
     explicit GiornaleSuccessivo(core::Contesto& ctx);
@@ -180,8 +186,7 @@ public:
 
 private:
     std::vector<std::string> anni_;
-    std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> successivi_;
-    core::File<core::RecMovContabile> precedente_;
+    std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> giornali_;
 };
 
 }  // namespace journal

@@ -392,6 +392,104 @@ TEST_F(PaymentsAcrossYears, APaymentTwoYearsAwayIsNamedFromEveryYearBefore) {
     rifiutate("2024", tenuta, "", "");
 }
 
+// Sale 5 of 10/03/2024 collected whole in 2024 by collection 123, nothing of it carried on; sale 6 collected there
+// by a collection that names it by its reference alone, closing no due date, its open instalment carried on. From
+// 2026, two years on, a due date or a deferred item added to either is refused naming the 2024 collection, nothing
+// written; the words followed (the collection annulled in 2024), 2026 takes the due date.
+TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter) {
+    fattura("ROSSI SPA", "5", "10/03/2024", "100", "22");
+    const std::string intero = incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "",
+                                                                                "31/03/2024")});
+    fattura("ROSSI SPA", "6", "12/03/2024", "100", "22");
+    incassa("ROSSI SPA", "22/03/2024", "50", {riga("6", "12/03/2024", "50", "", "")});
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
+        if (r.numero_documento == "100006") ASSERT_FALSE(journal::con_pagamento(r));
+    anno_dopo();
+    anno_dopo(true, "2026");
+
+    const std::string prima = archivi();
+    for (const auto& [numero, data, giorno] :
+         {std::tuple{"5", "10/03/2024", "20/03/2024"}, std::tuple{"6", "12/03/2024", "22/03/2024"}}) {
+        SCOPED_TRACE(numero);
+        const std::string atteso = std::string("Le scadenze di questo documento sono state chiuse dall'incasso n. "
+                                               "123 del ") + giorno + " (ROSSI SPA), nell'anno 2024: annullare "
+                                   "prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+                                   "\"Revisione\"); poi ";
+        EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", numero, data, "10",
+                                                                           "31/12/2026"))
+                      .esito,
+                  duedates::EsitoManuale::Rifiutata);
+        detto(atteso + "aggiungerne scadenze.");
+        const auto errore = vat::controlla_voce_manuale(ctx, voce_a_mano(numero, data, "100", "22"),
+                                                        vat::sospese_vendite());
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
+    }
+    EXPECT_EQ(archivi(), prima);
+
+    scegli("2024");
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), intero, o), core::STATO_OK);
+    ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
+        << amb.messaggi.tutto();
+    scegli("2026");
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", "5", "10/03/2024", "10",
+                                                                       "31/12/2026"))
+                  .esito,
+              duedates::EsitoManuale::Registrata)
+        << amb.messaggi.tutto();
+}
+
+// The years before the working one are read inside the unit of work only where they were kept attached before it:
+// a year that is not is no year without payments. The gate names it and refuses until it can be read.
+TEST_F(PaymentsAcrossYears, AYearBeforeThatCannotBeReadHoldsTheDocument) {
+    fattura("ROSSI SPA", "5", "10/03/2024", "100", "22");
+    incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "", "31/03/2024")});
+    anno_dopo();
+    anno_dopo(true, "2026");
+    const journal::DocumentoPagabile d{false, "1", "00005", "20240310", rossi, {}};
+    int stato = -1;
+    {
+        core::UnitaDiLavoro unita(ctx.hnd_pr);
+        ASSERT_EQ(unita.stato(), core::STATO_OK);
+        EXPECT_EQ(journal::cancello_documento(ctx, d, "questo documento", "aggiungerne scadenze", stato),
+                  "Gli archivi degli anni 2024 e 2025 non si possono leggere ora (in uso, o troppi anni da tenere "
+                  "aperti insieme): non si sa se vi è registrato un incasso o un pagamento di questo documento. "
+                  "Riprovare quando si possono leggere.");
+        EXPECT_EQ(stato, core::STATO_OK);
+    }
+    // Kept attached before the unit: read, and the collection named.
+    const journal::GiornaleSuccessivo giornali(ctx);
+    core::UnitaDiLavoro unita(ctx.hnd_pr);
+    EXPECT_EQ(journal::cancello_documento(ctx, d, "questo documento", "aggiungerne scadenze", stato),
+              "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 20/03/2024 (ROSSI SPA), "
+              "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+              "\"Revisione\"); poi aggiungerne scadenze.");
+    EXPECT_EQ(stato, core::STATO_OK);
+}
+
+// Sale 5 of 2024 collected in 2024, and a year opened after each other up to 2035: more years than one connection
+// keeps attached. The years nearest the working one are kept; from 2035 the gate names the two farthest, 2024 and
+// 2025, as not read and refuses, nothing written; from 2026, nearer the sale, it reads them and names the collection.
+TEST_F(PaymentsAcrossYears, YearsBeyondWhatCanBeKeptAttachedAreNamedNotRead) {
+    fattura("ROSSI SPA", "5", "10/03/2024", "100", "22");
+    incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "", "31/03/2024")});
+    for (int anno = 2025; anno <= 2035; ++anno) anno_dopo(false, std::to_string(anno).c_str());
+    const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "5", "10/03/2024", "10", "31/12/2035");
+    const std::string prima = archivi();
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+    detto("Gli archivi degli anni 2024 e 2025 non si possono leggere ora (in uso, o troppi anni da tenere aperti "
+          "insieme): non si sa se vi è registrato un incasso o un pagamento di questo documento. Riprovare quando si "
+          "possono leggere.");
+    EXPECT_EQ(archivi(), prima);
+
+    scegli("2026");
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
+    detto("Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 20/03/2024 (ROSSI SPA), "
+          "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+          "\"Revisione\"); poi aggiungerne scadenze.");
+}
+
 // Invoice 45's item (220,00) collected and purchase F-7's (22,00) paid with the giro in 2026, two years after. From
 // 2024 neither item is annulled, the refusal of the unit of work naming the posting as 2026's journal shows it; with
 // 2026's files out of reach, naming what the item carries (the side, the posting's number and date, its year) and
