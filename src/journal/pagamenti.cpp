@@ -898,14 +898,18 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
     }
     if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
     (void)mc.chiudi();
+    // A line the transfer carried from an earlier year is of the one document whose item was open then: others of
+    // that year sharing the reference, registered or paid after it, are in no posting here.
+    bool riportata = false;
     for (const RecMovContabile& x : documenti) {
+        riportata = riportata || x.data_registrazione.compare(0, 4, ctx.anno_lavoro) < 0;
         std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, x, s);
         if (s != STATO_OK) return s;
         if (d) aggiungi_documento(out, std::move(*d));
     }
-    if (out.size() > prima) return STATO_OK;
-    // No posting of it in this journal (a document of an earlier year, or its party line annulled alone): a
-    // document its register, due dates or items know. A reference a payment made up names none.
+    if (out.size() > prima && !riportata) return STATO_OK;
+    // No posting of it in this journal (a document of an earlier year, or its party line annulled alone), or not of
+    // each: every document its register, due dates or items know by it. A reference a payment made up names none.
     std::vector<DocumentoPagabile> registrati;
     if (fornitori && (s = documenti_acquisto(ctx, parte, numero, data, registrati)) != STATO_OK) return s;
     const bool registrato = std::any_of(registrati.begin(), registrati.end(),
