@@ -799,3 +799,17 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
     corri(casi);
 }
 
+// A sale whose date is revised after the next year named it by the date it had.
+TEST(AnnoFisso, AnItemOfTheNextYearNamesTheSaleByTheDateItHad) {
+    const Caso casi[] = {
+        {"a sale's date revised after a 2025 item named it, then its VAT lines annulled",
+         "mensile\n"
+         "vendita-rate tardi 22846 14403\n"
+         "tocca-dopo ora 54068 20411\n"
+         "vendita ora 99208 64857\n"
+         "rivedi ora 62180 73284\n"
+         "anno-dopo ora 823 72931\n"
+         "tocca-pagato tardi 12732 28053\n"},
+    };
+    corri(casi);
+}
