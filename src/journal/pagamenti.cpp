@@ -750,6 +750,22 @@ int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const
     return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
 }
 
+// Each sale of customer `parte` numbered `numero` of `data` its deferred items name, in its section.
+int vendite_delle_voci(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
+                       std::vector<DocumentoPagabile>& out) {
+    File<RecIvaSospesa> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
+    for (const RecIvaSospesa& v : voci) {
+        if (v.data_documento != data) break;
+        if (v.codice_conto == parte && stessa_vendita(v.numero_documento, numero))
+            aggiungi_documento(out, documento_della_voce(false, v));
+    }
+    return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
+}
+
 // Whether the working year's sales register holds sale `numero` of `data` of customer `parte`.
 int vendita_registrata(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
                        bool& registrata) {
@@ -921,7 +937,9 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
         for (DocumentoPagabile& d : registrati) aggiungi_documento(out, std::move(d));
         return STATO_OK;
     }
-    // A sale's reference holds its number alone, in six digits.
+    // A sale's reference holds its number alone, in six digits: the sections its items name, so that a payment is
+    // named by what it paid, then any section's.
+    if ((s = vendite_delle_voci(ctx, parte, numero, data, out)) != STATO_OK) return s;
     aggiungi_documento(out, {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}});
     return STATO_OK;
 }

@@ -571,9 +571,11 @@ TEST_F(PaymentsAcrossYears, AReferenceSharedWithAPaidDocumentStaysInTheNextYear)
 
     for (const auto& [causale, fine, nome] :
          {std::tuple{journal::CAUSALE_FATTURA_ACQUISTO, "20240109F-1",
-                     "dal pagamento n. 2 del 15/01/2025 (NERI FORNITURE SRL):"},
+                     "L'Iva sospesa di questo documento è stata girata dal pagamento n. 2 del 15/01/2025 (NERI "
+                     "FORNITURE SRL):"},
           std::tuple{journal::CAUSALE_FATTURA_VENDITA, "20240422000002",
-                     "dall'incasso n. 8 del 24/04/2024 (ROSSI SPA), nell'anno 2024:"}}) {
+                     "L'Iva sospesa di questo documento è stata girata dall'incasso n. 8 del 24/04/2024 (ROSSI "
+                     "SPA), nell'anno 2024:"}}) {
         SCOPED_TRACE(fine);
         // The line the transfer carried, of the registration that was there then.
         std::string riportata;
