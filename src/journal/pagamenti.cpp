@@ -803,6 +803,22 @@ int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const
     return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
 }
 
+// Each sale of customer `parte` numbered `numero` of `data` its deferred items name, in its section.
+int vendite_delle_voci(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
+                       std::vector<DocumentoPagabile>& out) {
+    File<RecIvaSospesa> h;
+    int s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
+    for (const RecIvaSospesa& v : voci) {
+        if (v.data_documento != data) break;
+        if (v.codice_conto == parte && stessa_vendita(v.numero_documento, numero))
+            aggiungi_documento(out, documento_della_voce(false, v));
+    }
+    return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
+}
+
 // Whether the working year's sales register holds sale `numero` of `data` of customer `parte`.
 int vendita_registrata(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
                        bool& registrata) {
@@ -951,14 +967,18 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
     }
     if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
     (void)mc.chiudi();
+    // A line the transfer carried from an earlier year is of the one document whose item was open then: others of
+    // that year sharing the reference, registered or paid after it, are in no posting here.
+    bool riportata = false;
     for (const RecMovContabile& x : documenti) {
+        riportata = riportata || x.data_registrazione.compare(0, 4, ctx.anno_lavoro) < 0;
         std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, x, s);
         if (s != STATO_OK) return s;
         if (d) aggiungi_documento(out, std::move(*d));
     }
-    if (out.size() > prima) return STATO_OK;
-    // No posting of it in this journal (a document of an earlier year, or its party line annulled alone): a
-    // document its register, due dates or items know. A reference a payment made up names none.
+    if (out.size() > prima && !riportata) return STATO_OK;
+    // No posting of it in this journal (a document of an earlier year, or its party line annulled alone), or not of
+    // each: every document its register, due dates or items know by it. A reference a payment made up names none.
     std::vector<DocumentoPagabile> registrati;
     if (fornitori && (s = documenti_acquisto(ctx, parte, numero, data, registrati)) != STATO_OK) return s;
     const bool registrato = std::any_of(registrati.begin(), registrati.end(),
@@ -970,7 +990,9 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
         for (DocumentoPagabile& d : registrati) aggiungi_documento(out, std::move(d));
         return STATO_OK;
     }
-    // A sale's reference holds its number alone, in six digits.
+    // A sale's reference holds its number alone, in six digits: the sections its items name, so that a payment is
+    // named by what it paid, then any section's.
+    if ((s = vendite_delle_voci(ctx, parte, numero, data, out)) != STATO_OK) return s;
     aggiungi_documento(out, {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}});
     return STATO_OK;
 }

@@ -158,10 +158,11 @@ int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std:
 // its registration.
 int documenti_del_protocollo(core::Contesto& ctx, const std::string& sezione, const std::string& protocollo,
                              std::vector<DocumentoPagabile>& out);
-// The document journal line `r`'s item reference names (a customer's, supplier's or agent's line): the VAT
-// document posted under that reference, or as the reference spells it where its register, a due date or a deferred
-// item names it; none for a line outside any item, nor for a reference that names no document (a payment posted
-// under its own, which is no payment of any document and joins another's item freely).
+// The documents journal line `r`'s item reference names (a customer's, supplier's or agent's line): each VAT
+// document posted under that reference, and, where none is or a line carried from an earlier year is one, each as
+// the reference spells it where its register, a due date or a deferred item names it (a reference names every
+// document of its party, date and number); none for a line outside any item, nor for a reference that names no
+// document (a payment posted under its own, which is no payment of any document and joins another's item freely).
 int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& r,
                               std::vector<DocumentoPagabile>& out);
 

@@ -593,7 +593,9 @@ public:
 
     // ---- Steps ----
     Riuscita esegui(const Passo& p, const Foto& f, std::string& detto);
-    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next.
+    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next. An item
+    // names its document by its date too: one added by hand keeps the date it was given when its document's date is
+    // revised, and names it no more.
     static std::vector<std::string> documenti_pagati(const Foto& f) {
         std::vector<std::string> v;
         for (const std::string& n : registrazioni(f)) {
@@ -601,7 +603,8 @@ public:
             if (k.empty() || k.starts_with("C")) continue;
             const std::string d = documento_iva(k);
             if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
-                    return x.second.documento == d && !x.second.data_incasso.empty();
+                    return x.second.documento == d && !x.second.data_incasso.empty() &&
+                           x.second.data_documento == f.prime.at(n).data_documento;
                 }))
                 v.push_back(n);
         }
@@ -678,7 +681,11 @@ public:
     std::set<std::string> pagati_battuti(const Foto& f, bool dopo = false) const {
         std::set<std::string> v;
         auto voce = [&](const std::string& k) {
-            if (const auto i = f.sospese.find(k); i != f.sospese.end()) v.insert(i->second.documento);
+            const auto i = f.sospese.find(k);
+            if (i == f.sospese.end()) return;
+            // An item by hand that kept the date its document had before a revision names it no more.
+            const auto e = entrati_.find(i->second.documento);
+            if (e == entrati_.end() || e->second.documento == i->second.data_documento) v.insert(i->second.documento);
         };
         for (const auto& [n, inc] : incassi_)
             if (f.prime.count(n))

@@ -818,3 +818,50 @@ TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
     };
     corri(casi);
 }
+
+// A reference that names several documents, one of them paid, names a paid document: the carried line under it keeps
+// its reference in the next year.
+TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
+    const Caso casi[] = {
+        {"a purchase registered three times, one registration's VAT paid in 2025",
+         "mensile\n"
+         "acquisto-condiviso ora 78687 17688\n"
+         "trasferimento ora 87994 67388\n"
+         "acquisto-condiviso ora 25972 21572\n"
+         "acquisto-condiviso tardi 81052 86471\n"
+         "anno-dopo tardi 69919 36264\n"
+         "tocca-dopo ora 18257 55701\n"},
+        {"two sales of one number in two sections, one collected after the transfer",
+         "mensile aprile\n"
+         "vendita tardi 93138 71238\n"
+         "elimina tardi 27617 71617\n"
+         "riga-manuale ora 4170 19867\n"
+         "registro ora 52211 47991\n"
+         "vendita ora 89264 43299\n"
+         "vendita tardi 93801 22745\n"
+         "acquisto ora 10565 85962\n"
+         "trasferimento ora 52134 60462\n"
+         "nota-credito ora 68593 58638\n"
+         "acquisto ora 34963 28023\n"
+         "acquisto tardi 51520 58311\n"
+         "rivedi tardi 69111 11164\n"
+         "incasso tardi 5093 75964\n"
+         "tocca-dopo tardi 3116 30261\n"},
+    };
+    corri(casi);
+}
+
+// A sale whose date is revised after the next year named it by the date it had.
+TEST(AnnoFisso, AnItemOfTheNextYearNamesTheSaleByTheDateItHad) {
+    const Caso casi[] = {
+        {"a sale's date revised after a 2025 item named it, then its VAT lines annulled",
+         "mensile\n"
+         "vendita-rate tardi 22846 14403\n"
+         "tocca-dopo ora 54068 20411\n"
+         "vendita ora 99208 64857\n"
+         "rivedi ora 62180 73284\n"
+         "anno-dopo ora 823 72931\n"
+         "tocca-pagato tardi 12732 28053\n"},
+    };
+    corri(casi);
+}

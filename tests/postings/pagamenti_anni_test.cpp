@@ -626,4 +626,67 @@ TEST_F(PaymentsAcrossYears, ACollectionRevisedInItsYearStaysNamedByTheCopiesOfTh
     EXPECT_EQ(archivi(), prima);
 }
 
+// A reference names every document of its party, date and number. One of them registered after the transfer of open
+// items and paid: in 2025 the reference of the line carried for the other is refused, naming the payment, as 2024
+// refuses it. Purchase F-1 registered twice, the second's item paid on 15/01/2025; sale 2 of 22/04/2024 in
+// sections 1 and 2, the second's item collected on 24/04/2024.
+TEST_F(PaymentsAcrossYears, AReferenceSharedWithAPaidDocumentStaysInTheNextYear) {
+    const std::string voce_prima = acquisto_differito("F-1", "09/01/2024", "100", "1");
+    fattura("ROSSI SPA", "2", "22/04/2024", "100", "22");
+    anno_dopo();
+    scegli("2024");
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    acquisto_differito("F-1", "09/01/2024", "100", "2");
+    amb.messaggi.azzera();
+    std::string voce_acquisto;
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA_FORNITORI))
+        if (k != voce_prima && v.numero_documento == "F-1") voce_acquisto = k;
+    ASSERT_FALSE(voce_acquisto.empty());
+    FatturaVendita f;
+    f.data_registrazione = f.data_documento = "22/04/2024";
+    f.numero = "2";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "ROSSI SPA";
+    f.sezione = "2";
+    f.differita = true;
+    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+    f.totale = ricalcola_totale(f.righe);
+    ASSERT_EQ(registra_fattura(ctx, f, Variante::Fattura).esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    std::string voce_vendita;
+    for (const auto& [k, v] : tutti(core::IVA_SOSPESA))
+        if (v.data_documento == "20240422") voce_vendita = k;
+    ASSERT_FALSE(voce_vendita.empty());
+    const IncassoDifferito incasso{"24/04/2024", "8", "24/04/2024", true, "Incasso fattura", "ROSSI SPA",
+                                   "Banca Popolare", {voce_vendita}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, incasso, differita_incasso()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    scegli("2025");
+    const IncassoDifferito pagamento{"15/01/2025", "2", "15/01/2025", true, "Pagamento fattura",
+                                     "NERI FORNITURE SRL", "Banca Popolare", {voce_acquisto}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, pagamento, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    for (const auto& [causale, fine, nome] :
+         {std::tuple{journal::CAUSALE_FATTURA_ACQUISTO, "20240109F-1",
+                     "L'Iva sospesa di questo documento è stata girata dal pagamento n. 2 del 15/01/2025 (NERI "
+                     "FORNITURE SRL):"},
+          std::tuple{journal::CAUSALE_FATTURA_VENDITA, "20240422000002",
+                     "L'Iva sospesa di questo documento è stata girata dall'incasso n. 8 del 24/04/2024 (ROSSI "
+                     "SPA), nell'anno 2024:"}}) {
+        SCOPED_TRACE(fine);
+        // The line the transfer carried, of the registration that was there then.
+        std::string riportata;
+        for (const auto& [k, x] : tutti(core::MOV_CONTABILI))
+            if (x.tipo_documento == causale && x.riferimento_partita.ends_with(fine)) riportata = k;
+        ASSERT_FALSE(riportata.empty());
+        const std::string prima = archivi();
+        EXPECT_EQ(journal::elimina_riferimenti(ctx, {riportata}), journal::EsitoRiferimento::Rifiutato);
+        EXPECT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+        EXPECT_NE(amb.messaggi.tutto().find(nome), std::string::npos) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        EXPECT_EQ(archivi(), prima);
+    }
+}
+
 }  // namespace
