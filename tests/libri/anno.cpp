@@ -1580,9 +1580,12 @@ Riuscita Mondo::rivisto(core::Contesto& c, const std::string& prima, const std::
                         std::pair<Entrato, std::string> nuovo, Riuscita r) {
     if (r != Riuscita::Fatto) return r;
     const std::string ora = documento_della_registrazione(c, numero);
-    // The revision writes the document's own items anew from its rows.
-    voci_annullate_.erase(prima);
-    voci_annullate_.erase(ora);
+    // The revision writes the document's own items anew from its rows; while a payment holds the document they stay
+    // as stored, an instalment annulled by hand still annulled.
+    if ((voci_annullate_.count(prima) || voci_annullate_.count(ora)) && !pagati_battuti(leggi()).count(ora)) {
+        voci_annullate_.erase(prima);
+        voci_annullate_.erase(ora);
+    }
     const auto i = entrati_.find(prima);
     if (i == entrati_.end()) {
         entra(c, ora, std::move(nuovo));

@@ -766,3 +766,51 @@ TEST(AnnoFisso, AnItemAnnulledByHandGoesWithItsDocumentsLines) {
     };
     corri(casi);
 }
+
+// A paid document revised keeping its amounts keeps its items as stored, an instalment annulled by hand still
+// annulled; one no payment holds has its items written again from its rows.
+TEST(AnnoFisso, APaidDocumentsRevisionKeepsItsItemsAsStored) {
+    const Caso casi[] = {
+        {"a purchase's item annulled from 2025, the purchase paid, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso ora 65227 52326\n"
+         "tocca-dopo tardi 77763 45084\n"
+         "pagamento ora 70523 7603\n"
+         "riapri-pagato ora 33970 13773\n"},
+        {"a purchase's item annulled, the purchase paid, late, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 99346 291\n"
+         "tocca-dopo tardi 44662 41252\n"
+         "pagamento ora 20183 80852\n"
+         "riapri-pagato tardi 51702 52729\n"},
+        {"a purchase's item annulled, the purchase paid in 2025, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso ora 68544 38463\n"
+         "tocca-dopo tardi 7681 35748\n"
+         "anno-dopo ora 65159 87040\n"
+         "riapri-pagato tardi 49919 97849\n"},
+        {"a sale's instalment annulled, the sale collected in 2025, then revised",
+         "mensile aprile\n"
+         "vendita-rate tardi 21168 31046\n"
+         "tocca-dopo ora 54234 49324\n"
+         "anno-dopo tardi 1216 78771\n"
+         "riapri-pagato tardi 96020 33329\n"},
+        {"a sale's item annulled, the sale joined to a collection, moved at the year's end",
+         "trimestrale\n"
+         "registro tardi 71855 58615\n"
+         "vendita tardi 28361 28086\n"
+         "tocca-dopo ora 22590 3420\n"
+         "riferimento-proprio ora 54692 98131\n"},
+        {"a sale's item annulled in 2024 after another's in 2025, joined to a collection, moved at the year's end",
+         "trimestrale aprile\n"
+         "giornale ora 19961 95529\n"
+         "vendita ora 66593 80070\n"
+         "corrispettivo ora 89177 30611\n"
+         "vendita ora 43457 22135\n"
+         "vendita tardi 61662 62223\n"
+         "tocca-dopo tardi 61577 88396\n"
+         "tocca-dopo tardi 40368 30404\n"
+         "riferimento-proprio tardi 24922 14439\n"},
+    };
+    corri(casi);
+}
