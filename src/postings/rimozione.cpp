@@ -94,8 +94,9 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
     return d;
 }
 
-int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d) {
+int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_righe) {
     int stato = STATO_OK;
+    senza_righe_ = senza_righe;
     pagamenti_ = journal::pagamenti_documento(ctx, d, stato);
     const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
     fermate_.assign(voci.size(), false);
@@ -133,6 +134,11 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
     if (!stessi_dati) {
         s.messaggio(vat::rifiuto_voci_girate(pagamenti_, oggetto), MSG_ATTENZIONE, "Attenzione");
         return false;
+    }
+    // Its register lines annulled with its items: what the revision registers again falls due through new items.
+    if (senza_righe_ && pagamenti_.voci.empty()) {
+        for (const RecIvaSospesa& v : nuove) scritture.push_back({{}, v});
+        return true;
     }
     // The items as stored, whatever the payment terms or a code's share would split now, and without any instalment
     // annulled by hand: each written again at its own key, so that the instalments keep their order, registered as

@@ -78,8 +78,9 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
 // settled, and a year whose books wait for the document to move still has an exit when that posting is printed.
 class VociDellaRevisione {
 public:
-    // Reads what pays document `d`; gives the read's status.
-    int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d);
+    // Reads what pays document `d`; gives the read's status. `senza_righe`: none of its register lines is stored
+    // (annulled, a sale's items with them).
+    int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_righe = false);
     bool tenute() const { return pagamenti_.pagato(); }
     // The removal's refusal naming the postings, empty when none stands.
     std::string rifiuto(const vat::OggettoVociPagate& oggetto) const {
@@ -91,7 +92,9 @@ public:
         core::RecIvaSospesa voce;
     };
     // Whether the revision may write `nuove`, its items, and what it writes (`scritture`): with no payment standing,
-    // `nuove` inserted; with one, only while the revision leaves the document as it was (`stessi_dati`): the items
+    // `nuove` inserted; with one, only while the revision leaves the document as it was (`stessi_dati`): with
+    // nothing of its VAT stored, no register line and no item, `nuove` inserted, as the revision writes its lines
+    // anew (the payment holds none of its VAT, and a deferred line needs its item to fall due); else the items
     // stored stay at their keys, registered on `registrazione` ("yyyymmdd"), the ones a giro moved still paid and
     // the others open again; save a paid one a printed settlement counted, which keeps its registration when the
     // books make the document move. Else the refusal naming the postings goes to `s`.
@@ -114,6 +117,7 @@ private:
     // By position: a paid item a settlement printed for good counted, which keeps its registration when the books
     // make the document move; a revision that would move it otherwise is refused by that print.
     std::vector<bool> fermate_;
+    bool senza_righe_ = false;
 };
 
 // The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):

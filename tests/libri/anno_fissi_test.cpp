@@ -814,3 +814,19 @@ TEST(AnnoFisso, APaidDocumentsRevisionKeepsItsItemsAsStored) {
     };
     corri(casi);
 }
+
+// A sale's VAT lines annulled, its items with them, then a collection joined to its customer's line: the year's end
+// moves it, writing its lines again, and its items with them.
+TEST(AnnoFisso, ASaleWithoutItsVatLinesMovedWhileCollectedTakesItsItemsBack) {
+    const Caso casi[] = {
+        {"a sale's VAT lines annulled, the sale joined to a collection, moved at the year's end",
+         "trimestrale\n"
+         "liquidazione tardi 70397 80660\n"
+         "vendita ora 4688 95657\n"
+         "giornale-altrove tardi 17799 98202\n"
+         "vendita tardi 77629 17502\n"
+         "annulla-documento ora 68408 19365\n"
+         "riferimento-proprio tardi 94409 89502\n"},
+    };
+    corri(casi);
+}
