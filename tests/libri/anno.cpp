@@ -600,11 +600,21 @@ public:
             if (k.empty() || k.starts_with("C")) continue;
             const std::string d = documento_iva(k);
             if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
-                    return x.second.documento == d && !x.second.data_incasso.empty();
+                    return x.second.documento == d && !x.second.data_incasso.empty() && del_documento(f, x.second);
                 }))
                 v.push_back(n);
         }
         return v;
+    }
+
+    // Whether item `v` is its document's: a sale's names it by number and date, and one added by hand keeps the date
+    // it was typed with when a revision moves the sale to another.
+    static bool del_documento(const Foto& f, const VoceIva& v) {
+        if (v.fornitori) return true;
+        for (const auto& [_, prima] : f.prime)
+            if (documento_iva(journal::chiave_iva_della_registrazione(prima)) == v.documento)
+                return prima.data_documento == v.data_documento;
+        return true;
     }
 
     // Postings of the year, by number.
@@ -676,7 +686,8 @@ public:
     std::set<std::string> pagati_battuti(const Foto& f, bool dopo = false) const {
         std::set<std::string> v;
         auto voce = [&](const std::string& k) {
-            if (const auto i = f.sospese.find(k); i != f.sospese.end()) v.insert(i->second.documento);
+            if (const auto i = f.sospese.find(k); i != f.sospese.end() && del_documento(f, i->second))
+                v.insert(i->second.documento);
         };
         for (const auto& [n, inc] : incassi_)
             if (f.prime.count(n))

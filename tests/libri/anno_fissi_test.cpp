@@ -830,3 +830,18 @@ TEST(AnnoFisso, ASaleWithoutItsVatLinesMovedWhileCollectedTakesItsItemsBack) {
     };
     corri(casi);
 }
+
+// An item added by hand to a sale keeps the date it was typed with when a revision moves the sale to another: its
+// collection then pays no item of the sale, whose own items stay free.
+TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
+    const Caso casi[] = {
+        {"an item added by hand to a sale, the sale revised to another date, the item collected",
+         "trimestrale\n"
+         "vendita-rate tardi 21444 15285\n"
+         "tocca-dopo tardi 96496 6603\n"
+         "rivedi ora 20447 76297\n"
+         "incasso tardi 62016 76690\n"
+         "riapri-pagato tardi 98923 2766\n"},
+    };
+    corri(casi);
+}
