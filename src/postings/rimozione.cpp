@@ -94,9 +94,9 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
     return d;
 }
 
-int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_righe) {
+int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_iva) {
     int stato = STATO_OK;
-    senza_righe_ = senza_righe;
+    senza_iva_ = senza_iva;
     pagamenti_ = journal::pagamenti_documento(ctx, d, stato);
     const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
     fermate_.assign(voci.size(), false);
@@ -135,11 +135,6 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
         s.messaggio(vat::rifiuto_voci_girate(pagamenti_, oggetto), MSG_ATTENZIONE, "Attenzione");
         return false;
     }
-    // Its register lines annulled with its items: what the revision registers again falls due through new items.
-    if (senza_righe_ && pagamenti_.voci.empty()) {
-        for (const RecIvaSospesa& v : nuove) scritture.push_back({{}, v});
-        return true;
-    }
     // The items as stored, whatever the payment terms or a code's share would split now, and without any instalment
     // annulled by hand: each written again at its own key, so that the instalments keep their order, registered as
     // the revision registers. A paid one then settles at the later of its payment and the new registration, as
@@ -151,6 +146,9 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
         if (v.data_incasso != voci[i].data_incasso || v.data_registrazione != voci[i].data_registrazione)
             scritture.push_back({v.chiave_archivio, v});
     }
+    // Its register lines annulled with its items: the lines the revision registers again fall due through new ones.
+    if (senza_iva_)
+        for (const RecIvaSospesa& v : nuove) scritture.push_back({{}, v});
     return true;
 }
 
