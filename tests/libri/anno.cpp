@@ -2498,7 +2498,13 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (x == Riuscita::Fatto) {
                 scuciti_.insert(r.numero_registrazione);
                 // Its register lines gone, so are its items: one annulled by hand before is no difference any more.
-                voci_annullate_.erase(documento_iva(journal::chiave_iva_della_registrazione(r)));
+                const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(r));
+                voci_annullate_.erase(documento);
+                // A sale's items of its date go, those added by hand too.
+                for (const auto& [k, v] : f.sospese)
+                    if (!acquisti && v.documento == documento && v.data_documento == r.data_documento &&
+                        chiavi_a_mano_.erase(k))
+                        voci_a_mano_[documento] -= v.imposta;
             }
             detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
                     " del " + schermo(r.data_registrazione) + ")" + detto;

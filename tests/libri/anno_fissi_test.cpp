@@ -845,3 +845,24 @@ TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
     };
     corri(casi);
 }
+
+// An item added by hand to a sale from the next year, then the sale's VAT lines annulled: every item of the sale's
+// number and date goes with them, the one added by hand too.
+TEST(AnnoFisso, AnItemAddedByHandGoesWithItsSalesLines) {
+    const Caso casi[] = {
+        {"an item added by hand to a sale from 2025, then the sale's VAT lines annulled",
+         "trimestrale\n"
+         "acquisto tardi 82384 88763\n"
+         "vendita tardi 75761 39985\n"
+         "acquisto-condiviso tardi 38147 63778\n"
+         "vendita tardi 52306 61993\n"
+         "vendita tardi 41432 80487\n"
+         "vendita-rate tardi 9003 78268\n"
+         "vendita tardi 57354 24576\n"
+         "tabella-altrove ora 90381 24604\n"
+         "tocca-dopo tardi 99754 2051\n"
+         "vendita ora 16428 5447\n"
+         "annulla-documento ora 94133 85992\n"},
+    };
+    corri(casi);
+}
