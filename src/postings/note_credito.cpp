@@ -283,7 +283,7 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             std::string rifiuto;
             // While a collection stands a revision keeps the due dates and item (the save then writes its own over
             // it, or is refused) and a deletion is refused.
-            if (s == STATO_OK && !cambiata) s = conserva.leggi(ctx, pagabile(o));
+            if (s == STATO_OK && !cambiata) s = conserva.leggi(ctx, pagabile(o), voci.iv.empty() && voci.is.empty());
             if (l.nuova && conserva.tenute()) {
                 voci.is.clear();
                 voci.sd.clear();

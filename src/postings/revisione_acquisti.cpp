@@ -197,7 +197,7 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
     int st = trova_collegati(ctx, o, c);
     VociDellaRevisione letti;
     VociDellaRevisione& pagamenti = conserva ? *conserva : letti;
-    if (st == STATO_OK) st = pagamenti.leggi(ctx, pagabile(o));
+    if (st == STATO_OK) st = pagamenti.leggi(ctx, pagabile(o), c.chiavi_ia.empty() && c.chiavi_if.empty());
     std::string rifiuto;
     // While a payment stands a revision keeps the due dates and items (the save writes its own over the items),
     // and a deletion is refused.

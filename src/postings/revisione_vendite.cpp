@@ -153,7 +153,7 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
     int st = trova_collegati(ctx, f, c);
     VociDellaRevisione letti;
     VociDellaRevisione& incassi = conserva ? *conserva : letti;
-    if (st == STATO_OK) st = incassi.leggi(ctx, pagabile(f));
+    if (st == STATO_OK) st = incassi.leggi(ctx, pagabile(f), c.chiavi_iv.empty() && c.chiavi_is.empty());
     std::string rifiuto;
     // While a collection stands a revision keeps the due dates and items (the save writes its own over the items),
     // and a deletion is refused.

@@ -94,8 +94,9 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
     return d;
 }
 
-int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d) {
+int VociDellaRevisione::leggi(Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_iva) {
     int stato = STATO_OK;
+    senza_iva_ = senza_iva;
     pagamenti_ = journal::pagamenti_documento(ctx, d, stato);
     const std::vector<RecIvaSospesa>& voci = pagamenti_.voci;
     fermate_.assign(voci.size(), false);
@@ -145,6 +146,9 @@ bool VociDellaRevisione::ammette(const std::vector<RecIvaSospesa>& nuove, bool s
         if (v.data_incasso != voci[i].data_incasso || v.data_registrazione != voci[i].data_registrazione)
             scritture.push_back({v.chiave_archivio, v});
     }
+    // Its register lines annulled with its items: the lines the revision registers again fall due through new ones.
+    if (senza_iva_)
+        for (const RecIvaSospesa& v : nuove) scritture.push_back({{}, v});
     return true;
 }
 

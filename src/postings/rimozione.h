@@ -78,8 +78,9 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
 // settled, and a year whose books wait for the document to move still has an exit when that posting is printed.
 class VociDellaRevisione {
 public:
-    // Reads what pays document `d`; gives the read's status.
-    int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d);
+    // Reads what pays document `d`; gives the read's status. `senza_iva`: nothing of its own VAT is stored, no
+    // register line and no item but those added by hand (its lines annulled, a sale's items with them).
+    int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_iva = false);
     bool tenute() const { return pagamenti_.pagato(); }
     // The removal's refusal naming the postings, empty when none stands.
     std::string rifiuto(const vat::OggettoVociPagate& oggetto) const {
@@ -94,7 +95,9 @@ public:
     // `nuove` inserted; with one, only while the revision leaves the document as it was (`stessi_dati`): the items
     // stored stay at their keys, registered on `registrazione` ("yyyymmdd"), the ones a giro moved still paid and
     // the others open again; save a paid one a printed settlement counted, which keeps its registration when the
-    // books make the document move. Else the refusal naming the postings goes to `s`.
+    // books make the document move; and with nothing of its own VAT stored, `nuove` inserted besides, as the
+    // revision writes its lines anew (the payment holds none of that VAT, and a deferred line falls due only through
+    // its item). Else the refusal naming the postings goes to `s`.
     bool ammette(const std::vector<core::RecIvaSospesa>& nuove, bool stessi_dati, const std::string& registrazione,
                  const vat::OggettoVociPagate& oggetto, core::Segnalazioni& s, std::vector<Scrittura>& scritture) const;
     // The items stored as such a revision writes them, registered on `registrazione`, changed or not.
@@ -114,6 +117,7 @@ private:
     // By position: a paid item a settlement printed for good counted, which keeps its registration when the books
     // make the document move; a revision that would move it otherwise is refused by that print.
     std::vector<bool> fermate_;
+    bool senza_iva_ = false;
 };
 
 // The question before the revision of a paid or collected document (`soggetto`: "Il documento risulta pagato"):

@@ -593,9 +593,7 @@ public:
 
     // ---- Steps ----
     Riuscita esegui(const Passo& p, const Foto& f, std::string& detto);
-    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next. An item
-    // names its document by its date too: one added by hand keeps the date it was given when its document's date is
-    // revised, and names it no more.
+    // The purchases and sales one of whose deferred items was paid or collected, in this year or the next.
     static std::vector<std::string> documenti_pagati(const Foto& f) {
         std::vector<std::string> v;
         for (const std::string& n : registrazioni(f)) {
@@ -603,12 +601,21 @@ public:
             if (k.empty() || k.starts_with("C")) continue;
             const std::string d = documento_iva(k);
             if (std::any_of(f.sospese.begin(), f.sospese.end(), [&](const auto& x) {
-                    return x.second.documento == d && !x.second.data_incasso.empty() &&
-                           x.second.data_documento == f.prime.at(n).data_documento;
+                    return x.second.documento == d && !x.second.data_incasso.empty() && del_documento(f, x.second);
                 }))
                 v.push_back(n);
         }
         return v;
+    }
+
+    // Whether item `v` is its document's: a sale's names it by number and date, and one added by hand keeps the date
+    // it was typed with when a revision moves the sale to another.
+    static bool del_documento(const Foto& f, const VoceIva& v) {
+        if (v.fornitori) return true;
+        for (const auto& [_, prima] : f.prime)
+            if (documento_iva(journal::chiave_iva_della_registrazione(prima)) == v.documento)
+                return prima.data_documento == v.data_documento;
+        return true;
     }
 
     // Postings of the year, by number.
@@ -681,11 +688,8 @@ public:
     std::set<std::string> pagati_battuti(const Foto& f, bool dopo = false) const {
         std::set<std::string> v;
         auto voce = [&](const std::string& k) {
-            const auto i = f.sospese.find(k);
-            if (i == f.sospese.end()) return;
-            // An item by hand that kept the date its document had before a revision names it no more.
-            const auto e = entrati_.find(i->second.documento);
-            if (e == entrati_.end() || e->second.documento == i->second.data_documento) v.insert(i->second.documento);
+            if (const auto i = f.sospese.find(k); i != f.sospese.end() && del_documento(f, i->second))
+                v.insert(i->second.documento);
         };
         for (const auto& [n, inc] : incassi_)
             if (f.prime.count(n))
@@ -1603,9 +1607,12 @@ Riuscita Mondo::rivisto(core::Contesto& c, const std::string& prima, const std::
                         std::pair<Entrato, std::string> nuovo, Riuscita r) {
     if (r != Riuscita::Fatto) return r;
     const std::string ora = documento_della_registrazione(c, numero);
-    // The revision writes the document's own items anew from its rows.
-    voci_annullate_.erase(prima);
-    voci_annullate_.erase(ora);
+    // The revision writes the document's own items anew from its rows; while a payment holds the document they stay
+    // as stored, an instalment annulled by hand still annulled.
+    if ((voci_annullate_.count(prima) || voci_annullate_.count(ora)) && !pagati_battuti(leggi()).count(ora)) {
+        voci_annullate_.erase(prima);
+        voci_annullate_.erase(ora);
+    }
     const auto i = entrati_.find(prima);
     if (i == entrati_.end()) {
         entra(c, ora, std::move(nuovo));
@@ -2507,7 +2514,13 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
             if (x == Riuscita::Fatto) {
                 scuciti_.insert(r.numero_registrazione);
                 // Its register lines gone, so are its items: one annulled by hand before is no difference any more.
-                voci_annullate_.erase(documento_iva(journal::chiave_iva_della_registrazione(r)));
+                const std::string documento = documento_iva(journal::chiave_iva_della_registrazione(r));
+                voci_annullate_.erase(documento);
+                // A sale's items of its date go, those added by hand too.
+                for (const auto& [k, v] : f.sospese)
+                    if (!acquisti && v.documento == documento && v.data_documento == r.data_documento &&
+                        chiavi_a_mano_.erase(k))
+                        voci_a_mano_[documento] -= v.imposta;
             }
             detto = "annulla le righe iva della registrazione n. " + r.numero_registrazione + " (" + r.tipo_documento +
                     " del " + schermo(r.data_registrazione) + ")" + detto;

@@ -851,9 +851,81 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
     corri(casi);
 }
 
-// A sale whose date is revised after the next year named it by the date it had.
-TEST(AnnoFisso, AnItemOfTheNextYearNamesTheSaleByTheDateItHad) {
+// A paid document revised keeping its amounts keeps its items as stored, an instalment annulled by hand still
+// annulled; one no payment holds has its items written again from its rows.
+TEST(AnnoFisso, APaidDocumentsRevisionKeepsItsItemsAsStored) {
     const Caso casi[] = {
+        {"a purchase's item annulled from 2025, the purchase paid, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso ora 65227 52326\n"
+         "tocca-dopo tardi 77763 45084\n"
+         "pagamento ora 70523 7603\n"
+         "riapri-pagato ora 33970 13773\n"},
+        {"a purchase's item annulled, the purchase paid, late, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso tardi 99346 291\n"
+         "tocca-dopo tardi 44662 41252\n"
+         "pagamento ora 20183 80852\n"
+         "riapri-pagato tardi 51702 52729\n"},
+        {"a purchase's item annulled, the purchase paid in 2025, then revised",
+         "trimestrale\n"
+         "acquisto-condiviso ora 68544 38463\n"
+         "tocca-dopo tardi 7681 35748\n"
+         "anno-dopo ora 65159 87040\n"
+         "riapri-pagato tardi 49919 97849\n"},
+        {"a sale's instalment annulled, the sale collected in 2025, then revised",
+         "mensile aprile\n"
+         "vendita-rate tardi 21168 31046\n"
+         "tocca-dopo ora 54234 49324\n"
+         "anno-dopo tardi 1216 78771\n"
+         "riapri-pagato tardi 96020 33329\n"},
+        {"a sale's item annulled, the sale joined to a collection, moved at the year's end",
+         "trimestrale\n"
+         "registro tardi 71855 58615\n"
+         "vendita tardi 28361 28086\n"
+         "tocca-dopo ora 22590 3420\n"
+         "riferimento-proprio ora 54692 98131\n"},
+        {"a sale's item annulled in 2024 after another's in 2025, joined to a collection, moved at the year's end",
+         "trimestrale aprile\n"
+         "giornale ora 19961 95529\n"
+         "vendita ora 66593 80070\n"
+         "corrispettivo ora 89177 30611\n"
+         "vendita ora 43457 22135\n"
+         "vendita tardi 61662 62223\n"
+         "tocca-dopo tardi 61577 88396\n"
+         "tocca-dopo tardi 40368 30404\n"
+         "riferimento-proprio tardi 24922 14439\n"},
+    };
+    corri(casi);
+}
+
+// A sale's VAT lines annulled, its items with them, then a collection joined to its customer's line: the year's end
+// moves it, writing its lines again, and its items with them.
+TEST(AnnoFisso, ASaleWithoutItsVatLinesMovedWhileCollectedTakesItsItemsBack) {
+    const Caso casi[] = {
+        {"a sale's VAT lines annulled, the sale joined to a collection, moved at the year's end",
+         "trimestrale\n"
+         "liquidazione tardi 70397 80660\n"
+         "vendita ora 4688 95657\n"
+         "giornale-altrove tardi 17799 98202\n"
+         "vendita tardi 77629 17502\n"
+         "annulla-documento ora 68408 19365\n"
+         "riferimento-proprio tardi 94409 89502\n"},
+    };
+    corri(casi);
+}
+
+// An item added by hand to a sale keeps the date it was typed with when a revision moves the sale to another: its
+// collection then pays no item of the sale, whose own items stay free.
+TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
+    const Caso casi[] = {
+        {"an item added by hand to a sale, the sale revised to another date, the item collected",
+         "trimestrale\n"
+         "vendita-rate tardi 21444 15285\n"
+         "tocca-dopo tardi 96496 6603\n"
+         "rivedi ora 20447 76297\n"
+         "incasso tardi 62016 76690\n"
+         "riapri-pagato tardi 98923 2766\n"},
         {"a sale's date revised after a 2025 item named it, then its VAT lines annulled",
          "mensile\n"
          "vendita-rate tardi 22846 14403\n"
@@ -862,6 +934,27 @@ TEST(AnnoFisso, AnItemOfTheNextYearNamesTheSaleByTheDateItHad) {
          "rivedi ora 62180 73284\n"
          "anno-dopo ora 823 72931\n"
          "tocca-pagato tardi 12732 28053\n"},
+    };
+    corri(casi);
+}
+
+// An item added by hand to a sale from the next year, then the sale's VAT lines annulled: every item of the sale's
+// number and date goes with them, the one added by hand too.
+TEST(AnnoFisso, AnItemAddedByHandGoesWithItsSalesLines) {
+    const Caso casi[] = {
+        {"an item added by hand to a sale from 2025, then the sale's VAT lines annulled",
+         "trimestrale\n"
+         "acquisto tardi 82384 88763\n"
+         "vendita tardi 75761 39985\n"
+         "acquisto-condiviso tardi 38147 63778\n"
+         "vendita tardi 52306 61993\n"
+         "vendita tardi 41432 80487\n"
+         "vendita-rate tardi 9003 78268\n"
+         "vendita tardi 57354 24576\n"
+         "tabella-altrove ora 90381 24604\n"
+         "tocca-dopo tardi 99754 2051\n"
+         "vendita ora 16428 5447\n"
+         "annulla-documento ora 94133 85992\n"},
     };
     corri(casi);
 }

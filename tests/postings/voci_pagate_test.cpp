@@ -405,6 +405,87 @@ TEST_F(PaidDeferredItems, CollectedSaleRevisedLeavingItsItemsKeepsThemAndTheColl
     EXPECT_EQ(saldo("00012"), -*core::Valuta::da_testo("22"));  // the collection's giro
 }
 
+// A deferred sale whose VAT lines were annulled (its items with them), then collected: by its due date, or by an item
+// added to it by hand afterwards and collected with the giro. Revised to a new registration date while the
+// collection stands, it writes its lines again and, the collection holding none of their VAT, its own item with
+// them, open; what the collection closed stays closed.
+TEST_F(PaidDeferredItems, CollectedSaleWithoutItsVatLinesIsRevisedWithItsItemAnew) {
+    // The collection of invoice `numero`.
+    using Incassa = std::function<void(const std::string& numero)>;
+    const Incassa scadenza = [this](const std::string& numero) {
+        Incasso i = movimento(lato_incasso(), "ROSSI SPA", "122");
+        i.righe[0] = IncassiProva::riga(numero, "20/01/2024", "122", "", "31/01/2024");
+        RisultatoIncasso c = registra_incasso(ctx, lato_incasso(), i);
+        if (c.esito == EsitoIncasso::DaConfermare) {
+            i.confermati = c.avvisi;
+            c = registra_incasso(ctx, lato_incasso(), i);
+        }
+        ASSERT_EQ(c.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    };
+    const Incassa a_mano = [this](const std::string& numero) {
+        const vat::VoceManuale m{"1", "", numero, "20/01/2024", "ROSSI SPA", euro("50"), "22", euro("11")};
+        const vat::RisultatoVoce v = vat::registra_voce_manuale(ctx, m, vat::sospese_vendite());
+        ASSERT_EQ(v.esito, vat::EsitoVoce::Registrata) << amb.messaggi.tutto();
+        const IncassoDifferito i{"11/02/2024", "8", "11/02/2024", true, "Incasso fattura", "ROSSI SPA",
+                                 "Banca Popolare", {v.chiave}, {}};
+        ASSERT_EQ(registra_incasso_differito(ctx, i, differita_incasso()).esito, EsitoDifferito::Registrato)
+            << amb.messaggi.tutto();
+    };
+    struct Caso {
+        const char* nome;
+        const char* numero;
+        Incassa incassa;
+        const char* a_mano;  // the item added by hand, as the revision leaves it
+    };
+    const Caso casi[] = {
+        {"its due date collected", "63", scadenza, ""},
+        {"an item added by hand collected", "64", a_mano, "20240211 11,00\n"},
+    };
+    for (const Caso& x : casi) {
+        SCOPED_TRACE(x.nome);
+        FatturaVendita f;
+        f.data_registrazione = f.data_documento = "20/01/2024";
+        f.numero = x.numero;
+        f.descrizione = "Fattura vendita";
+        f.cliente = "ROSSI SPA";
+        f.sezione = "1";
+        f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
+        f.totale = ricalcola_totale(f.righe);
+        const RisultatoVendita v = registra_fattura(ctx, f, Variante::Differita);
+        ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        ASSERT_EQ(vat::annulla_righe_documento(ctx, {vat::Registro::Vendite, "1", x.numero, "20/01/2024"}),
+                  core::STATO_OK);
+        x.incassa(x.numero);
+        // Its items as stored: its own, then those added by hand (their number as typed).
+        auto voci = [&](const std::string& numero) {
+            std::string s;
+            for (const auto& [k, r] : tutti(core::IVA_SOSPESA))
+                if (r.numero_documento == numero)
+                    s += r.data_incasso + " " + core::Valuta::da_double(r.imposta).formatta() + "\n";
+            return s;
+        };
+        const std::string propria = "000" + std::string(x.numero);
+        ASSERT_EQ(voci(propria), "");
+
+        FatturaRegistrata o;
+        ASSERT_EQ(carica_fattura(ctx, v.numero, Variante::RevisioneDifferita, o), core::STATO_OK);
+        ASSERT_TRUE(o.incassi.girate.pagato());
+        FatturaVendita rivista = o.fattura;
+        rivista.data_registrazione = "18/03/2024";
+        const RisultatoVendita r = registra_fattura(ctx, rivista, Variante::RevisioneDifferita, &o);
+        ASSERT_EQ(r.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+        core::Valuta righe;
+        for (const auto& [k, riga] : tutti(core::IVA_VENDITE))
+            if (riga.numero_fattura == propria) righe += core::Valuta::da_double(riga.imposta);
+        EXPECT_EQ(righe, euro("22"));
+        EXPECT_EQ(voci(propria), " 22,00\n");
+        EXPECT_EQ(voci(x.numero), x.a_mano);
+        FatturaRegistrata dopo;
+        ASSERT_EQ(carica_fattura(ctx, r.numero, Variante::RevisioneDifferita, dopo), core::STATO_OK);
+        EXPECT_TRUE(dopo.incassi.girate.pagato());
+    }
+}
+
 // "Iva" > "Annullamento registrazione" of a collected sale would take its items and leave the collection's VAT:
 // refused before its question, naming the collection, until the collection is annulled.
 TEST_F(PaidDeferredItems, CollectedSalesRegisterLinesAreAnnulledOnlyOnceItsCollectionIsAnnulled) {
