@@ -3,6 +3,7 @@
 // generated journal posting by posting, that journal as plain text for hledger and ledger, and timing helpers.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,186 @@ inline bool presente(const char* programma) {
     }
     return false;
 }
+
+// The rows a run of saves wrote in a company's year and company databases, written again by raw SQLite with
+// one transaction per document: the raw side of a save bench. The two databases are copied before the saves;
+// after them, the rows that differ from the copies are collected, and written on the copies (the company as
+// it stood) with prepared statements, the new rows of each table shared out among the documents in order, as
+// the saves wrote them. Of the rows already there, the counters ("pr") are written in every document, as
+// every save advances them; an account's running totals ("pc") in each document whose journal lines name it,
+// or its mastro or conto; any other's in one document.
+class RigheScritte {
+  public:
+    RigheScritte(AziendaScelta& a, const std::string& anno, const std::filesystem::path& cartella)
+        : anno_(a.store.percorso_database(core::Ambito::Anno, "AB", anno)),
+          azienda_(a.store.percorso_database(core::Ambito::Azienda, "AB")),
+          copia_anno_((cartella / "righe_anno.sqlite").string()),
+          copia_azienda_((cartella / "righe_azienda.sqlite").string()) {
+        std::filesystem::create_directories(cartella);
+        std::filesystem::copy_file(anno_, copia_anno_, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(azienda_, copia_azienda_,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~RigheScritte() {
+        if (db_) sqlite3_close(db_);
+    }
+    RigheScritte(const RigheScritte&) = delete;
+    RigheScritte& operator=(const RigheScritte&) = delete;
+
+    // After the saves: the rows that differ from the copies, into memory, each table's new ones in key order.
+    void raccogli() {
+        esegui_o_esci(sqlite3_open(copia_anno_.c_str(), &db_) == SQLITE_OK, "open");
+        esegui("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536");
+        esegui("ATTACH '" + copia_azienda_ + "' AS az");
+        esegui("PRAGMA az.journal_mode=DELETE; PRAGMA az.synchronous=FULL");
+        esegui("ATTACH '" + anno_ + "' AS ora_anno");
+        esegui("ATTACH '" + azienda_ + "' AS ora_az");
+        esegui("ATTACH ':memory:' AS dif");
+        for (const auto& [schema, ora] :
+             {std::pair<std::string, std::string>{"main", "ora_anno"}, {"az", "ora_az"}}) {
+            std::vector<std::string> tabelle;
+            // The store's files, keyed by "chiave"; not its own bookkeeping.
+            passi("SELECT m.name FROM " + schema +
+                      ".sqlite_master m WHERE m.type = 'table' AND EXISTS (SELECT 1 "
+                      "FROM pragma_table_info(m.name, '" +
+                      schema + "') WHERE name = 'chiave')",
+                  [&](sqlite3_stmt* st) {
+                      tabelle.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                  });
+            for (const std::string& t : tabelle) {
+                const std::string q = "\"" + t + "\"", nuove = "\"n_" + schema + "_" + t + "\"",
+                                  cambiate = "\"c_" + schema + "_" + t + "\"";
+                const std::string diverse =
+                    "SELECT * FROM " + ora + "." + q + " EXCEPT SELECT * FROM " + schema + "." + q;
+                esegui("CREATE TABLE dif." + nuove + " AS SELECT * FROM (" + diverse +
+                       ") WHERE chiave NOT IN " + "(SELECT chiave FROM " + schema + "." + q +
+                       ") ORDER BY chiave");
+                esegui("CREATE TABLE dif." + cambiate + " AS SELECT * FROM (" + diverse +
+                       ") WHERE chiave IN " + "(SELECT chiave FROM " + schema + "." + q + ")");
+                Tabella tab{schema, t, conta("dif." + nuove), conta("dif." + cambiate)};
+                if (tab.nuove || tab.cambiate) tabelle_.push_back(tab);
+            }
+        }
+        esegui("DETACH ora_anno");
+        esegui("DETACH ora_az");
+    }
+
+    // Another database, for the reads `riproduci` makes (before it, as no ATTACH can be made in a
+    // transaction).
+    void attacca(const std::string& percorso, const std::string& nome) {
+        esegui("ATTACH '" + percorso + "' AS " + nome);
+    }
+
+    // The rows collected, per table: "mc +400 ~0" (new and changed).
+    std::string sommario() const {
+        std::string s;
+        for (const Tabella& t : tabelle_)
+            s += (s.empty() ? "" : ", ") + t.nome + " +" + std::to_string(t.nuove) + " ~" +
+                 std::to_string(t.cambiate);
+        return s;
+    }
+
+    // Writes them on the copies in `documenti` transactions; `letture(db, k)` runs inside the k-th (from 0)
+    // before its writes, with the company's database attached as "az". Seconds.
+    double riproduci(int documenti, const std::function<void(sqlite3*, int)>& letture = {}) {
+        // A statement of each document, over the rowids of its share of `righe` rows (every row when none).
+        struct Passo {
+            sqlite3_stmt* st;
+            long righe;
+        };
+        std::vector<Passo> passi_documento;
+        long righe_giornale = 0;
+        for (const Tabella& t : tabelle_)
+            if (t.nome == "mc" && t.schema == "main") righe_giornale = t.nuove;
+        for (const Tabella& t : tabelle_) {
+            const std::string q = t.schema + ".\"" + t.nome + "\"";
+            const std::string nuove = "dif.\"n_" + t.schema + "_" + t.nome + "\"",
+                              cambiate = "dif.\"c_" + t.schema + "_" + t.nome + "\"";
+            if (t.nuove)
+                passi_documento.push_back({prepara("INSERT INTO " + q + " SELECT * FROM " + nuove +
+                                                   " WHERE rowid BETWEEN ?1 AND ?2"),
+                                           t.nuove});
+            if (!t.cambiate) continue;
+            if (t.nome == "pr") {
+                passi_documento.push_back(
+                    {prepara("INSERT OR REPLACE INTO " + q + " SELECT * FROM " + cambiate), 0});
+            } else if (t.nome == "pc" && t.schema == "main" && righe_giornale) {
+                // The three levels of each account the document's journal lines name.
+                const std::string righe =
+                    " FROM dif.n_main_mc m JOIN main.pc p ON p.chiave = m.codice_conto "
+                    "WHERE m.rowid BETWEEN ?1 AND ?2";
+                passi_documento.push_back(
+                    {prepara("INSERT OR REPLACE INTO main.pc SELECT * FROM " + cambiate +
+                             " WHERE chiave IN (SELECT p.chiave" + righe + " UNION SELECT p.codice_mastro" +
+                             righe + " UNION SELECT p.codice_conto" + righe + ")"),
+                     righe_giornale});
+            } else {
+                passi_documento.push_back({prepara("INSERT OR REPLACE INTO " + q + " SELECT * FROM " +
+                                                   cambiate + " WHERE rowid BETWEEN ?1 AND ?2"),
+                                           t.cambiate});
+            }
+        }
+        const auto inizio = Orologio::now();
+        for (int k = 0; k < documenti; ++k) {
+            esegui("BEGIN IMMEDIATE");
+            if (letture) letture(db_, k);
+            for (const Passo& p : passi_documento) {
+                if (p.righe) {
+                    sqlite3_bind_int64(p.st, 1, p.righe * k / documenti + 1);
+                    sqlite3_bind_int64(p.st, 2, p.righe * (k + 1) / documenti);
+                }
+                esegui_o_esci(sqlite3_step(p.st) == SQLITE_DONE, sqlite3_errmsg(db_));
+                sqlite3_reset(p.st);
+            }
+            esegui("COMMIT");
+        }
+        const double s = secondi(inizio);
+        for (const Passo& p : passi_documento) sqlite3_finalize(p.st);
+        return s;
+    }
+
+  private:
+    struct Tabella {
+        std::string schema, nome;
+        long nuove = 0, cambiate = 0;
+    };
+
+    static void esegui_o_esci(bool ok, const char* cosa) {
+        if (ok) return;
+        std::fprintf(stderr, "raw SQLite: %s\n", cosa);
+        std::exit(1);
+    }
+    void esegui(const std::string& sql) {
+        char* errore = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &errore) != SQLITE_OK) {
+            std::fprintf(stderr, "raw SQLite: %s: %s\n", sql.c_str(), errore ? errore : "");
+            std::exit(1);
+        }
+    }
+    sqlite3_stmt* prepara(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "raw SQLite: %s: %s\n", sql.c_str(), sqlite3_errmsg(db_));
+            std::exit(1);
+        }
+        return st;
+    }
+    template <class F>
+    void passi(const std::string& sql, F per_riga) {
+        sqlite3_stmt* st = prepara(sql);
+        while (sqlite3_step(st) == SQLITE_ROW) per_riga(st);
+        sqlite3_finalize(st);
+    }
+    long conta(const std::string& tabella) {
+        long n = 0;
+        passi("SELECT count(*) FROM " + tabella, [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
+        return n;
+    }
+
+    std::string anno_, azienda_, copia_anno_, copia_azienda_;
+    sqlite3* db_ = nullptr;
+    std::vector<Tabella> tabelle_;
+};
 
 // Postings 0 to n-1 as a plain-text journal that hledger and ledger read.
 inline void scrivi_giornale_testo(const Azienda& a, int n, std::ostream& testo) {

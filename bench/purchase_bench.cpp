@@ -6,6 +6,8 @@
 // OTHER_INVOICES other invoices of the same suppliers: once all of them deferred, once only 200 of them (600
 // items), so that the journal, the register and the due dates are alike and only the deferred-VAT file differs.
 // Target: the time per removal beside the large file within 2x of the small one.
+// The OTHER_INVOICES saves of the large run are timed too, as the form saves them, against raw SQLite writing
+// the rows they wrote, one transaction per invoice (banco::RigheScritte).
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,12 +91,30 @@ struct Azienda : banco::AziendaScelta {
     }
 };
 
-// Seconds per removal of `eliminate` invoices beside `altre` other invoices, `differite` of them deferred.
-double per_rimozione(const std::filesystem::path& dir, int altre, int differite, int eliminate) {
+// The saves of the other invoices, and raw SQLite writing what they wrote.
+struct Salvataggi {
+    double store = 0, grezzo = 0;  // seconds
+    std::string righe;
+};
+
+// Seconds per removal of `eliminate` invoices beside `altre` other invoices, `differite` of them deferred;
+// with `salvataggi`, the saves of the others timed against raw SQLite.
+double per_rimozione(const std::filesystem::path& dir, int altre, int differite, int eliminate,
+                     Salvataggi* salvataggi = nullptr) {
     std::filesystem::create_directories(dir);
     Azienda a(dir.string() + "/");
     int protocollo = 0;
-    a.registra("A", altre, differite, protocollo);
+    if (salvataggi) {
+        banco::RigheScritte scritte(a, ANNO, dir.string() + "_grezzo");
+        const auto inizio = Orologio::now();
+        a.registra("A", altre, differite, protocollo);
+        salvataggi->store = secondi(inizio);
+        scritte.raccogli();
+        salvataggi->righe = scritte.sommario();
+        salvataggi->grezzo = scritte.riproduci(altre);
+    } else {
+        a.registra("A", altre, differite, protocollo);
+    }
     const std::vector<std::string> numeri = a.registra("E", eliminate, eliminate, protocollo);
     auto inizio = Orologio::now();
     for (const std::string& numero : numeri) {
@@ -116,10 +136,14 @@ int main(int argc, char** argv) {
     const int eliminate = std::min(DA_ELIMINARE, altre);
     const auto base = std::filesystem::temp_directory_path() / ("purchase_bench_" + std::to_string(getpid()));
     const double piccolo = per_rimozione(base / "piccolo", altre, std::min(200, altre), eliminate);
-    const double grande = per_rimozione(base / "grande", altre, altre, eliminate);
+    Salvataggi salvataggi;
+    const double grande = per_rimozione(base / "grande", altre, altre, eliminate, &salvataggi);
     std::filesystem::remove_all(base);
     std::printf("deferred purchase invoices deleted: %d per run\n", eliminate);
     std::printf("beside %d items: %.2f ms each; beside %d items: %.2f ms each; ratio %.2f (target <= 2)\n",
                 std::min(200, altre) * 3, piccolo * 1000, altre * 3, grande * 1000, grande / piccolo);
+    std::printf("deferred purchase invoices saved: %d, %.0f/s\n", altre, altre / salvataggi.store);
+    std::printf("raw SQLite writing the same rows (%s): %.0f/s, ratio %.2f\n", salvataggi.righe.c_str(),
+                altre / salvataggi.grezzo, salvataggi.store / salvataggi.grezzo);
     return 0;
 }

@@ -4,7 +4,8 @@
 // Each invoice has 2 or 3 rows on two revenue sub-accounts and two VAT codes, for one of 50 customers, and is
 // saved as the form saves it (checks, journal lines, register lines, entry rows, "nx") on the demo company made
 // by the program's first start. Targets: the last thousand invoices within 1.5x of the first thousand's rate,
-// and the save within 2x of the posting service alone.
+// and the save within 2x of the posting service alone. Raw SQLite writes the rows the saves wrote, one
+// transaction per invoice (banco::RigheScritte).
 #include <unistd.h>
 
 #include <chrono>
@@ -107,9 +108,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(base / "vendite");
     std::filesystem::create_directories(base / "servizio");
 
-    double primo = 0, ultimo = 0, totale_vendite = 0;
+    double primo = 0, ultimo = 0, totale_vendite = 0, grezzo = 0;
+    std::string righe;
     {
         Azienda a((base / "vendite").string() + "/");
+        banco::RigheScritte scritte(a, ANNO, base / "grezzo");
         auto inizio = Orologio::now();
         auto blocco = inizio;
         for (int i = 0; i < n; ++i) {
@@ -126,6 +129,9 @@ int main(int argc, char** argv) {
         }
         ultimo = lotto / secondi(blocco);
         totale_vendite = n / secondi(inizio);
+        scritte.raccogli();
+        righe = scritte.sommario();
+        grezzo = n / scritte.riproduci(n);
     }
     double servizio = 0;
     {
@@ -149,5 +155,7 @@ int main(int argc, char** argv) {
     std::printf("first %d: %.0f/s, last %d: %.0f/s, ratio %.2f (target <= 1.5)\n", lotto, primo, lotto, ultimo,
                 primo / ultimo);
     std::printf("posting service alone: %.0f/s, ratio %.2f (target <= 2)\n", servizio, servizio / totale_vendite);
+    std::printf("raw SQLite writing the same rows (%s): %.0f/s, ratio %.2f\n", righe.c_str(), grezzo,
+                grezzo / totale_vendite);
     return 0;
 }

@@ -892,16 +892,17 @@ int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::strin
     }
     if (!registrato) {
         // A purchase of another year is in no register of this one: its items, which are the company's, name its
-        // registrations.
+        // registrations. Those of its date only: the file holds every year's items.
         File<RecIvaSospesa> h;
         s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA_FORNITORI));
         if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
         if (s == STATO_OK) {
-            auto voci = h.scorri();
-            for (const RecIvaSospesa& r : voci)
-                if (r.codice_conto == parte && r.numero_documento == numero && r.data_documento == data &&
-                    !r.numero_protocollo.empty())
+            auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
+            for (const RecIvaSospesa& r : voci) {
+                if (r.data_documento != data) break;
+                if (r.codice_conto == parte && r.numero_documento == numero && !r.numero_protocollo.empty())
                     aggiungi_documento(out, documento_della_voce(true, r));
+            }
             if (voci.stato() != STATO_OK && voci.stato() != STATO_NON_TROVATO) return voci.stato();
         }
         aggiungi_documento(out, {true, {}, numero, data, parte, {}});

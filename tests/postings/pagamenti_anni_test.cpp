@@ -197,6 +197,31 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
     EXPECT_EQ(vat::annulla_voce(ctx, "00005001", vat::sospese_vendite()), core::STATO_OK) << amb.messaggi.tutto();
 }
 
+// Purchases F-6 and F-7 of the same day, F-7's item paid with the giro on 11/02/2024. In 2025, whose register
+// holds neither, a manual item on F-7 is refused naming the payment its item carries, among the day's items; one
+// on F-6, open, passes.
+TEST_F(PaymentsAcrossYears, APurchaseOfTheYearBeforeIsFoundAmongTheItemsOfItsDay) {
+    acquisto_differito("F-6", "27/01/2024", "50", "6");
+    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
+    IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                       "Banca Popolare", {voce_acquisto}, {}};
+    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+        << amb.messaggi.tutto();
+    anno_dopo(false);
+
+    vat::VoceManuale voce = voce_a_mano("F-7", "27/01/2024", "100", "22");
+    voce.cliente = "NERI FORNITURE SRL";
+    voce.data_registrazione = "10/02/2025";
+    const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_acquisti());
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->messaggio,
+              "L'Iva sospesa di questo documento è stata girata dal pagamento n. 104 del 11/02/2024 (NERI FORNITURE "
+              "SRL), nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima "
+              "nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi registrarne l'Iva sospesa.");
+    voce.numero = "F-6";
+    EXPECT_EQ(vat::controlla_voce_manuale(ctx, voce, vat::sospese_acquisti()), std::nullopt) << amb.messaggi.tutto();
+}
+
 // Invoice 63 of Verdi Spa in three instalments of 122,00, the first collected on 15/03/2024. In 2025, after the
 // transfer of open items: the collection copy's reference emptied, a carried instalment changed to 1,00, another
 // deleted, one added by hand: each refused naming the 2024 collection, nothing written.
