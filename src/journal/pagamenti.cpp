@@ -803,18 +803,21 @@ int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const
     return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
 }
 
-// Each sale of customer `parte` numbered `numero` of `data` its deferred items name, in its section.
-int vendite_delle_voci(Contesto& ctx, const std::string& parte, const std::string& numero, const std::string& data,
-                       std::vector<DocumentoPagabile>& out) {
+// Each document of party `parte` numbered `numero` of `data` its deferred items name (of a purchase: `fornitori`):
+// a sale in its section, a purchase by its registration. Those of its date only: the file holds every year's items.
+int documenti_delle_voci(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
+                         const std::string& data, std::vector<DocumentoPagabile>& out) {
     File<RecIvaSospesa> h;
-    int s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA));
+    int s = h.apri(*ctx.store, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA));
     if (s == STATO_ERRORE_DOS) return STATO_OK;
     if (s != STATO_OK) return s;
     auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
     for (const RecIvaSospesa& v : voci) {
         if (v.data_documento != data) break;
-        if (v.codice_conto == parte && stessa_vendita(v.numero_documento, numero))
-            aggiungi_documento(out, documento_della_voce(false, v));
+        if (v.codice_conto != parte) continue;
+        if (fornitori ? v.numero_documento == numero && !v.numero_protocollo.empty()
+                      : stessa_vendita(v.numero_documento, numero))
+            aggiungi_documento(out, documento_della_voce(fornitori, v));
     }
     return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
 }
@@ -892,19 +895,8 @@ int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::strin
     }
     if (!registrato) {
         // A purchase of another year is in no register of this one: its items, which are the company's, name its
-        // registrations. Those of its date only: the file holds every year's items.
-        File<RecIvaSospesa> h;
-        s = h.apri(*ctx.store, nome_file(ctx, IVA_SOSPESA_FORNITORI));
-        if (s != STATO_OK && s != STATO_ERRORE_DOS) return s;
-        if (s == STATO_OK) {
-            auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
-            for (const RecIvaSospesa& r : voci) {
-                if (r.data_documento != data) break;
-                if (r.codice_conto == parte && r.numero_documento == numero && !r.numero_protocollo.empty())
-                    aggiungi_documento(out, documento_della_voce(true, r));
-            }
-            if (voci.stato() != STATO_OK && voci.stato() != STATO_NON_TROVATO) return voci.stato();
-        }
+        // registrations.
+        if ((s = documenti_delle_voci(ctx, true, parte, numero, data, out)) != STATO_OK) return s;
         aggiungi_documento(out, {true, {}, numero, data, parte, {}});
     }
     return STATO_OK;
@@ -993,7 +985,7 @@ int documenti_del_riferimento(Contesto& ctx, const RecMovContabile& r, std::vect
     }
     // A sale's reference holds its number alone, in six digits: the sections its items name, so that a payment is
     // named by what it paid, then any section's.
-    if ((s = vendite_delle_voci(ctx, parte, numero, data, out)) != STATO_OK) return s;
+    if ((s = documenti_delle_voci(ctx, false, parte, numero, data, out)) != STATO_OK) return s;
     aggiungi_documento(out, {false, {}, con_zeri(valore_cifre(numero), CIFRE_NUMERO_REGISTRO), data, parte, {}});
     return STATO_OK;
 }
