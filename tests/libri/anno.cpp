@@ -682,6 +682,37 @@ public:
     // A collection under a reference of its own, which names no document, joined to a sale's item with
     // "Variazione riferimento partita", in this year or the next.
     Riuscita riferimento_proprio(const Passo& p, const Foto& f, std::string& detto);
+    // A purchase's or sale's posting as the forms name it: its register, its number there, its party's name.
+    struct Doc {
+        bool acquisti = false;
+        std::string documento, sezione, numero_registro, registrazione, nome, numero, data;
+    };
+    Doc documento_di(const Foto& f, const std::string& n) const {
+        const core::RecMovContabile& prima = f.prime.at(n);
+        Doc x;
+        x.acquisti = prima.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
+        x.documento = documento_iva(journal::chiave_iva_della_registrazione(prima));
+        x.sezione = core::sezione_di(prima.registro_iva);
+        x.numero_registro =
+            std::to_string(std::atoi((x.acquisti ? prima.numero_protocollo : prima.numero_documento).c_str()));
+        char protocollo[8];
+        std::snprintf(protocollo, sizeof protocollo, "%05d", std::atoi(x.numero_registro.c_str()));
+        x.registrazione = x.sezione + protocollo;
+        if (const auto i = intestatari_.find((x.acquisti ? "A" : "V") + x.sezione + "/" + x.numero_registro);
+            i != intestatari_.end())
+            x.nome = i->second;
+        x.numero = prima.numero_documento;
+        x.data = prima.data_documento;
+        return x;
+    }
+    // Whether due date `s` is of document `x` as the gate reads it: a sale's by its number, a purchase's by the
+    // registration it names, or one that names none by each registration of its number and date.
+    bool della_scadenza(const Doc& x, const Scadenza& s) const {
+        return !x.nome.empty() && parte(s.parte) == x.nome && giorno_di(s.data_documento) == x.data &&
+               (!x.acquisti || s.registrazione.empty() || s.registrazione == x.registrazione) &&
+               (x.acquisti ? s.numero_documento == x.numero
+                           : std::atoi(s.numero_documento.c_str()) == std::atoi(x.numero.c_str()));
+    }
     // The documents ("A1/12", "V2/7") a collection or payment the test registered still pays: by the items it paid,
     // in this year or the next, and by the sale a collection under its own reference was joined to.
     // `dopo`: as a write in the next year finds them.
@@ -691,10 +722,22 @@ public:
             if (const auto i = f.sospese.find(k); i != f.sospese.end() && del_documento(f, i->second))
                 v.insert(i->second.documento);
         };
+        // A purchase's due date closed holds each registration it is of: one that names none, every registration
+        // of its number and date.
+        auto scadenza = [&](const Scadenza& s) {
+            for (const std::string& n : registrazioni(f))
+                if (const Doc x = documento_di(f, n); x.acquisti && della_scadenza(x, s)) v.insert(x.documento);
+        };
         for (const auto& [n, inc] : incassi_)
-            if (f.prime.count(n))
+            if (f.prime.count(n)) {
                 for (const std::string& k : inc.voci) voce((inc.fornitori ? "if/" : "is/") + k);
+                if (inc.fornitori)
+                    for (const std::string& k : inc.scadenze)
+                        if (const auto i = f.scadenze.find(k); i != f.scadenze.end()) scadenza(i->second);
+            }
         for (const auto& [_, k] : voci_pagate_dopo_) voce(k);
+        for (const auto& [_, v] : scadenze_pagate_dopo_)
+            for (const Scadenza& s : v) scadenza(s);
         // A sale joined to a collection of this year is held from both years while it stands; one joined in the
         // next year, from there.
         for (const auto& [n, d] : uniti_)
@@ -882,6 +925,7 @@ private:
     std::set<std::string> liberate_;
     std::map<std::string, std::string> pagate_dopo_;
     std::map<std::string, std::string> voci_pagate_dopo_;  // the item each posting of the next year paid
+    std::map<std::string, std::vector<Scadenza>> scadenze_pagate_dopo_;  // and the due dates it closed
     bool aperto_dopo_ = false;
     std::vector<std::string> tolti_;
     // The code the instalment supplier's new documents take, and how many codes the year entered.
@@ -1463,6 +1507,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
             // The item it paid, whichever document that was, is open again.
             pagate_dopo_.erase(i->second);
             voci_pagate_dopo_.erase(i);
+            scadenze_pagate_dopo_.erase(p);
         }
         annullata = true;
     }
@@ -1741,36 +1786,8 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     const std::string db = az_.amb.store.percorso_database(core::Ambito::Anno, "AB", ANNO_DOPO);
     const std::string archivi_dopo = dump(db);
 
-    struct Doc {
-        bool acquisti = false;
-        std::string documento, sezione, numero_registro, registrazione, nome, numero, data;
-    };
-    auto doc = [&](const std::string& n) {
-        const core::RecMovContabile& prima = f.prime.at(n);
-        Doc x;
-        x.acquisti = prima.tipo_documento != journal::CAUSALE_FATTURA_VENDITA;
-        x.documento = documento_iva(journal::chiave_iva_della_registrazione(prima));
-        x.sezione = core::sezione_di(prima.registro_iva);
-        x.numero_registro =
-            std::to_string(std::atoi((x.acquisti ? prima.numero_protocollo : prima.numero_documento).c_str()));
-        char protocollo[8];
-        std::snprintf(protocollo, sizeof protocollo, "%05d", std::atoi(x.numero_registro.c_str()));
-        x.registrazione = x.sezione + protocollo;
-        if (const auto i = intestatari_.find((x.acquisti ? "A" : "V") + x.sezione + "/" + x.numero_registro);
-            i != intestatari_.end())
-            x.nome = i->second;
-        x.numero = prima.numero_documento;
-        x.data = prima.data_documento;
-        return x;
-    };
-    // Whether due date `s` is of document `x` as the gate reads it: a sale's by its number, a purchase's by the
-    // registration it names, or one that names none by each registration of its number and date.
-    auto della = [&](const Doc& x, const Scadenza& s) {
-        return !x.nome.empty() && parte(s.parte) == x.nome && giorno_di(s.data_documento) == x.data &&
-               (!x.acquisti || s.registrazione.empty() || s.registrazione == x.registrazione) &&
-               (x.acquisti ? s.numero_documento == x.numero
-                           : std::atoi(s.numero_documento.c_str()) == std::atoi(x.numero.c_str()));
-    };
+    auto doc = [&](const std::string& n) { return documento_di(f, n); };
+    auto della = [&](const Doc& x, const Scadenza& s) { return della_scadenza(x, s); };
     // The documents a due date of `x` is of, which the refusal may name.
     auto documenti_di = [&](const Doc& x, const Scadenza& s) {
         std::set<std::string> v{x.documento};
@@ -2077,6 +2094,7 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
     i.voci = {voce.chiave};
     // With it, the first due date its document still has open, as the window lists the party's.
     std::vector<std::string> scadenze;
+    std::vector<Scadenza> chiuse;
     // A purchase's registration (section and protocol) as its item stores it: the list leaves it out.
     std::string registrazione;
     if (core::File<core::RecIvaSospesa> h; fornitori && accounts::apri_iva_sospesa_fornitori(c, h) == core::STATO_OK) {
@@ -2095,6 +2113,7 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
             return true;
         i.scadenze.push_back(chiave);
         scadenze.push_back(k);
+        chiuse.push_back(x);
         return false;
     });
     const auto r = postings::registra_incasso_differito(c, i, lato);
@@ -2111,7 +2130,10 @@ Riuscita Mondo::paga(bool fornitori, const vat::VoceSospesa& voce, const std::st
     if (dopo) {
         const std::string k = std::string(fornitori ? "if/" : "is/") + voce.chiave;
         pagate_dopo_[k] = quando;
-        if (!r.numeri.empty()) voci_pagate_dopo_[r.numeri[0]] = k;
+        if (!r.numeri.empty()) {
+            voci_pagate_dopo_[r.numeri[0]] = k;
+            scadenze_pagate_dopo_[r.numeri[0]] = chiuse;
+        }
     } else if (!r.numeri.empty()) {
         incassi_[r.numeri[0]] = {fornitori, i.cliente, i.voci, {voce.rec.numero_documento}, scadenze};
     }

@@ -820,7 +820,8 @@ TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
 }
 
 // A reference that names several documents, one of them paid, names a paid document: the carried line under it keeps
-// its reference in the next year.
+// its reference in the next year. A due date naming no registration, once paid, holds every registration of its
+// number and date.
 TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
     const Caso casi[] = {
         {"a purchase registered three times, one registration's VAT paid in 2025",
@@ -847,6 +848,29 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
          "rivedi tardi 69111 11164\n"
          "incasso tardi 5093 75964\n"
          "tocca-dopo tardi 3116 30261\n"},
+        {"a due date naming no registration, paid in 2025, holds each registration of its number and date",
+         "mensile\n"
+         "acquisto-condiviso ora 47469 982\n"
+         "acquisto ora 35444 1399\n"
+         "rivedi-codice tardi 22065 43419\n"
+         "elimina ora 52067 67594\n"
+         "trasferimento ora 33296 63293\n"
+         "acquisto-condiviso ora 14414 33220\n"
+         "vendita-rate tardi 39468 33506\n"
+         "acquisto ora 95794 47621\n"
+         "vendita ora 68206 71591\n"
+         "acquisto-condiviso ora 88347 31712\n"
+         "acquisto ora 1403 9713\n"
+         "vendita ora 21593 36296\n"
+         "acquisto ora 36689 80454\n"
+         "tocca-dopo ora 70588 10234\n"
+         "anno-dopo tardi 306 9072\n"
+         "vendita-rate ora 81385 20828\n"
+         "acquisto tardi 65200 36984\n"
+         "acquisto tardi 53256 52170\n"
+         "acquisto tardi 14748 68311\n"
+         "vendita ora 22923 83932\n"
+         "tocca-dopo tardi 48540 86649\n"},
     };
     corri(casi);
 }
