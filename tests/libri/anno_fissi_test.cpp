@@ -871,6 +871,18 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
          "acquisto tardi 14748 68311\n"
          "vendita ora 22923 83932\n"
          "tocca-dopo tardi 48540 86649\n"},
+        {"the same due date paid in 2025, then another registration's item annulled there",
+         "mensile\n"
+         "acquisto-condiviso ora 20752 75293\n"
+         "vendita tardi 4592 12293\n"
+         "rivedi ora 89953 18656\n"
+         "nota-credito tardi 31618 97692\n"
+         "acquisto-condiviso tardi 29367 73920\n"
+         "acquisto tardi 47426 30769\n"
+         "acquisto-condiviso ora 6612 4873\n"
+         "tocca-dopo ora 14507 46994\n"
+         "anno-dopo ora 79560 82546\n"
+         "tocca-dopo ora 92374 55076\n"},
     };
     corri(casi);
 }
