@@ -1,6 +1,7 @@
 #include "journal/pagamenti.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -786,9 +787,10 @@ int scadenza_nominata(Contesto& ctx, const Archivio<R>& archivio, const std::str
     return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
 }
 
-// Whether a deferred item names document `numero` of `data` of party `parte` (of a purchase: `fornitori`).
-int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
-                  const std::string& data, bool& nominata) {
+// Each deferred item of party `parte` numbered `numero` of `data` (of a purchase: `fornitori`), given to `ecco`
+// until it says to stop. Those of its date only: the file holds every year's items.
+int voci_del_documento(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
+                       const std::string& data, const std::function<bool(const RecIvaSospesa&)>& ecco) {
     File<RecIvaSospesa> h;
     int s = h.apri(*ctx.store, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA));
     if (s == STATO_ERRORE_DOS) return STATO_OK;
@@ -796,30 +798,30 @@ int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const
     auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
     for (const RecIvaSospesa& v : voci) {
         if (v.data_documento != data) break;
-        nominata = v.codice_conto == parte &&
-                   (fornitori ? v.numero_documento == numero : stessa_vendita(v.numero_documento, numero));
-        if (nominata) return STATO_OK;
+        if (v.codice_conto == parte &&
+            (fornitori ? v.numero_documento == numero : stessa_vendita(v.numero_documento, numero)) && !ecco(v))
+            return STATO_OK;
     }
     return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
 }
 
+// Whether a deferred item names document `numero` of `data` of party `parte` (of a purchase: `fornitori`).
+int voce_nominata(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
+                  const std::string& data, bool& nominata) {
+    return voci_del_documento(ctx, fornitori, parte, numero, data, [&](const RecIvaSospesa&) {
+        nominata = true;
+        return false;
+    });
+}
+
 // Each document of party `parte` numbered `numero` of `data` its deferred items name (of a purchase: `fornitori`):
-// a sale in its section, a purchase by its registration. Those of its date only: the file holds every year's items.
+// a sale in its section, a purchase by its registration.
 int documenti_delle_voci(Contesto& ctx, bool fornitori, const std::string& parte, const std::string& numero,
                          const std::string& data, std::vector<DocumentoPagabile>& out) {
-    File<RecIvaSospesa> h;
-    int s = h.apri(*ctx.store, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA));
-    if (s == STATO_ERRORE_DOS) return STATO_OK;
-    if (s != STATO_OK) return s;
-    auto voci = h.scorri_da(data, IndiceIvaSospesa::DataDocumento);
-    for (const RecIvaSospesa& v : voci) {
-        if (v.data_documento != data) break;
-        if (v.codice_conto != parte) continue;
-        if (fornitori ? v.numero_documento == numero && !v.numero_protocollo.empty()
-                      : stessa_vendita(v.numero_documento, numero))
-            aggiungi_documento(out, documento_della_voce(fornitori, v));
-    }
-    return voci.stato() == STATO_NON_TROVATO ? STATO_OK : voci.stato();
+    return voci_del_documento(ctx, fornitori, parte, numero, data, [&](const RecIvaSospesa& v) {
+        if (!fornitori || !v.numero_protocollo.empty()) aggiungi_documento(out, documento_della_voce(fornitori, v));
+        return true;
+    });
 }
 
 // Whether the working year's sales register holds sale `numero` of `data` of customer `parte`.
