@@ -32,6 +32,7 @@
 #include "postings/acquisti.h"
 #include "shell/scelta.h"
 #include "vat/iva_sospesa_manuale.h"
+#include "acquisti_prova.h"
 #include "giornale_prova.h"
 
 namespace {
@@ -101,21 +102,10 @@ struct Azienda : banco::AziendaScelta {
             d.data_registrazione = "31/12/2025";
             d.numero = f.numero;
             d.data_documento = f.data;
-            d.descrizione = "Fattura acquisto";
             d.fornitore = f.fornitore;
             d.protocollo = std::to_string(i + 1);
-            d.con_pagamento = true;
             d.differita = true;
-            d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
-            Valuta imponibile = Valuta::da_centesimi(10000 + i % 997), iva = Valuta::da_centesimi(2200);
-            d.righe[0] = {"Merci", imponibile, "22", iva, imponibile.formatta(), iva.formatta()};
-            d.totale = postings::ricalcola_totale(d.righe);
-            auto r = postings::registra_acquisto(ctx, d);
-            if (r.esito != postings::EsitoAcquisto::Registrato) {
-                std::fprintf(stderr, "invoice %s refused: %s\n", d.numero.c_str(),
-                             r.errore ? r.errore->messaggio.c_str() : "store failure");
-                std::exit(1);
-            }
+            registra_acquisto_merci(ctx, std::move(d), i);
         }
         if (unita) esigi(unita->conferma() == core::STATO_OK, "purchases");
     }

@@ -24,13 +24,13 @@
 #include "core/store/file_dati.h"
 #include "postings/acquisti.h"
 #include "postings/revisione_acquisti.h"
+#include "acquisti_prova.h"
 #include "giornale_prova.h"
 
 namespace {
 
 using banco::Orologio;
 using banco::secondi;
-using core::Valuta;
 
 constexpr int DA_ELIMINARE = 1000;  // fewer when fewer other invoices are asked for
 constexpr int FORNITORI = 50;
@@ -70,22 +70,10 @@ struct Azienda : banco::AziendaScelta {
             const int giorno = i % 28 + 1, mese = i / 28 % 12 + 1;
             d.data_documento = (giorno < 10 ? "0" : "") + std::to_string(giorno) + (mese < 10 ? "/0" : "/") +
                                std::to_string(mese) + "/2025";
-            d.descrizione = "Fattura acquisto";
             d.fornitore = "Fornitore " + std::to_string(i % FORNITORI);
             d.protocollo = std::to_string(++protocollo);
-            d.con_pagamento = true;
             d.differita = i < differite;
-            d.righe.resize(postings::RIGHE_FATTURA_ACQUISTO);
-            Valuta imponibile = Valuta::da_centesimi(10000 + i % 997), iva = Valuta::da_centesimi(2200);
-            d.righe[0] = {"Merci", imponibile, "22", iva, imponibile.formatta(), iva.formatta()};
-            d.totale = postings::ricalcola_totale(d.righe);
-            auto r = postings::registra_acquisto(ctx, d);
-            if (r.esito != postings::EsitoAcquisto::Registrato) {
-                std::fprintf(stderr, "invoice %s refused: %s\n", d.numero.c_str(),
-                             r.errore ? r.errore->messaggio.c_str() : "store failure");
-                std::exit(1);
-            }
-            numeri.push_back(r.numero);
+            numeri.push_back(registra_acquisto_merci(ctx, std::move(d), i));
         }
         return numeri;
     }
