@@ -43,6 +43,15 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
         ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", anno), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
+    // Collection `numero` of year `anno` deleted there as its revision's "Elimina" does, then year `poi` chosen.
+    void elimina_incasso_del(const char* anno, const std::string& numero, const char* poi) {
+        scegli(anno);
+        IncassoRegistrato o;
+        ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), numero, o), core::STATO_OK);
+        ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
+            << amb.messaggi.tutto();
+        scegli(poi);
+    }
     // 2025 opened, chosen, and the open items carried into it; from 2025, 2026 the same way.
     void anno_dopo(bool trasferisci = true, const char* anno = "2025") {
         ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
@@ -259,12 +268,7 @@ TEST_F(PaymentsAcrossYears, WhatTheTransferCarriesOfACollectedSaleStaysGuarded) 
 
     // The words followed: once 2024 annuls the collection, its copy names a payment that is gone, and 2025 changes
     // the instalment.
-    scegli("2024");
-    IncassoRegistrato o;
-    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
-    ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
-        << amb.messaggi.tutto();
-    scegli("2025");
+    elimina_incasso_del("2024", incasso, "2025");
     EXPECT_EQ(duedates::varia_scadenza(ctx, duedates::RegistroScadenze::ClientiRd, aperte[0], euro("1"), "30/04/2025"),
               duedates::EsitoModifica::Fatta)
         << amb.messaggi.tutto();
@@ -452,12 +456,7 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
     }
     EXPECT_EQ(archivi(), prima);
 
-    scegli("2024");
-    IncassoRegistrato o;
-    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), intero, o), core::STATO_OK);
-    ASSERT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fatto)
-        << amb.messaggi.tutto();
-    scegli("2026");
+    elimina_incasso_del("2024", intero, "2026");
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", "5", "10/03/2024", "10",
                                                                        "31/12/2026"))
                   .esito,
