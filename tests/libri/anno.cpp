@@ -1814,6 +1814,9 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
 
     Riuscita r = Riuscita::Nulla;
     std::set<std::string> toccati;  // the documents the write is of
+    // A payment's own line, while the payment still moves an item: held whatever document that item names (one
+    // added by hand keeps the date it was typed with, and may name none any more).
+    bool linea_di_pagamento = false;
     Valuta a_mano;                  // what it adds to a document's items by hand
     std::string voce_a_mano;        // the item it added or annulled
     switch (via) {
@@ -1947,8 +1950,10 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
                 const auto& [n, k] = righe[p.a / 7 % righe.size()];
                 for (const std::string& v : incassi_.at(n).voci)
                     if (const auto i = f.sospese.find((incassi_.at(n).fornitori ? "if/" : "is/") + v);
-                        i != f.sospese.end())
+                        i != f.sospese.end()) {
                         toccati.insert(i->second.documento);
+                        linea_di_pagamento = linea_di_pagamento || !i->second.data_incasso.empty();
+                    }
                 r = annulla_riga(n, k, false, detto);
             } else {
                 for (const auto& [n, v] : voci_pagate_dopo_)
@@ -1958,6 +1963,7 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
                 if (righe.empty()) break;
                 const auto& [n, k] = righe[p.a / 7 % righe.size()];
                 toccati = {f.sospese.at(voci_pagate_dopo_.at(n)).documento};
+                linea_di_pagamento = !f.sospese.at(voci_pagate_dopo_.at(n)).data_incasso.empty();
                 detto = "annulla la riga " + k + " della registrazione n. " + n + " del " + ANNO_DOPO;
                 core::Segnalazioni s;
                 const int st = journal::annulla_riga(d, k, s);
@@ -1984,7 +1990,7 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     for (const auto& x : messaggi().chiamate) parole += x.prompt;
     for (const auto& x : messaggi_b_.chiamate) parole += x.prompt;
     for (const std::string& x : detti_) parole += x;
-    bool pagato = false;
+    bool pagato = linea_di_pagamento;
     std::string nomi;
     for (const std::string& t : toccati) {
         nomi += (nomi.empty() ? "" : ", ") + t;
