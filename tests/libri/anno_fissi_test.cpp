@@ -952,7 +952,7 @@ TEST(AnnoFisso, ASaleWithoutItsVatLinesMovedWhileCollectedTakesItsItemsBack) {
 }
 
 // An item added by hand to a sale keeps the date it was typed with when a revision moves the sale to another: its
-// collection then pays no item of the sale, whose own items stay free.
+// collection then pays no item of the sale, whose own items stay free; the collection's own line is still held.
 TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
     const Caso casi[] = {
         {"an item added by hand to a sale, the sale revised to another date, the item collected",
@@ -970,6 +970,13 @@ TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
          "rivedi ora 62180 73284\n"
          "anno-dopo ora 823 72931\n"
          "tocca-pagato tardi 12732 28053\n"},
+        {"an item added by hand, the sale's date revised, the item collected in 2025, the collection's line annulled",
+         "mensile\n"
+         "vendita tardi 43840 38160\n"
+         "tocca-dopo tardi 75901 85363\n"
+         "rivedi tardi 31319 8640\n"
+         "anno-dopo ora 79686 65385\n"
+         "tocca-dopo tardi 3899 92062\n"},
     };
     corri(casi);
 }
