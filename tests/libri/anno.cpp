@@ -2654,8 +2654,9 @@ Riuscita Mondo::esegui(const Passo& p, const Foto& f, std::string& detto) {
                     if (p.a % 2) return rivedi(numero, {{core::DATA_REGISTRAZIONE, quando}}, detto);
                     return rivedi(numero, {}, detto, nullptr, "Fattura rivista");
                 case 2:
+                    // One of its own: an item added by hand that kept a date the document no longer has is not.
                     for (const auto& [k, v] : f.sospese)
-                        if (v.documento == documento && v.data_incasso.empty()) {
+                        if (v.documento == documento && v.data_incasso.empty() && del_documento(f, v)) {
                             r = annulla_voce(v.fornitori, k.substr(3), detto);
                             break;
                         }
