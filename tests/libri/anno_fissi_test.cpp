@@ -977,6 +977,26 @@ TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
          "rivedi tardi 31319 8640\n"
          "anno-dopo ora 79686 65385\n"
          "tocca-dopo tardi 3899 92062\n"},
+        {"an item added by hand, the sale's date revised and collected in 2025, an open item of the sale annulled",
+         "trimestrale\n"
+         "vendita tardi 35482 99391\n"
+         "acquisto ora 1371 14861\n"
+         "chiusura ora 99252 46375\n"
+         "vendita-rate ora 65706 13146\n"
+         "generico tardi 9175 14021\n"
+         "corrispettivo ora 82951 61808\n"
+         "generico tardi 56500 43540\n"
+         "acquisto tardi 79719 15078\n"
+         "tocca-dopo tardi 6460 25243\n"
+         "vendita tardi 13087 55037\n"
+         "rivedi tardi 84358 24472\n"
+         "acquisto ora 25583 20955\n"
+         "anno-dopo ora 25760 52724\n"
+         "anno-dopo tardi 15747 61869\n"
+         "anno-dopo tardi 56420 80348\n"
+         "acquisto ora 43857 30990\n"
+         "pagamento ora 65098 13772\n"
+         "riapri-pagato ora 94409 26046\n"},
     };
     corri(casi);
 }
