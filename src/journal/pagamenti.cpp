@@ -895,12 +895,10 @@ int documenti_acquisto(Contesto& ctx, const std::string& parte, const std::strin
         }
         if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
     }
-    if (!registrato) {
-        // A purchase of another year is in no register of this one: its items, which are the company's, name its
-        // registrations.
-        if ((s = documenti_delle_voci(ctx, true, parte, numero, data, out)) != STATO_OK) return s;
-        aggiungi_documento(out, {true, {}, numero, data, parte, {}});
-    }
+    // Its items, which are the company's, name its registrations: those of another year, in no register of this
+    // one, and those whose register lines were annulled.
+    if ((s = documenti_delle_voci(ctx, true, parte, numero, data, out)) != STATO_OK) return s;
+    if (!registrato) aggiungi_documento(out, {true, {}, numero, data, parte, {}});
     return STATO_OK;
 }
 

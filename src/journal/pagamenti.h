@@ -148,9 +148,9 @@ int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaCliente
                              std::vector<DocumentoPagabile>& out);
 int documenti_della_scadenza(core::Contesto& ctx, const core::RecScadenzaFornitore& r,
                              std::vector<DocumentoPagabile>& out);
-// Each registration of purchase `numero` of `data` ("yyyymmdd") from supplier `parte` in the purchase register;
-// where the register holds none (a purchase of another year), each its deferred items name, and one without a
-// registration.
+// Each registration of purchase `numero` of `data` ("yyyymmdd") from supplier `parte` in the purchase register, and
+// each its deferred items name (one of another year, or one whose register lines were annulled); where the register
+// holds none, also one without a registration.
 int documenti_acquisto(core::Contesto& ctx, const std::string& parte, const std::string& numero,
                        const std::string& data, std::vector<DocumentoPagabile>& out);
 // Each purchase registered in the working year under section `sezione` and protocol `protocollo` (five digits) that
