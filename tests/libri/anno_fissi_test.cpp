@@ -883,6 +883,24 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
          "tocca-dopo ora 14507 46994\n"
          "anno-dopo ora 79560 82546\n"
          "tocca-dopo ora 92374 55076\n"},
+        {"a purchase whose register lines were annulled, registered again, paid: a due date naming neither is held",
+         "trimestrale\n"
+         "salva-altrove tardi 11080 74096\n"
+         "vendita tardi 95142 91379\n"
+         "chiusura tardi 11664 51829\n"
+         "corrispettivo tardi 37885 49173\n"
+         "rivedi ora 30937 37243\n"
+         "acquisto-condiviso tardi 54953 74367\n"
+         "acquisto tardi 69651 97069\n"
+         "vendita ora 8484 79492\n"
+         "vendita ora 67243 67439\n"
+         "giornale-altrove tardi 4303 27543\n"
+         "giornale-altrove tardi 29103 87491\n"
+         "vendita ora 28257 91499\n"
+         "annulla-documento ora 3131 51693\n"
+         "acquisto-condiviso ora 36553 60509\n"
+         "pagamento ora 8523 88196\n"
+         "tocca-dopo tardi 37975 94802\n"},
     };
     corri(casi);
 }
