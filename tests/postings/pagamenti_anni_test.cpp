@@ -154,6 +154,16 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
         EXPECT_EQ(amb.messaggi.chiamate[0].prompt, atteso);
         amb.messaggi.azzera();
     }
+    // Purchase F-7 of NERI FORNITURE SRL of 27/01/2024 (22,00 deferred VAT), paid with the giro on 11/02/2024 by
+    // payment 104: its item's key.
+    std::string acquisto_pagato() {
+        const std::string voce = acquisto_differito("F-7", "27/01/2024", "100", "7");
+        IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
+                           "Banca Popolare", {voce}, {}};
+        EXPECT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
+            << amb.messaggi.tutto();
+        return voce;
+    }
 };
 
 // The sale's item of invoice 45 (220,00) collected and purchase F-7's (22,00) paid with the giro on 11/02/2024; in
@@ -165,11 +175,7 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
     const RisultatoDifferito incassato = registra_incasso_differito(ctx, c, differita_incasso());
     ASSERT_EQ(incassato.esito, EsitoDifferito::Registrato) << amb.messaggi.tutto();
     const std::string incasso = incassato.numeri.at(0);
-    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
-    IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
-                       "Banca Popolare", {voce_acquisto}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
+    const std::string voce_acquisto = acquisto_pagato();
     anno_dopo(false);
 
     const std::string prima = archivi();
@@ -211,11 +217,7 @@ TEST_F(PaymentsAcrossYears, APaidItemOfTheYearBeforeIsNeitherAnnulledNorAddedTo)
 // on F-6, open, passes.
 TEST_F(PaymentsAcrossYears, APurchaseOfTheYearBeforeIsFoundAmongTheItemsOfItsDay) {
     acquisto_differito("F-6", "27/01/2024", "50", "6");
-    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
-    IncassoDifferito p{"11/02/2024", "104", "11/02/2024", true, "Pagamento fattura", "NERI FORNITURE SRL",
-                       "Banca Popolare", {voce_acquisto}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
+    const std::string voce_acquisto = acquisto_pagato();
     anno_dopo(false);
 
     vat::VoceManuale voce = voce_a_mano("F-7", "27/01/2024", "100", "22");
@@ -431,8 +433,9 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
                                                                                 "31/03/2024")});
     fattura("ROSSI SPA", "6", "12/03/2024", "100", "22");
     incassa("ROSSI SPA", "22/03/2024", "50", {riga("6", "12/03/2024", "50", "", "")});
-    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD)) {
         if (r.numero_documento == "100006") ASSERT_FALSE(journal::con_pagamento(r));
+    }
     anno_dopo();
     anno_dopo(true, "2026");
 
