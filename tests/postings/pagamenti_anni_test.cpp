@@ -433,9 +433,10 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
                                                                                 "31/03/2024")});
     fattura("ROSSI SPA", "6", "12/03/2024", "100", "22");
     incassa("ROSSI SPA", "22/03/2024", "50", {riga("6", "12/03/2024", "50", "", "")});
-    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD)) {
-        if (r.numero_documento == "100006") ASSERT_FALSE(journal::con_pagamento(r));
-    }
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
+        if (r.numero_documento == "100006") {
+            ASSERT_FALSE(journal::con_pagamento(r));
+        }
     anno_dopo();
     anno_dopo(true, "2026");
 
