@@ -205,6 +205,9 @@ struct RigaIva {
 struct VoceIva {
     bool fornitori = false;
     std::string chiave, documento, parte, data_incasso, data_documento, data_registrazione;
+    // The item reference a payment of its document carries: party, document date and the number as the document
+    // bears it (a sale's with zeros to six digits).
+    std::string riferimento;
     bool con_protocollo = false;  // of a registration: an item entered by hand carries none
     Valuta imposta;
 };
@@ -541,6 +544,13 @@ public:
                     v.data_documento = r.data_documento;
                     v.data_registrazione = giorno_di(r.data_registrazione);
                     v.con_protocollo = !fornitori || !r.numero_protocollo.empty();
+                    if (fornitori) {
+                        v.riferimento = r.codice_conto + r.data_documento + r.numero_documento;
+                    } else {
+                        std::string n = std::to_string(std::atoi(r.numero_documento.c_str()));
+                        n.insert(0, 6 - std::min<std::size_t>(6, n.size()), '0');
+                        v.riferimento = r.codice_conto + r.data_documento + n;
+                    }
                     v.imposta = Valuta::da_double(r.imposta);
                     f.sospese[std::string(fornitori ? "if/" : "is/") + h.chiave_record()] = v;
                 }
@@ -1929,9 +1939,12 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
                 return false;
             });
             if (!n) break;
-            // Every document whose lines carry that item: the same invoice registered twice shares it.
+            // Every document whose lines carry that item: the same invoice registered twice shares it. And every
+            // one its items name by that party, date and number: a sale of the other section, one registered by hand.
             for (const std::string& x : tutti)
                 if (riferimenti[x].count(voce)) toccati.insert(doc(x).documento);
+            for (const auto& [k, v] : f.sospese)
+                if (v.riferimento == voce.second) toccati.insert(v.documento);
             detto = "toglie il riferimento partita della riga trasferita " + chiave;
             r = journal::elimina_riferimenti(d, {chiave}) == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto
                                                                                               : Riuscita::Rifiutato;

@@ -820,7 +820,7 @@ TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
 }
 
 // A reference that names several documents, one of them paid, names a paid document: the carried line under it keeps
-// its reference in the next year. A due date naming no registration, once paid, holds every registration of its
+// its reference in the next year, whatever section or register line by hand the paid one has. A due date naming no registration, once paid, holds every registration of its
 // number and date.
 TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
     const Caso casi[] = {
@@ -901,6 +901,17 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
          "acquisto-condiviso ora 36553 60509\n"
          "pagamento ora 8523 88196\n"
          "tocca-dopo tardi 37975 94802\n"},
+        {"a carried sale of section 2 whose reference names a sale of section 1 registered by hand, collected in 2025",
+         "trimestrale aprile\n"
+         "vendita ora 72079 99093\n"
+         "giornale tardi 87493 68929\n"
+         "vendita tardi 18145 75407\n"
+         "riga-manuale ora 39867 69010\n"
+         "anno-dopo ora 69109 78215\n"
+         "acquisto-condiviso ora 14063 34657\n"
+         "codice-battuto ora 5748 24551\n"
+         "vendita ora 87752 53857\n"
+         "tocca-dopo tardi 22059 81285\n"},
     };
     corri(casi);
 }
