@@ -205,6 +205,9 @@ struct RigaIva {
 struct VoceIva {
     bool fornitori = false;
     std::string chiave, documento, parte, data_incasso, data_documento, data_registrazione;
+    // The item reference a payment of its document carries: party, document date and the number as the document
+    // bears it (a sale's with zeros to six digits).
+    std::string riferimento;
     bool con_protocollo = false;  // of a registration: an item entered by hand carries none
     Valuta imposta;
 };
@@ -541,6 +544,13 @@ public:
                     v.data_documento = r.data_documento;
                     v.data_registrazione = giorno_di(r.data_registrazione);
                     v.con_protocollo = !fornitori || !r.numero_protocollo.empty();
+                    if (fornitori) {
+                        v.riferimento = r.codice_conto + r.data_documento + r.numero_documento;
+                    } else {
+                        std::string n = std::to_string(std::atoi(r.numero_documento.c_str()));
+                        n.insert(0, 6 - std::min<std::size_t>(6, n.size()), '0');
+                        v.riferimento = r.codice_conto + r.data_documento + n;
+                    }
                     v.imposta = Valuta::da_double(r.imposta);
                     f.sospese[std::string(fornitori ? "if/" : "is/") + h.chiave_record()] = v;
                 }
@@ -739,9 +749,21 @@ public:
         for (const auto& [_, v] : scadenze_pagate_dopo_)
             for (const Scadenza& s : v) scadenza(s);
         // A sale joined to a collection of this year is held from both years while it stands; one joined in the
-        // next year, from there.
-        for (const auto& [n, d] : uniti_)
-            if (n.second ? dopo : f.prime.count(n.first) > 0) v.insert(d);
+        // next year, from there. The reference it took names every sale of that customer, number and date, of
+        // either section.
+        std::vector<Doc> vendite;
+        for (const std::string& n : registrazioni(f))
+            if (Doc x = documento_di(f, n); !x.acquisti) vendite.push_back(std::move(x));
+        for (const auto& [n, d] : uniti_) {
+            if (!(n.second ? dopo : f.prime.count(n.first) > 0)) continue;
+            v.insert(d);
+            for (const Doc& unita : vendite)
+                if (unita.documento == d)
+                    for (const Doc& x : vendite)
+                        if (x.nome == unita.nome && x.data == unita.data &&
+                            std::atoi(x.numero.c_str()) == std::atoi(unita.numero.c_str()))
+                            v.insert(x.documento);
+        }
         return v;
     }
     // By document, the VAT of the items added to it by hand less that of those annulled: what its items hold
@@ -1814,9 +1836,12 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
 
     Riuscita r = Riuscita::Nulla;
     std::set<std::string> toccati;  // the documents the write is of
-    // A payment's own line, while the payment still moves an item: held whatever document that item names (one
-    // added by hand keeps the date it was typed with, and may name none any more).
+    // A payment's own line, or an item, while the payment still moves that item: held whatever document the item
+    // names (one added by hand keeps the date it was typed with, and may name none any more).
     bool linea_di_pagamento = false;
+    // An item added by hand under a sale's old date, which names no document any more: no payment of the sale
+    // holds it.
+    bool di_nessuno = false;
     Valuta a_mano;                  // what it adds to a document's items by hand
     std::string voce_a_mano;        // the item it added or annulled
     switch (via) {
@@ -1905,6 +1930,14 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
             const std::string k = voci[p.a / 7 % voci.size()];
             const VoceIva& v = f.sospese.at(k);
             toccati = {v.documento};
+            di_nessuno = !del_documento(f, v);
+            if (!v.data_incasso.empty()) {
+                for (const auto& [n, inc] : incassi_)
+                    if (f.prime.count(n) && inc.fornitori == v.fornitori &&
+                        std::find(inc.voci.begin(), inc.voci.end(), k.substr(3)) != inc.voci.end())
+                        linea_di_pagamento = true;
+                for (const auto& [n, x] : voci_pagate_dopo_) linea_di_pagamento = linea_di_pagamento || x == k;
+            }
             r = annulla_voce(v.fornitori, k.substr(3), detto, &c);
             if (r == Riuscita::Fatto) a_mano = -v.imposta, voce_a_mano = k;
             break;
@@ -1929,9 +1962,12 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
                 return false;
             });
             if (!n) break;
-            // Every document whose lines carry that item: the same invoice registered twice shares it.
+            // Every document whose lines carry that item: the same invoice registered twice shares it. And every
+            // one its items name by that party, date and number: a sale of the other section, one registered by hand.
             for (const std::string& x : tutti)
                 if (riferimenti[x].count(voce)) toccati.insert(doc(x).documento);
+            for (const auto& [k, v] : f.sospese)
+                if (v.riferimento == voce.second) toccati.insert(v.documento);
             detto = "toglie il riferimento partita della riga trasferita " + chiave;
             r = journal::elimina_riferimenti(d, {chiave}) == journal::EsitoRiferimento::Fatto ? Riuscita::Fatto
                                                                                               : Riuscita::Rifiutato;
@@ -1994,7 +2030,7 @@ Riuscita Mondo::tocca_dopo(const Passo& p, const Foto& f, std::string& detto) {
     std::string nomi;
     for (const std::string& t : toccati) {
         nomi += (nomi.empty() ? "" : ", ") + t;
-        pagato = pagato || pagati.count(t);
+        pagato = pagato || (!di_nessuno && pagati.count(t));
     }
     detto = prima_detto + detto + " di " + nomi + (pagato ? ", pagato," : "") + " nel " + c.anno_lavoro;
     if (r == Riuscita::Fatto && pagato) pagati_cambiati_.push_back(detto);

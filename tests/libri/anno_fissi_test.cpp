@@ -820,7 +820,8 @@ TEST(AnnoFisso, ALateSaleJoinedToACollectionLeavesTheYearOnceItIsAnnulled) {
 }
 
 // A reference that names several documents, one of them paid, names a paid document: the carried line under it keeps
-// its reference in the next year. A due date naming no registration, once paid, holds every registration of its
+// its reference in the next year, whatever section or register line by hand the paid one has, and a collection
+// joined under it holds each of them. A due date naming no registration, once paid, holds every registration of its
 // number and date.
 TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
     const Caso casi[] = {
@@ -901,6 +902,39 @@ TEST(AnnoFisso, AReferenceNamingAPaidDocumentAmongOthersIsHeld) {
          "acquisto-condiviso ora 36553 60509\n"
          "pagamento ora 8523 88196\n"
          "tocca-dopo tardi 37975 94802\n"},
+        {"a carried sale of section 2 whose reference names a sale of section 1 registered by hand, collected in 2025",
+         "trimestrale aprile\n"
+         "vendita ora 72079 99093\n"
+         "giornale tardi 87493 68929\n"
+         "vendita tardi 18145 75407\n"
+         "riga-manuale ora 39867 69010\n"
+         "anno-dopo ora 69109 78215\n"
+         "acquisto-condiviso ora 14063 34657\n"
+         "codice-battuto ora 5748 24551\n"
+         "vendita ora 87752 53857\n"
+         "tocca-dopo tardi 22059 81285\n"},
+        {"a purchase of section 2, one line annulled, carried, registered again in section 1, paid in 2025",
+         "trimestrale\n"
+         "acquisto-condiviso ora 6413 4827\n"
+         "annulla-riga ora 93836 9216\n"
+         "trasferimento tardi 45717 57433\n"
+         "acquisto-condiviso tardi 31536 94238\n"
+         "anno-dopo ora 24410 93014\n"
+         "tocca-dopo ora 94352 41957\n"},
+        {"a collection under its own reference joined to a sale of section 1 holds section 2's of that number and date",
+         "trimestrale aprile\n"
+         "giornale tardi 14322 71464\n"
+         "vendita ora 88297 11416\n"
+         "codice-battuto ora 43652 31965\n"
+         "riferimento-proprio ora 72914 56263\n"
+         "acquisto ora 56650 41039\n"
+         "vendita tardi 14185 84624\n"
+         "acquisto ora 83221 94211\n"
+         "vendita ora 85188 67267\n"
+         "vendita-rate tardi 55557 41616\n"
+         "tabella-altrove tardi 25503 59789\n"
+         "vendita ora 72364 94920\n"
+         "tocca-dopo tardi 68600 2786\n"},
     };
     corri(casi);
 }
@@ -1015,6 +1049,46 @@ TEST(AnnoFisso, AnItemAddedByHandIsTheDocumentsOfItsOwnDate) {
          "acquisto ora 43857 30990\n"
          "pagamento ora 65098 13772\n"
          "riapri-pagato ora 94409 26046\n"},
+        {"an item added by hand to a sale, the sale revised to another date, the item collected, annulled from 2025",
+         "mensile\n"
+         "vendita ora 59476 97499\n"
+         "acquisto tardi 51302 19017\n"
+         "elimina ora 71168 37964\n"
+         "acquisto tardi 56060 76906\n"
+         "vendita ora 48647 33216\n"
+         "tocca-dopo tardi 4507 47579\n"
+         "registro tardi 62868 58846\n"
+         "registro ora 63098 86116\n"
+         "nota-credito tardi 3478 23928\n"
+         "codice-battuto ora 60341 24385\n"
+         "rivedi tardi 98493 30660\n"
+         "salva-altrove tardi 79498 18820\n"
+         "acquisto tardi 43582 81976\n"
+         "vendita-rate ora 15006 10672\n"
+         "incasso ora 2024 69228\n"
+         "codice-nuovo tardi 12642 55728\n"
+         "rivedi tardi 9407 54516\n"
+         "acquisto tardi 25438 68029\n"
+         "acquisto-condiviso tardi 19410 56276\n"
+         "rivedi tardi 54 16535\n"
+         "vendita-rate ora 8118 62961\n"
+         "tocca-dopo tardi 75814 17348\n"},
+        {"an item added by hand from 2025, the sale redated, its own items collected, the hand one annulled",
+         "trimestrale\n"
+         "vendita tardi 86223 42152\n"
+         "corrispettivo tardi 80726 19284\n"
+         "acquisto ora 69685 83767\n"
+         "acquisto ora 77150 302\n"
+         "chiusura tardi 31762 56395\n"
+         "acquisto tardi 2551 37664\n"
+         "rivedi ora 97314 58432\n"
+         "vendita tardi 37263 57215\n"
+         "codice-battuto tardi 48356 20811\n"
+         "liquidazione tardi 62754 87347\n"
+         "tocca-dopo tardi 14151 11579\n"
+         "rivedi tardi 49060 4902\n"
+         "incasso ora 11590 59588\n"
+         "tocca-dopo ora 94973 14676\n"},
     };
     corri(casi);
 }
