@@ -994,14 +994,25 @@ std::string nome_pagamento(Contesto& ctx, const RecMovContabile& prima, const st
     return nome_registrazione(ctx, prima, parte).soggetto;
 }
 
+bool lascia_l_anno(Contesto& ctx, const Pagamenti& p, const RecMovContabile& prima, int& stato) {
+    stato = STATO_OK;
+    if (!p.pagato() || p.con_giro() || !p.illeggibili.empty() || !p.non_letti.empty() ||
+        p.tenute.size() != p.registrazioni.size() + p.altre.size())
+        return false;
+    Registrato dove;
+    if ((stato = registrato_della_registrazione(ctx, prima, {}, false, dove)) != STATO_OK) return false;
+    return oltre_l_anno(ctx, prime_date(ctx, ctx.hnd_pr, dove));
+}
+
 std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
     const std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, prima, stato);
     if (!d) return {};
-    if (d->fornitori) return cancello_documento(ctx, *d, "questo documento", "rivederlo o eliminarlo", stato);
+    const Pagamenti p = pagamenti_documento(ctx, *d, stato);
+    if (stato != STATO_OK || lascia_l_anno(ctx, p, prima, stato) || stato != STATO_OK) return {};
+    if (d->fornitori) return rifiuto_pagato(p, "questo documento", "rivederlo o eliminarlo");
     const bool nota = prima.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
-    return cancello_documento(ctx, *d, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla",
-                              stato);
+    return rifiuto_pagato(p, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla");
 }
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {

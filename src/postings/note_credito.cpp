@@ -289,7 +289,7 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
                 voci.sd.clear();
                 voci.st.clear();
             } else if (s == STATO_OK && !cambiata) {
-                rifiuto = conserva.rifiuto(vat::NOTA_INCASSATA);
+                rifiuto = conserva.rifiuto(ctx, vat::NOTA_INCASSATA, o.movimento.righe.front().rec, s);
             }
             if (s == STATO_OK && !rifiuto.empty()) {
                 segnala.messaggio(rifiuto, MSG_ATTENZIONE, "Attenzione");

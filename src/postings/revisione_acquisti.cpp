@@ -205,7 +205,7 @@ journal::EsitoMovimento togli_acquisto(Contesto& ctx, journal::PrimaNota& prima_
         c.chiavi_if.clear();
         c.chiavi_sf.clear();
     } else if (st == STATO_OK) {
-        rifiuto = pagamenti.rifiuto(vat::DOCUMENTO_PAGATO);
+        rifiuto = pagamenti.rifiuto(ctx, vat::DOCUMENTO_PAGATO, o.movimento.righe.front().rec, st);
     }
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_ACQUISTI, pos_ia);

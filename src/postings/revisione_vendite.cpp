@@ -162,7 +162,7 @@ journal::EsitoMovimento togli_fattura(Contesto& ctx, journal::PrimaNota& prima_n
         c.chiavi_sd.clear();
         c.chiavi_st.clear();
     } else if (st == STATO_OK) {
-        rifiuto = incassi.rifiuto(vat::FATTURA_INCASSATA);
+        rifiuto = incassi.rifiuto(ctx, vat::FATTURA_INCASSATA, f.movimento.righe.front().rec, st);
     }
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_IVA_VENDITE, POS_CANCELLAZIONE_IV);

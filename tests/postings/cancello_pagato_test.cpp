@@ -22,6 +22,7 @@
 #include "shell/scelta.h"
 #include "vat/iva_sospesa_manuale.h"
 #include "vat/registri_manuali.h"
+#include "vat/stampe_per_sempre.h"
 
 namespace {
 
@@ -406,6 +407,61 @@ TEST_F(PaidDocumentGate, ACollectionAPrintHoldsIsNotToldToBeAnnulled) {
               std::string::npos)
         << amb.messaggi.tutto();
     EXPECT_EQ(archivi(), prima);
+}
+
+// Collection 123 of 15/03 names invoice 61 of 20/01 before it is registered, and the journal is printed for good to
+// 31/03; every month of 2024 is settled, then invoice 61 is registered on 30/12: no period of 2024 takes it, and the
+// journal cannot go past it until it leaves the year. The collection cannot be annulled, so the invoice goes though
+// it stands, before the question and in the unit of work; the collection stays as printed, and the journal then goes
+// on to 31/12.
+TEST_F(PaidDocumentGate, ALateInvoiceLeavesTheYearThoughAPrintHoldsItsCollection) {
+    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
+    i.righe[0] = IncassiProva::riga("61", "20/01/2024", "610", "", "31/01/2024");
+    RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), i);
+    if (r.esito == EsitoIncasso::DaConfermare) {
+        i.confermati = r.avvisi;
+        r = registra_incasso(ctx, lato_incasso(), i);
+    }
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240101", "20240331");
+    for (int mese = 1; mese <= 12; ++mese)
+        ASSERT_EQ(test::liquidazione_per_sempre(ctx, mese), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
+    FatturaVendita f;
+    f.data_registrazione = "30/12/2024";
+    f.data_documento = "20/01/2024";
+    f.numero = "61";
+    f.descrizione = "Fattura vendita";
+    f.cliente = "ROSSI SPA";
+    f.sezione = "1";
+    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+    f.totale = ricalcola_totale(f.righe);
+    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+    // The collection's lines: account, reference, amounts.
+    auto righe_incasso = [&] {
+        std::vector<std::tuple<std::string, std::string, std::string, double, double>> out;
+        for (const auto& [k, x] : tutti(core::MOV_CONTABILI))
+            if (x.numero_registrazione == r.numero)
+                out.emplace_back(k, x.codice_conto, x.riferimento_partita, x.importo_dare, x.importo_avere);
+        return out;
+    };
+    const auto incasso_stampato = righe_incasso();
+    ASSERT_EQ(incasso_stampato.size(), 2u);
+
+    FatturaRegistrata o;
+    ASSERT_EQ(carica_fattura(ctx, v.numero, Variante::Revisione, o), core::STATO_OK);
+    ASSERT_TRUE(o.incassi.girate.pagato());
+    EXPECT_FALSE(journal::eliminazione_rifiutata(ctx, o.movimento.righe.front().rec)) << amb.messaggi.tutto();
+    EXPECT_EQ(elimina_fattura(ctx, o), journal::EsitoMovimento::Fatto) << amb.messaggi.tutto();
+    for (const auto& [k, x] : tutti(core::MOV_CONTABILI)) EXPECT_NE(x.numero_registrazione, v.numero);
+    EXPECT_TRUE(tutti(core::IVA_VENDITE).empty());
+    for (const auto& [k, x] : tutti(core::SCADENZE_CLIENTI_RD)) EXPECT_NE(x.numero_documento, "100061");
+    EXPECT_EQ(righe_incasso(), incasso_stampato);
+    amb.messaggi.azzera();
+    const journal::ContatoriGiornale fino =
+        test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240401", "20241231");
+    EXPECT_EQ(fino.ultima_data, "20241231");
 }
 
 }  // namespace

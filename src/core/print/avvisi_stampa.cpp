@@ -303,12 +303,6 @@ std::string come_ridatare(const Registrato& r) {
     return "Darle, con la sua revisione,";
 }
 
-// Whether some date lies past the working year: the year takes the document nowhere any more.
-bool dopo_l_anno(const Contesto& ctx, const std::vector<PrimaData>& date) {
-    return std::any_of(date.begin(), date.end(),
-                       [&](const PrimaData& d) { return d.dal.compare(0, 4, ctx.anno_lavoro) > 0; });
-}
-
 // Where such a document goes: " nel 2027, con una data del suo primo periodo, dal 01/01/2027 (...)".
 std::string nel_prossimo_anno(const Contesto& ctx) {
     const std::string dopo_anno = std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1);
@@ -320,13 +314,18 @@ std::string nel_prossimo_anno(const Contesto& ctx) {
 
 }  // namespace
 
+bool oltre_l_anno(const Contesto& ctx, const std::vector<PrimaData>& date) {
+    return std::any_of(date.begin(), date.end(),
+                       [&](const PrimaData& d) { return d.dal.compare(0, 4, ctx.anno_lavoro) > 0; });
+}
+
 std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     return da_dare(detti(ctx, pr, r), r);
 }
 
 std::string rifiuto_fuori_anno(Contesto& ctx, File<RecContatore>& pr, const Registrato& r) {
     const std::vector<Detto> d = detti(ctx, pr, r);
-    if (!dopo_l_anno(ctx, da_dare(d, r))) return {};
+    if (!oltre_l_anno(ctx, da_dare(d, r))) return {};
     std::string testo;
     for (const Detto& x : d) testo += x.testo + "\n";
     return testo + "La riga non è stata registrata: va registrata" + nel_prossimo_anno(ctx) + ".";
@@ -335,7 +334,7 @@ std::string rifiuto_fuori_anno(Contesto& ctx, File<RecContatore>& pr, const Regi
 std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& date, const Registrato& r,
                              const std::string& chi, bool plurale) {
     if (date.empty()) return {};
-    if (!dopo_l_anno(ctx, date)) {
+    if (!oltre_l_anno(ctx, date)) {
         std::string testo;
         for (std::size_t i = 0; i < date.size(); ++i)
             testo += (i == 0 ? chi + " una " : std::string(" e una ")) + date[i].data + " non anteriore al " +
@@ -349,7 +348,7 @@ std::string testo_prime_date(const Contesto& ctx, const std::vector<PrimaData>& 
 }
 
 std::string testo_rettifica(const Contesto& ctx, const std::vector<PrimaData>& date) {
-    if (dopo_l_anno(ctx, date))
+    if (oltre_l_anno(ctx, date))
         return " nel " + std::to_string(std::atoi(ctx.anno_lavoro.c_str()) + 1) + ": nessun periodo del " +
                ctx.anno_lavoro + " la può più prendere";
     std::string testo;

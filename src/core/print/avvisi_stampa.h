@@ -96,6 +96,9 @@ struct PrimaData {
 // when every book takes the lines as they are. A failed read is reported and never compared.
 std::vector<PrimaData> prime_date(Contesto& ctx, File<RecContatore>& pr, const Registrato& r);
 
+// Whether some date of `date` lies past the working year: the year takes the document nowhere any more.
+bool oltre_l_anno(const Contesto& ctx, const std::vector<PrimaData>& date);
+
 // The refusal of lines `r`, not yet written, that no period of the working year can take any more (the first
 // dates every book takes lie in the next year): what each book printed, then where to register them. A save that
 // can refuse before it writes asks it, so that no line stays that the yearly settlement alone would count. Empty
