@@ -74,7 +74,7 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
 
 // A document under revision or removal and the postings that paid it (journal::pagamenti_documento): its due dates
 // and deferred-VAT items, in instalment order, and which items a giro moved. While a payment stands the removal is
-// refused (save of a document that must leave the year, journal::lascia_l_anno) and a revision leaves the paid due
+// refused (but for a document that must leave the year, journal::lascia_l_anno) and a revision leaves the paid due
 // dates and items as stored: the VAT the posting moved stays where it was settled, and a year whose books wait for
 // the document to move still has an exit when that posting is printed.
 class VociDellaRevisione {
