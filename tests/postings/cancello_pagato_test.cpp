@@ -257,17 +257,8 @@ TEST_F(PaidDocumentGate, RegisterLinesOfAPaidDocumentAreNotAnnulled) {
 // the collected invoice free to go: refused, naming the collection, nothing written; the invoice stays collected.
 TEST_F(PaidDocumentGate, ItemReferenceOfACollectionStaysWhileItStands) {
     const std::string fattura = vendita_incassata();
-    FatturaVendita altra;
-    altra.data_registrazione = altra.data_documento = "25/01/2024";
-    altra.numero = "62";
-    altra.descrizione = "Fattura vendita";
-    altra.cliente = "ROSSI SPA";
-    altra.sezione = "1";
-    altra.righe[0] = test::VenditeProva::riga("Ricavi vendite", "100", "22", "22");
-    altra.totale = ricalcola_totale(altra.righe);
-    const RisultatoVendita v = registra_fattura(ctx, altra, Variante::Fattura);
-    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-    amb.messaggi.azzera();
+    const RisultatoVendita v = fattura_rossi("62", "25/01/2024", "100", "22");
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata);
     const std::string riga_incasso = riga_di(incasso, rossi);
     const std::string atteso = std::string(INCASSO_123) + ANNULLARE + "; poi cambiarne il riferimento partita.";
 
@@ -415,34 +406,17 @@ TEST_F(PaidDocumentGate, ACollectionAPrintHoldsIsNotToldToBeAnnulled) {
 // it stands, before the question and in the unit of work; the collection stays as printed, and the journal then goes
 // on to 31/12.
 TEST_F(PaidDocumentGate, ALateInvoiceLeavesTheYearThoughAPrintHoldsItsCollection) {
-    Incasso i = movimento(lato_incasso(), "ROSSI SPA", "610");
-    i.righe[0] = IncassiProva::riga("61", "20/01/2024", "610", "", "31/01/2024");
-    RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), i);
-    if (r.esito == EsitoIncasso::DaConfermare) {
-        i.confermati = r.avvisi;
-        r = registra_incasso(ctx, lato_incasso(), i);
-    }
-    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    const std::string incasso_61 = incassa_61("610");
     test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240101", "20240331");
     for (int mese = 1; mese <= 12; ++mese)
         ASSERT_EQ(test::liquidazione_per_sempre(ctx, mese), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
-    FatturaVendita f;
-    f.data_registrazione = "30/12/2024";
-    f.data_documento = "20/01/2024";
-    f.numero = "61";
-    f.descrizione = "Fattura vendita";
-    f.cliente = "ROSSI SPA";
-    f.sezione = "1";
-    f.righe[0] = test::VenditeProva::riga("Ricavi vendite", "500", "22", "110");
-    f.totale = ricalcola_totale(f.righe);
-    const RisultatoVendita v = registra_fattura(ctx, f, Variante::Fattura);
-    ASSERT_EQ(v.esito, EsitoVendita::Registrata) << amb.messaggi.tutto();
-    amb.messaggi.azzera();
+    const RisultatoVendita v = fattura_rossi("61", "20/01/2024", "500", "110", "30/12/2024");
+    ASSERT_EQ(v.esito, EsitoVendita::Registrata);
     // The collection's lines: account, reference, amounts.
     auto righe_incasso = [&] {
         std::vector<std::tuple<std::string, std::string, std::string, double, double>> out;
         for (const auto& [k, x] : tutti(core::MOV_CONTABILI))
-            if (x.numero_registrazione == r.numero)
+            if (x.numero_registrazione == incasso_61)
                 out.emplace_back(k, x.codice_conto, x.riferimento_partita, x.importo_dare, x.importo_avere);
         return out;
     };

@@ -76,23 +76,27 @@ struct IvaDifferitaProva : IncassiProva {
         ADD_FAILURE() << "no item for " << numero;
         return {};
     }
-    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), `prima` done on its posting, then its due date
-    // of 31/01 collected for `incassato` by collection 123 of 15/03 (its number in `incasso_scadenza`): the
-    // invoice's posting number.
-    std::string incasso_scadenza;
-    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {},
-                                           const char* incassato = "610") {
+    // Invoice `numero` of ROSSI SPA, section 1, dated `documento`, registered on `registrazione` (the same day when
+    // empty), without deferred VAT: one row of `imponibile` of "Ricavi vendite" at 22 % with `iva`.
+    postings::RisultatoVendita fattura_rossi(const char* numero, const char* documento, const char* imponibile,
+                                             const char* iva, const char* registrazione = "") {
         postings::FatturaVendita f;
-        f.data_registrazione = f.data_documento = "20/01/2024";
-        f.numero = "61";
+        f.data_documento = documento;
+        f.data_registrazione = *registrazione ? registrazione : documento;
+        f.numero = numero;
         f.descrizione = "Fattura vendita";
         f.cliente = "ROSSI SPA";
         f.sezione = "1";
-        f.righe[0] = VenditeProva::riga("Ricavi vendite", "500", "22", "110");
+        f.righe[0] = VenditeProva::riga("Ricavi vendite", imponibile, "22", iva);
         f.totale = postings::ricalcola_totale(f.righe);
         const postings::RisultatoVendita v = postings::registra_fattura(ctx, f, postings::Variante::Fattura);
         EXPECT_EQ(v.esito, postings::EsitoVendita::Registrata) << amb.messaggi.tutto();
-        if (prima) prima(v.numero);
+        amb.messaggi.azzera();
+        return v;
+    }
+    // Collection 123 of ROSSI SPA of 15/03 of `incassato` on invoice 61 of 20/01 and its due date of 31/01, whether
+    // or not the invoice is there, its warnings confirmed: the posting's number.
+    std::string incassa_61(const char* incassato) {
         postings::Incasso i = movimento(postings::lato_incasso(), "ROSSI SPA", incassato);
         i.righe[0] = IncassiProva::riga("61", "20/01/2024", incassato, "", "31/01/2024");
         postings::RisultatoIncasso r = postings::registra_incasso(ctx, postings::lato_incasso(), i);
@@ -101,8 +105,18 @@ struct IvaDifferitaProva : IncassiProva {
             r = postings::registra_incasso(ctx, postings::lato_incasso(), i);
         }
         EXPECT_EQ(r.esito, postings::EsitoIncasso::Registrato) << amb.messaggi.tutto();
-        incasso_scadenza = r.numero;
         amb.messaggi.azzera();
+        return r.numero;
+    }
+    // Invoice 61 of ROSSI SPA of 20/01 without deferred VAT (610,00), `prima` done on its posting, then its due date
+    // of 31/01 collected for `incassato` by collection 123 of 15/03 (its number in `incasso_scadenza`): the
+    // invoice's posting number.
+    std::string incasso_scadenza;
+    std::string vendita_scadenza_incassata(const std::function<void(const std::string&)>& prima = {},
+                                           const char* incassato = "610") {
+        const postings::RisultatoVendita v = fattura_rossi("61", "20/01/2024", "500", "110");
+        if (prima) prima(v.numero);
+        incasso_scadenza = incassa_61(incassato);
         return v.numero;
     }
     // Credit note 27 of ROSSI SPA of 20/01 on invoice `fattura` of `data_fattura`, with deferred VAT (22,00),
