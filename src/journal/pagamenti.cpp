@@ -996,9 +996,7 @@ std::string nome_pagamento(Contesto& ctx, const RecMovContabile& prima, const st
 
 bool lascia_l_anno(Contesto& ctx, const Pagamenti& p, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
-    if (!p.pagato() || p.con_giro() || !p.illeggibili.empty() || !p.non_letti.empty() ||
-        p.tenute.size() != p.registrazioni.size() + p.altre.size())
-        return false;
+    if (p.tenute.empty() || p.con_giro() || !p.illeggibili.empty() || !p.non_letti.empty()) return false;
     Registrato dove;
     if ((stato = registrato_della_registrazione(ctx, prima, {}, false, dove)) != STATO_OK) return false;
     return oltre_l_anno(ctx, prime_date(ctx, ctx.hnd_pr, dove));

@@ -171,10 +171,10 @@ int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& 
 std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& prima, const std::string& parte);
 
 // Whether the VAT document posting of line `prima` (read whole) goes though payments `p` stand: no period of the
-// working year takes it any more, so that its books wait for it to leave for the next year, and every payment is one
-// a print for good holds (none can be annulled) that moved none of its deferred VAT. Refused, it would keep the year's
-// books waiting for good; gone, it leaves the payment as its print shows it, under the document's reference, for the
-// next year that registers it again. A failed read in `stato`, unreported.
+// working year takes it any more, so that its books wait for it to leave for the next year, a print for good holds
+// one of the payments (which cannot be annulled, so the document cannot go the usual way), and none moved its
+// deferred VAT. Refused, it would keep the year's books waiting for good; gone, it leaves the payments as they are,
+// under the document's reference, for the next year that registers it again. A failed read in `stato`, unreported.
 bool lascia_l_anno(core::Contesto& ctx, const Pagamenti& p, const core::RecMovContabile& prima, int& stato);
 
 // The refusal of deleting the VAT document posting of line `prima` while a payment of it stands, in the words of its
