@@ -401,37 +401,50 @@ TEST_F(PaidDocumentGate, ACollectionAPrintHoldsIsNotToldToBeAnnulled) {
 }
 
 // Collection 123 of 15/03 names invoice 61 of 20/01 before it is registered, and the journal is printed for good to
-// 31/03; every month of 2024 is settled, then invoice 61 is registered on 30/12: no period of 2024 takes it, and the
-// journal cannot go past it until it leaves the year. The collection cannot be annulled, so the invoice goes though
-// it stands, before the question and in the unit of work; the collection stays as printed, and the journal then goes
-// on to 31/12.
+// 31/03; collection 124 of 15/05 pays the rest. Every month of 2024 is settled, then invoice 61 is registered on
+// 30/12: no period of 2024 takes it, and the journal cannot go past it until it leaves the year. Collection 123 can
+// no longer be annulled, so the invoice goes though both stand, before the question and in the unit of work; the
+// collections stay as they are, and the journal then goes on to 31/12.
 TEST_F(PaidDocumentGate, ALateInvoiceLeavesTheYearThoughAPrintHoldsItsCollection) {
-    const std::string incasso_61 = incassa_61("610");
+    const std::string incasso_61 = incassa_61("300");
     test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240101", "20240331");
+    Incasso resto = movimento(lato_incasso(), "ROSSI SPA", "310");
+    resto.data_registrazione = resto.data_documento = "15/05/2024";
+    resto.numero = "124";
+    resto.righe[0] = IncassiProva::riga("61", "20/01/2024", "310", "", "");
+    RisultatoIncasso r = registra_incasso(ctx, lato_incasso(), resto);
+    if (r.esito == EsitoIncasso::DaConfermare) {
+        resto.confermati = r.avvisi;
+        r = registra_incasso(ctx, lato_incasso(), resto);
+    }
+    ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
     for (int mese = 1; mese <= 12; ++mese)
         ASSERT_EQ(test::liquidazione_per_sempre(ctx, mese), core::EsitoDefinitiva::Valida) << amb.messaggi.tutto();
     const RisultatoVendita v = fattura_rossi("61", "20/01/2024", "500", "110", "30/12/2024");
     ASSERT_EQ(v.esito, EsitoVendita::Registrata);
-    // The collection's lines: account, reference, amounts.
+    // The collections' lines: account, reference, amounts.
     auto righe_incasso = [&] {
         std::vector<std::tuple<std::string, std::string, std::string, double, double>> out;
         for (const auto& [k, x] : tutti(core::MOV_CONTABILI))
-            if (x.numero_registrazione == incasso_61)
+            if (x.numero_registrazione == incasso_61 || x.numero_registrazione == r.numero)
                 out.emplace_back(k, x.codice_conto, x.riferimento_partita, x.importo_dare, x.importo_avere);
         return out;
     };
-    const auto incasso_stampato = righe_incasso();
-    ASSERT_EQ(incasso_stampato.size(), 2u);
+    const auto incassi = righe_incasso();
+    ASSERT_EQ(incassi.size(), 4u);
 
     FatturaRegistrata o;
     ASSERT_EQ(carica_fattura(ctx, v.numero, Variante::Revisione, o), core::STATO_OK);
-    ASSERT_TRUE(o.incassi.girate.pagato());
+    // Both collections pay it, one held.
+    ASSERT_EQ(o.incassi.girate.registrazioni.size(), 2u);
+    ASSERT_EQ(o.incassi.girate.tenute.size(), 1u);
     EXPECT_FALSE(journal::eliminazione_rifiutata(ctx, o.movimento.righe.front().rec)) << amb.messaggi.tutto();
     EXPECT_EQ(elimina_fattura(ctx, o), journal::EsitoMovimento::Fatto) << amb.messaggi.tutto();
     for (const auto& [k, x] : tutti(core::MOV_CONTABILI)) EXPECT_NE(x.numero_registrazione, v.numero);
     EXPECT_TRUE(tutti(core::IVA_VENDITE).empty());
     for (const auto& [k, x] : tutti(core::SCADENZE_CLIENTI_RD)) EXPECT_NE(x.numero_documento, "100061");
-    EXPECT_EQ(righe_incasso(), incasso_stampato);
+    EXPECT_EQ(righe_incasso(), incassi);
     amb.messaggi.azzera();
     const journal::ContatoriGiornale fino =
         test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2024", "20240401", "20241231");
