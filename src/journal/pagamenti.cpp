@@ -994,6 +994,9 @@ std::string nome_pagamento(Contesto& ctx, const RecMovContabile& prima, const st
     return nome_registrazione(ctx, prima, parte).soggetto;
 }
 
+namespace {
+
+// Whether the document of posting `prima` must leave the year though payments `p` stand (`rifiuto_rimozione`).
 bool lascia_l_anno(Contesto& ctx, const Pagamenti& p, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
     if (p.tenute.empty() || p.con_giro() || !p.illeggibili.empty() || !p.non_letti.empty()) return false;
@@ -1002,15 +1005,24 @@ bool lascia_l_anno(Contesto& ctx, const Pagamenti& p, const RecMovContabile& pri
     return oltre_l_anno(ctx, prime_date(ctx, ctx.hnd_pr, dove));
 }
 
+}  // namespace
+
+std::string rifiuto_rimozione(Contesto& ctx, const Pagamenti& p, const RecMovContabile& prima, const char* cosa,
+                              const char* dopo, int& stato) {
+    if (lascia_l_anno(ctx, p, prima, stato) || stato != STATO_OK) return {};
+    return rifiuto_pagato(p, cosa, dopo);
+}
+
 std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
     const std::optional<DocumentoPagabile> d = documento_della_registrazione(ctx, prima, stato);
     if (!d) return {};
     const Pagamenti p = pagamenti_documento(ctx, *d, stato);
-    if (stato != STATO_OK || lascia_l_anno(ctx, p, prima, stato) || stato != STATO_OK) return {};
-    if (d->fornitori) return rifiuto_pagato(p, "questo documento", "rivederlo o eliminarlo");
+    if (stato != STATO_OK) return {};
+    if (d->fornitori) return rifiuto_rimozione(ctx, p, prima, "questo documento", "rivederlo o eliminarlo", stato);
     const bool nota = prima.tipo_documento == CAUSALE_NOTA_CREDITO_CLIENTE;
-    return rifiuto_pagato(p, nota ? "questa nota di credito" : "questa fattura", "rivederla o eliminarla");
+    return rifiuto_rimozione(ctx, p, prima, nota ? "questa nota di credito" : "questa fattura",
+                             "rivederla o eliminarla", stato);
 }
 
 GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {

@@ -170,16 +170,16 @@ int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& 
 // 28/01/2024 (Rossi)".
 std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& prima, const std::string& parte);
 
-// Whether the VAT document posting of line `prima` (read whole) goes though payments `p` stand: no period of the
-// working year takes it any more, so that its books wait for it to leave for the next year, a print for good holds
-// one of the payments (which cannot be annulled, so the document cannot go the usual way), and none moved its
-// deferred VAT. Refused, it would keep the year's books waiting for good; gone, it leaves the payments as they are,
-// under the document's reference, for the next year that registers it again. A failed read in `stato`, unreported.
-bool lascia_l_anno(core::Contesto& ctx, const Pagamenti& p, const core::RecMovContabile& prima, int& stato);
-
-// The refusal of deleting the VAT document posting of line `prima` while a payment of it stands, in the words of its
-// kind; empty for another kind of posting, a document not paid, or one that leaves the year (`lascia_l_anno`). A
-// failed read in `stato`.
+// The refusal of deleting the VAT document posting of line `prima` (read whole) while payments `p` of it stand (or
+// may stand, in a year that cannot be read), as `rifiuto_pagato` words it with `cosa` and `dopo`. Empty when none
+// does, and when the document must leave the year: no period of the working year takes it any more, so that its
+// books wait for it to go, a print for good holds one of the payments (which cannot be annulled, so the document
+// cannot go the usual way), and none moved its deferred VAT. Refused, it would keep the year's books waiting for
+// good; gone, it leaves the payments as they are, under the document's reference, for the next year that registers
+// it again. Asked before the question and again in the unit of work. A failed read in `stato`, unreported.
+std::string rifiuto_rimozione(core::Contesto& ctx, const Pagamenti& p, const core::RecMovContabile& prima,
+                              const char* cosa, const char* dopo, int& stato);
+// The same of posting `prima`, its payments read, in the words of its kind; empty for another kind of posting.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
 // The journals of the years before the working one and of the later ones kept attached while it lives: a year

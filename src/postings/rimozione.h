@@ -74,7 +74,7 @@ DatiPagati dati_pagati(const journal::RigaMovimento& parte, std::span<const Riga
 
 // A document under revision or removal and the postings that paid it (journal::pagamenti_documento): its due dates
 // and deferred-VAT items, in instalment order, and which items a giro moved. While a payment stands the removal is
-// refused (but for a document that must leave the year, journal::lascia_l_anno) and a revision leaves the paid due
+// refused (but for a document that must leave the year, journal::rifiuto_rimozione) and a revision leaves the paid due
 // dates and items as stored: the VAT the posting moved stays where it was settled, and a year whose books wait for
 // the document to move still has an exit when that posting is printed.
 class VociDellaRevisione {
@@ -83,13 +83,11 @@ public:
     // register line and no item but those added by hand (its lines annulled, a sale's items with them).
     int leggi(core::Contesto& ctx, const journal::DocumentoPagabile& d, bool senza_iva = false);
     bool tenute() const { return pagamenti_.pagato(); }
-    // The removal's refusal naming the postings, empty when none stands, or when the document of first line `prima`
-    // leaves the year though they do (journal::lascia_l_anno). A failed read in `stato`, unreported.
+    // The removal's refusal of the document of first line `prima` (journal::rifiuto_rimozione). A failed read in
+    // `stato`, unreported.
     std::string rifiuto(core::Contesto& ctx, const vat::OggettoVociPagate& oggetto, const core::RecMovContabile& prima,
                         int& stato) const {
-        stato = core::STATO_OK;
-        if (!pagamenti_.pagato() || journal::lascia_l_anno(ctx, pagamenti_, prima, stato)) return {};
-        return vat::rifiuto_voci_girate(pagamenti_, oggetto);
+        return journal::rifiuto_rimozione(ctx, pagamenti_, prima, oggetto.cosa, oggetto.dopo, stato);
     }
     // An item to write: at `chiave`, over what is stored, or inserted anew when `chiave` is empty.
     struct Scrittura {
