@@ -50,6 +50,7 @@ const std::map<std::string, PosizioniArchivio>& posizioni() {
         {"if", {4339}},
         {"cx", {4337}},
         {"nx", {4338}},
+        {"pd", {4340}},
         {"ra", {2340}},
         {"bp", {21340}},
         {"pr", {706, 707, 0, 769}},
@@ -118,7 +119,7 @@ void copia_schemi_forniti(RecordStore& store, File<RecSchemaBilancio>& cx) {
     if (s == STATO_NON_TROVATO) (void)copia.conferma();
 }
 
-// Makes the 22 files and what they hold, in one unit of work. The first failure is noted and ends the work.
+// Makes the 23 files and what they hold, in one unit of work. The first failure is noted and ends the work.
 bool crea_archivi(Contesto& ctx, const std::string& codice, const std::string& anno, Segnalazioni& segnala) {
     const auto& pos = posizioni();
     auto fallita = [&](int stato, int operazione, const std::string& archivio, int posizione) {

@@ -12,8 +12,9 @@ namespace core {
 // raises it; no program writes a data directory, or restores a backup, of a format newer than its own.
 // 2: a purchase register line carries its non-deductible share.
 // 3: codes stored folded; what a part and a line carry of what counted or closed them.
+// 4: the company's record of what paid each document.
 // vat::aggiorna_archivi brings older files to it.
-inline constexpr int FORMATO_ARCHIVI = 3;
+inline constexpr int FORMATO_ARCHIVI = 4;
 
 // "una versione più recente del programma (formato archivi N; questa versione usa il formato M)", then what to
 // do: install the release the other PCs run. Ends every refusal of files of a newer format.

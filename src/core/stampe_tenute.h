@@ -96,7 +96,7 @@ std::pair<int, int> mesi_del_periodo(const std::string& periodo);
 
 // The working context of another year of the company, for what that year's books hold: its counters, chart and
 // controls opened on the store as it stands (inside a unit of work only while that year's database is attached
-// already, see journal::GiornaleSuccessivo). `stato`: the failed open, STATO_ERRORE_DOS for a year not there.
+// already: a year cannot be attached inside one). `stato`: the failed open, STATO_ERRORE_DOS for a year not there.
 struct ContestoAnno {
     ContestoAnno(Contesto& da, const std::string& anno);
     Contesto ctx;

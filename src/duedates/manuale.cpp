@@ -75,8 +75,6 @@ RisultatoManuale registra_scadenza_manuale(Contesto& ctx, const ScadenzaManuale&
     const std::string data_documento = data_a_chiave(s.data_documento);
     // The document the instalment is one of, whichever register takes it.
     std::vector<journal::DocumentoPagabile> documenti;
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool pagato = false;
     int stato = STATO_OK;

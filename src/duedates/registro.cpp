@@ -375,8 +375,6 @@ template <class R>
 bool elimina_note(Contesto& ctx, const Archivio<R>& a, const std::set<std::string>& chiavi) {
     File<R> h;
     if (apri_registro(ctx, h, a) != STATO_OK) return false;
-    // The next year's collections are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int s = in_unita(h, [&]() -> int {
         for (const std::string& k : chiavi) {
@@ -430,8 +428,6 @@ EsitoModifica varia_scadenza(Contesto& ctx, RegistroScadenze registro, const std
         using R = typename std::decay_t<decltype(a)>::Record;
         File<R> h;
         if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
-        // The next year's payments are asked inside the unit of work.
-        const journal::GiornaleSuccessivo successivo(ctx);
         Segnalazioni segnala;
         EsitoModifica esito = EsitoModifica::Fatta;
         int s = in_unita(h, [&] {
@@ -465,8 +461,6 @@ EsitoModifica elimina_scadenza(Contesto& ctx, RegistroScadenze registro, const s
         using R = typename std::decay_t<decltype(a)>::Record;
         File<R> h;
         if (apri_registro(ctx, h, a) != STATO_OK) return EsitoModifica::Fallita;
-        // The next year's payments are asked inside the unit of work.
-        const journal::GiornaleSuccessivo successivo(ctx);
         Segnalazioni segnala;
         ctx.stato_archivio = in_unita(h, [&] {
             R letto;

@@ -96,6 +96,8 @@ std::string rifiuto_riga_pagamento(core::Contesto& ctx, core::File<core::RecMovC
     const std::size_t girati = documenti.size();
     for (const core::RecMovContabile& x : righe)
         if ((stato = documenti_del_riferimento(ctx, x, documenti)) != core::STATO_OK) return {};
+    // What the record says it paid, whatever year holds the document.
+    if ((stato = documenti_pagati(ctx, numero, nullptr, documenti)) != core::STATO_OK) return {};
     for (std::size_t i = 0; i < documenti.size(); ++i) {
         const DocumentoPagabile& d = documenti[i];
         const Pagamenti p = pagamenti_documento(ctx, d, stato);
@@ -192,8 +194,6 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
             differito = true;
             incasso = *i;
         }
-    // The next year's payments are asked inside the unit of work.
-    const GiornaleSuccessivo successivo(ctx);
     core::File<core::RecIvaSospesa> iva;
     if (differito) s = incasso ? accounts::apri_iva_sospesa(ctx, iva) : accounts::apri_iva_sospesa_fornitori(ctx, iva);
     if (s == core::STATO_OK)
@@ -208,7 +208,9 @@ int annulla_riga(core::Contesto& ctx, const std::string& chiave, core::Segnalazi
                 return static_cast<int>(core::STATO_SILENZIOSO);
             }
             if (differito && (st = riapri_voce_della_riga(iva, incasso, r, segnala)) != core::STATO_OK) return st;
-            return mc.cancella(chiave);
+            if ((st = mc.cancella(chiave)) != core::STATO_OK) return st;
+            // What its posting's lines still name as paid.
+            return registra_righe_pagamento(ctx, r.numero_registrazione);
         });
     if (differito && incasso) accounts::chiudi_iva_sospesa(ctx, iva);
     if (differito && !incasso) accounts::chiudi_iva_sospesa_fornitori(ctx, iva);

@@ -19,6 +19,10 @@ namespace journal {
 
 using namespace core;
 
+bool paga_documenti(const std::string& tipo) {
+    return tipo == CAUSALE_INCASSO_FATTURA || tipo == CAUSALE_PAGAMENTO_FATTURA;
+}
+
 bool tipo_acquisto(const std::string& tipo) {
     return tipo == CAUSALE_FATTURA_ACQUISTO || tipo == CAUSALE_NOTA_CREDITO_FORNITORE ||
            tipo == CAUSALE_COSTO_IVA_INDETRAIBILE_NC;
@@ -152,7 +156,8 @@ int PrimaNota::prossimo_libero(int64_t& ultimo, Segnalazioni& s) {
 }
 
 int PrimaNota::registra(const Movimento& m, std::string& numero, Segnalazioni* rinvio) {
-    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi(m, numero, s); });
+    return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi(m, numero, s); },
+                  paga_documenti(m.tipo_documento) ? Estensione::Connessione : Estensione::SoloDatabase);
 }
 
 int PrimaNota::registra_riportate(std::vector<RecMovContabile> righe, std::string& numero,
@@ -160,15 +165,16 @@ int PrimaNota::registra_riportate(std::vector<RecMovContabile> righe, std::strin
     return esegui(numero, rinvio, [&](Segnalazioni& s) { return scrivi_riportate(righe, numero, s); });
 }
 
-int PrimaNota::esegui(std::string& numero, Segnalazioni* rinvio, const std::function<int(Segnalazioni&)>& scrittura) {
+int PrimaNota::esegui(std::string& numero, Segnalazioni* rinvio, const std::function<int(Segnalazioni&)>& scrittura,
+                      Estensione estensione) {
     Segnalazioni proprie;
     Segnalazioni& s = rinvio ? *rinvio : proprie;
     numero.clear();
     int esito = stato_;
     if (esito == STATO_OK) {  // a failed opening was reported when it happened
-        // A posting writes only year files: locking the company's database too would make every commit a
-        // two-database one.
-        UnitaDiLavoro unita(ctx_.hnd_pr, Estensione::SoloDatabase);
+        // A posting writes only year files, but a collection's or payment's record of what it paid: locking the
+        // company's database for every posting would make every commit a two-database one.
+        UnitaDiLavoro unita(ctx_.hnd_pr, estensione);
         esito = unita.stato();
         if (esito == STATO_OK) esito = scrittura(s);
         if (esito == STATO_OK) esito = unita.conferma();
@@ -202,9 +208,11 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     if (st != STATO_OK) return st;
     numero = std::to_string(ultimo);
 
+    std::vector<RecMovContabile> scritte;
     for (std::size_t i = 0; i < m.righe.size(); ++i) {
         const RigaMovimento& r = m.righe[i];
         RecMovContabile rec = riga_giornale(m, r, numero);
+        if (paga_documenti(m.tipo_documento)) scritte.push_back(rec);
         if (i > 0) ++ultimo;
         for (;;) {
             if (!numero_nella_chiave(ultimo, FormatoChiave::Zeri8)) return esaurito(CHIAVE_CONTATORE_MC);
@@ -226,6 +234,12 @@ int PrimaNota::scrivi(const Movimento& m, std::string& numero, Segnalazioni& s) 
     st = pr.scrivi(CHIAVE_CONTATORE_MC, cmc, SCRIVI);
     if (st != STATO_OK) {
         s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_PROGRESSIVI, posizioni_.scrittura_contatore);
+        return st;
+    }
+    // What it paid, in the company's record every year reads.
+    st = registra_righe_pagamento(ctx_, scritte);
+    if (st != STATO_OK) {
+        s.errore_archivio(st, OP_REGISTRAZIONE_DATI, ARCHIVIO_PAGAMENTI_DOCUMENTI, posizioni_.scrittura_riga);
         return st;
     }
 
@@ -397,13 +411,16 @@ EsitoMovimento PrimaNota::elimina(const MovimentoRegistrato& letto, Segnalazioni
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
         const bool voci = muove_iva_differita(letto);
-        UnitaDiLavoro unita(ctx_.hnd_pr, voci ? Estensione::Connessione : Estensione::SoloDatabase);
+        const bool paga = voci || (!letto.righe.empty() && paga_documenti(letto.righe.front().rec.tipo_documento));
+        UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
         if (st == STATO_OK) {
             esito = togli(letto, s, con_progressivi);
-            // The parts it paid no longer name it.
+            // The parts it paid no longer name it, nor does the record.
             if (esito == EsitoMovimento::Fatto && !letto.righe.empty()) {
-                st = sciogli_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, voci);
+                const std::string& numero = letto.righe.front().rec.numero_registrazione;
+                st = sciogli_pagamenti(ctx_, numero, voci);
+                if (st == STATO_OK && paga) st = togli_pagamento_registrato(ctx_, ctx_.anno_lavoro, numero);
                 if (st != STATO_OK) esito = EsitoMovimento::Fallito;
             }
             if (esito == EsitoMovimento::Fatto) st = unita.conferma();
@@ -425,13 +442,14 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
     EsitoMovimento esito = EsitoMovimento::Fallito;
     if (stato_ == STATO_OK) {  // a failed opening was reported when it happened
         // The parts a payment closed follow it to the posting written, or refuse a revision that leaves them. The
-        // years around are attached before the unit: a refusal names the document's payments there, and the later
-        // years hold the copies of the parts the transfer of open items carried. The unit takes them all.
+        // later years are attached before the unit: they hold the copies of the parts the transfer of open items
+        // carried. The unit takes them, and the company's record of what paid each document.
         const bool paga = !letto.righe.empty() && tipo_pagamento(letto.righe.front().rec.tipo_documento);
-        std::optional<GiornaleSuccessivo> giornali;
-        if (paga) giornali.emplace(ctx_);
+        std::optional<CopieSuccessive> copie;
+        if (paga) copie.emplace(ctx_);
         const bool voci = paga && muove_iva_differita(letto);
-        UnitaDiLavoro unita(ctx_.hnd_pr, paga ? Estensione::Connessione : Estensione::SoloDatabase);
+        const bool registro = paga || paga_documenti(nuovo.tipo_documento);
+        UnitaDiLavoro unita(ctx_.hnd_pr, registro ? Estensione::Connessione : Estensione::SoloDatabase);
         int st = unita.stato();
         std::string rifiuto;
         if (st == STATO_OK && paga) {
@@ -445,7 +463,9 @@ EsitoMovimento PrimaNota::sostituisci(const MovimentoRegistrato& letto, const Mo
                 st = scrivi(nuovo, numero, s);
                 if (st == STATO_OK && paga)
                     st = sposta_pagamenti(ctx_, letto.righe.front().rec.numero_registrazione, nuovo, numero, voci,
-                                          giornali->anni());
+                                          copie->anni());
+                if (st == STATO_OK && paga)
+                    st = sposta_pagamenti_registrati(ctx_, letto.righe.front().rec.numero_registrazione, numero);
                 if (st == STATO_OK) st = unita.conferma();
             }
         }

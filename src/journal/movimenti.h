@@ -52,6 +52,10 @@ inline constexpr const char* PARTE_GIORNALE_PAGAMENTI = "99990";
 
 inline constexpr const char* MSG_REGISTRAZIONE_MODIFICATA = "La registrazione è stata modificata da un altro utente";
 
+// Whether postings of a type pay the documents their party lines name (a collection, a payment): they write the
+// company's record of what paid each document.
+bool paga_documenti(const std::string& tipo);
+
 // Whether a posting type is a purchase's or a supplier credit note's, numbered by its protocol.
 bool tipo_acquisto(const std::string& tipo);
 
@@ -183,7 +187,8 @@ private:
     int scrivi(const Movimento& m, std::string& numero, core::Segnalazioni& s);
     int scrivi_riportate(std::vector<core::RecMovContabile>& righe, std::string& numero, core::Segnalazioni& s);
     int esegui(std::string& numero, core::Segnalazioni* rinvio,
-               const std::function<int(core::Segnalazioni&)>& scrittura);
+               const std::function<int(core::Segnalazioni&)>& scrittura,
+               core::Estensione estensione = core::Estensione::SoloDatabase);
     EsitoMovimento togli(const MovimentoRegistrato& letto, core::Segnalazioni& s,
                          const std::function<bool(const core::RecMovContabile&)>& con_progressivi);
     int numero_libero(int32_t numero, int& archivio);

@@ -37,38 +37,10 @@ std::string con_zeri(long long v, std::size_t cifre) {
     return n;
 }
 
-// The year `passo` years on from `anno` (back, for a negative one); nothing outside the years a company can have.
-std::string anno_a(const std::string& anno, int passo) {
+// The year after `anno`; nothing past the years a company can have.
+std::string anno_dopo(const std::string& anno) {
     const long long n = valore_cifre(anno);
-    return anno.size() == 4 && n + passo >= ANNO_MINIMO && n + passo <= ANNO_MASSIMO ? std::to_string(n + passo)
-                                                                                     : std::string{};
-}
-
-std::string anno_dopo(const std::string& anno) { return anno_a(anno, 1); }
-
-bool anno_presente(Contesto& ctx, const std::string& anno) {
-    return ctx.store->esiste_database(Ambito::Anno, ctx.codice_azienda, anno);
-}
-
-// The years after the working one the company has, in order, up to the first that is not there.
-std::vector<std::string> anni_successivi(Contesto& ctx) {
-    std::vector<std::string> anni;
-    for (std::string anno = anno_dopo(ctx.anno_lavoro); !anno.empty() && anno_presente(ctx, anno);
-         anno = anno_dopo(anno))
-        anni.push_back(anno);
-    return anni;
-}
-
-// The years before the working one the company has, nearest first, up to the first that is not there: back to
-// year `fino` ("yyyy"), or to the year before where `fino` is none before it; with `fino` empty, every one.
-std::vector<std::string> anni_precedenti(Contesto& ctx, const std::string& fino) {
-    std::vector<std::string> anni;
-    for (std::string anno = anno_a(ctx.anno_lavoro, -1); !anno.empty() && anno_presente(ctx, anno);
-         anno = anno_a(anno, -1)) {
-        anni.push_back(anno);
-        if (!fino.empty() && anno <= fino) break;
-    }
-    return anni;
+    return anno.size() == 4 && n + 1 <= ANNO_MASSIMO ? std::to_string(n + 1) : std::string{};
 }
 
 // The reference every line of a payment of the document carries on the party's account: party, document date and
@@ -132,16 +104,6 @@ NomeRegistrazione nome_registrazione(Contesto& ctx, const RecMovContabile& prima
     nome.da += resto;
     nome.soggetto += resto;
     return nome;
-}
-
-// A payment of a year whose journal cannot be read here, as its part carries it: the side of the part (a sale's is
-// collected, a purchase's paid), the posting's number and date, the party.
-NomeRegistrazione nome_dalla_parte(Contesto& ctx, bool fornitori, const std::string& numero, const std::string& giorno,
-                                   const std::string& parte) {
-    const std::string resto = std::string(fornitori ? " di pagamento" : " di incasso") + " n. " +
-                              std::to_string(valore_cifre(numero)) + " del " + formatta_data(chiave_a_data(giorno)) +
-                              di_parte(ctx, parte);
-    return {"dalla registrazione" + resto, "la registrazione" + resto};
 }
 
 std::string maiuscola(std::string t) {
@@ -224,70 +186,6 @@ int parti_delle_righe(Contesto& ctx, const std::string& numero, bool fornitori, 
         if (fornitori ? t == "f" || t == "ag" : t == "c") aggiungi_parte(parti, r.codice_conto);
     }
     return righe.stato();
-}
-
-// Whether the due dates of `d` hold one closed on day `giorno`: a purchase's by the registration they name (or none),
-// a sale's by its section and number.
-template <class R>
-int chiusa_quel_giorno(Contesto& ctx, const Archivio<R>& archivio, const DocumentoPagabile& d,
-                       const std::string& giorno, bool& chiusa) {
-    chiusa = false;
-    File<R> h;
-    int s = h.apri(*ctx.store, nome_file(ctx, archivio));
-    if (s == STATO_ERRORE_DOS) return STATO_OK;
-    if (s != STATO_OK) return s;
-    // Section and protocol (five digits each way) as the purchase's lines hold them: the key its due dates name it by.
-    const std::string registrazione = d.sezione + (d.fornitori ? d.protocollo : d.numero);
-    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
-    const auto indice = [] {
-        if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
-        else return IndiceScadenzaClienteRd::CodiceCliente;
-    }();
-    auto scadenze = h.scorri_da(d.parte, indice);
-    for (const R& x : scadenze) {
-        if constexpr (fornitori) {
-            if (x.codice_fornitore != d.parte) break;
-            if (x.numero_documento == d.numero && x.data_documento == d.data && x.riferimento_pagamento == giorno &&
-                (x.riservato_9.empty() || x.riservato_9 == registrazione))
-                chiusa = true;
-        } else {
-            if (x.codice_cliente != d.parte) break;
-            if (x.numero_documento == registrazione && x.data_documento == d.data && x.riferimento_incasso == giorno)
-                chiusa = true;
-        }
-        if (chiusa) return STATO_OK;
-    }
-    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
-}
-
-// Whether collection or payment `numero` of day `giorno`, which names document `d` by its party, number and date
-// alone, paid another document of those (a purchase registered twice, a sale of that number in another section):
-// its giro moved only another registration's deferred VAT (its lines name their section, and a purchase's its
-// protocol), and it closed none of `d`'s own due dates.
-int giro_altrui(Contesto& ctx, File<RecMovContabile>& giornale, const std::string& numero, const std::string& giorno,
-                const DocumentoPagabile& d, bool& altrui) {
-    altrui = false;
-    // A sale named without its section could be any of them.
-    if (d.sezione.empty()) return STATO_OK;
-    const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
-    bool giro = false, proprio = false;
-    auto righe = giornale.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
-    for (const RecMovContabile& r : righe) {
-        if (r.numero_registrazione != numero) break;
-        if (r.codice_conto != conto || r.registro_iva.empty()) continue;
-        giro = true;
-        proprio = proprio || (sezione_di(r.registro_iva) == d.sezione &&
-                              (!d.fornitori || r.numero_protocollo == d.protocollo));
-    }
-    if (righe.stato() != STATO_OK) return righe.stato();
-    if (!giro || proprio) return STATO_OK;
-    // A payment may close one document's due date and move another's VAT.
-    bool chiusa = false;
-    const int s = d.fornitori ? chiusa_quel_giorno(ctx, SCADENZE_FORNITORI, d, giorno, chiusa)
-                              : chiusa_quel_giorno(ctx, SCADENZE_CLIENTI_RD, d, giorno, chiusa);
-    if (s != STATO_OK) return s;
-    altrui = !chiusa;
-    return STATO_OK;
 }
 
 }  // namespace
@@ -384,289 +282,77 @@ std::optional<DocumentoPagabile> documento_della_registrazione(Contesto& ctx, co
     return d;
 }
 
-namespace {
-
-// A payment of the document, as its parts name it or the working year's journal shows it.
-struct Trovata {
-    std::string parte;   // the party it paid
-    std::string giorno;  // its registration date, as the part names it
-};
-using ChiaveTrovata = std::pair<std::string, std::string>;  // year and posting number
-
-// The due dates of `d` in `h` that carry their payment (a purchase's by the registration they name, or none; a
-// sale's by its section and number), into `trovate`; whether `h` holds any due date of `d`, into `con_scadenze`.
-template <class R>
-int pagamenti_scadenze(File<R>& h, const DocumentoPagabile& d, std::map<ChiaveTrovata, Trovata>& trovate,
-                       bool& con_scadenze) {
-    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
-    const auto indice = [] {
-        if constexpr (fornitori) return IndiceScadenzaFornitore::CodiceFornitore;
-        else return IndiceScadenzaClienteRd::CodiceCliente;
-    }();
-    const std::string registrazione = d.sezione + (d.fornitori ? d.protocollo : d.numero);
-    auto scadenze = h.scorri_da(d.parte, indice);
-    for (const R& x : scadenze) {
-        if constexpr (fornitori) {
-            if (x.codice_fornitore != d.parte) break;
-            if (x.numero_documento != d.numero || x.data_documento != d.data) continue;
-            if (!d.sezione.empty() && !x.riservato_9.empty() && x.riservato_9 != registrazione) continue;
-        } else {
-            if (x.codice_cliente != d.parte) break;
-            if (x.data_documento != d.data) continue;
-            // A sale named without its section: any section's of that number.
-            const bool stesso = d.sezione.empty() ? x.numero_documento.size() > d.numero.size() &&
-                                                        x.numero_documento.ends_with(d.numero)
-                                                  : x.numero_documento == registrazione;
-            if (!stesso) continue;
-        }
-        con_scadenze = true;
-        if (con_pagamento(x))
-            trovate.emplace(ChiaveTrovata{x.anno_pagamento, x.registrazione_pagamento},
-                            Trovata{d.parte, x.data_pagamento});
-    }
-    return scadenze.stato() == STATO_NON_TROVATO ? STATO_OK : scadenze.stato();
-}
-
-// The same of the due-date file of `d`'s side in year `anno`; a year or a file that is not there holds none.
-int pagamenti_scadenze_anno(Contesto& ctx, const std::string& anno, const DocumentoPagabile& d,
-                            std::map<ChiaveTrovata, Trovata>& trovate, bool& con_scadenze) {
-    con_scadenze = false;
-    if (d.parte.empty()) return STATO_OK;
-    auto leggi = [&]<class R>(File<R>& h, const char* codice) -> int {
-        int s = h.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, codice));
-        if (s == STATO_ERRORE_DOS) return STATO_OK;
-        if (s != STATO_OK) return s;
-        return pagamenti_scadenze(h, d, trovate, con_scadenze);
-    };
-    if (d.fornitori) {
-        File<RecScadenzaFornitore> sf;
-        return leggi(sf, SCADENZE_FORNITORI.codice);
-    }
-    File<RecScadenzaClienteRd> sd;
-    return leggi(sd, SCADENZE_CLIENTI_RD.codice);
-}
-
-}  // namespace
-
 Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& stato) {
     Pagamenti out;
-    stato = leggi_voci(ctx, d, out.voci);
-    if (stato != STATO_OK) return {};
+    std::vector<RecPagamentoDocumento> registrati;
+    if ((stato = leggi_voci(ctx, d, out.voci)) != STATO_OK ||
+        (stato = pagamenti_registrati(ctx, d, registrati)) != STATO_OK)
+        return {};
+    // Each payment once, by year and number.
+    std::map<std::pair<std::string, std::string>, const RecPagamentoDocumento*> pagamenti;
+    for (const RecPagamentoDocumento& r : registrati)
+        pagamenti.emplace(std::pair{r.anno_pagamento, r.registrazione_pagamento}, &r);
     out.girata.assign(out.voci.size(), false);
 
     File<RecMovContabile> giornale;
-    stato = giornale.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
-    if (stato != STATO_OK) return {};
-
-    // Each other year's journal and books opened once, whatever it is read for and whatever number of payments.
-    struct AltroAnno {
-        File<RecMovContabile> mc;
-        int stato = STATO_OK;
-        std::unique_ptr<ContestoAnno> contesto;
-        std::optional<StampeTenute> stampe;
-    };
-    std::map<std::string, AltroAnno> anni;
-    auto altro_anno = [&](const std::string& anno) -> AltroAnno& {
-        const auto [it, nuovo] = anni.try_emplace(anno);
-        // In use, or past what can be kept attached: see where it is asked.
-        if (nuovo)
-            it->second.stato =
-                it->second.mc.apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, MOV_CONTABILI.codice));
-        return it->second;
-    };
-    // A year the company has whose journal cannot be read here holds what is not known.
-    auto si_legge = [&](const std::string& anno) {
-        const int s = altro_anno(anno).stato;
-        if (s != STATO_OK && s != STATO_ERRORE_DOS &&
-            std::find(out.non_letti.begin(), out.non_letti.end(), anno) == out.non_letti.end())
-            out.non_letti.push_back(anno);
-        return s == STATO_OK;
-    };
-
-    // Each posting once, by year and number, with the party it paid.
-    std::map<ChiaveTrovata, Trovata> trovate;
-    // What the parts carry, whatever year holds the payment: the items (the company's), the due dates of the
-    // working year (with the copies the transfer carried, closed ones included), of the years before it back to the
-    // document's own, and of the later years, each of which pays what the one before carried into it open.
-    std::vector<std::optional<ChiaveTrovata>> della_voce(out.voci.size());
-    for (std::size_t i = 0; i < out.voci.size(); ++i) {
-        const RecIvaSospesa& v = out.voci[i];
-        if (!con_pagamento(v)) continue;
-        della_voce[i] = ChiaveTrovata{v.anno_pagamento, v.registrazione_pagamento};
-        trovate.emplace(*della_voce[i], Trovata{v.codice_conto, v.data_pagamento});
-    }
-    bool con_scadenze = false;
-    if ((stato = pagamenti_scadenze_anno(ctx, ctx.anno_lavoro, d, trovate, con_scadenze)) != STATO_OK) return {};
-    // The next year, then each one after while the year before holds a due date of the document: the transfer
-    // carries into a year only what the one before holds, and so few years stay attached at once.
-    con_scadenze = true;
-    for (const std::string& anno : anni_successivi(ctx)) {
-        if (!con_scadenze || !si_legge(anno)) break;
-        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, con_scadenze)) != STATO_OK) return {};
-    }
-
-    // A journal shows what the parts may not name: a giro that moved an item, a collection or payment naming the
-    // document on its party's account that closed no due date (a sale joined there to a collection under its own
-    // reference, whose balanced item is carried nowhere).
-    const std::string conto = d.fornitori ? CONTO_IVA_DETRAIBILITA_DIFFERITA : CONTO_IVA_ESIGIBILITA_DIFFERITA;
-    const std::string rif = riferimento(d);
-    auto dal_giornale = [&](File<RecMovContabile>& mc, const std::string& anno) -> int {
-        for (std::size_t i = 0; i < out.voci.size(); ++i) {
-            const RecIvaSospesa& v = out.voci[i];
-            if (v.data_incasso.empty() || v.data_incasso.compare(0, 4, anno) != 0) continue;
-            const std::string chiave = conto + v.data_incasso;
-            auto righe = mc.scorri_da(chiave, IndiceMovContabile::ChiaveContoData);
-            for (const RecMovContabile& r : righe) {
-                if (r.chiave_conto_data != chiave) break;
-                if (!muove(d.fornitori, v, r)) continue;
-                trovate.emplace(ChiaveTrovata{anno, r.numero_registrazione},
-                                Trovata{v.codice_conto, r.data_registrazione});
-                out.girata[i] = true;
-            }
-            if (righe.stato() != STATO_OK) return righe.stato();
-        }
-        std::vector<std::pair<std::string, std::string>> nominate;  // number and day
-        auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
-        for (const RecMovContabile& r : righe) {
-            if (r.riferimento_partita.compare(0, rif.size(), rif) != 0) break;
-            if (r.riferimento_partita != rif || r.codice_conto != d.parte) continue;
-            // A line dated before its journal's year was carried over with the open items: a copy of an earlier
-            // year's line, whose payment the parts carry.
-            if (r.data_registrazione.compare(0, 4, anno) < 0) continue;
-            if (r.tipo_documento == CAUSALE_PAGAMENTO_FATTURA || r.tipo_documento == CAUSALE_INCASSO_FATTURA)
-                nominate.emplace_back(r.numero_registrazione, r.data_registrazione);
-        }
-        if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
-        for (const auto& [numero, giorno] : nominate) {
-            if (trovate.count({anno, numero})) continue;
-            bool altrui = false;
-            if (const int s = giro_altrui(ctx, mc, numero, giorno, d, altrui); s != STATO_OK) return s;
-            if (!altrui) trovate.emplace(ChiaveTrovata{anno, numero}, Trovata{d.parte, giorno});
-        }
-        return STATO_OK;
-    };
-    if ((stato = dal_giornale(giornale, ctx.anno_lavoro)) != STATO_OK) return {};
-    // The years before, back to the document's own: paid there in full, it was carried into no later year, and a
-    // payment joined to it by reference there closed no due date. The year before at least.
-    const std::string anno_documento = d.data.size() >= 4 ? d.data.substr(0, 4) : anno_a(ctx.anno_lavoro, -1);
-    for (const std::string& anno : anni_precedenti(ctx, anno_documento)) {
-        if (!si_legge(anno)) continue;
-        bool scadenze = false;
-        if ((stato = pagamenti_scadenze_anno(ctx, anno, d, trovate, scadenze)) != STATO_OK ||
-            (stato = dal_giornale(altro_anno(anno).mc, anno)) != STATO_OK)
-            return {};
-    }
-
-    // Each payment named from its posting, where its year's journal can be read: one no longer there pays nothing
-    // (a part left naming it by an earlier release). What holds it: one held cannot be annulled, and the refusal
-    // must not ask it, in whatever year it lies.
+    if ((stato = giornale.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI))) != STATO_OK) return {};
     StampeTenute stampe(ctx);
     std::vector<Tenuta> tenute;
     Registrato dove_tenute;
-    auto illeggibile = [&](const std::string& anno) {
-        if (std::find(out.illeggibili.begin(), out.illeggibili.end(), anno) == out.illeggibili.end())
-            out.illeggibili.push_back(anno);
-    };
-    for (const auto& [chiave, trovata] : trovate) {
+    for (const auto& [chiave, r] : pagamenti) {
         const auto& [anno, numero] = chiave;
         const bool proprio = anno == ctx.anno_lavoro;
-        // Not there, in use, or past what can be kept attached: its payment is named by what its part carries.
-        AltroAnno* altro = proprio ? nullptr : &altro_anno(anno);
-        const bool leggibile = proprio || altro->stato == STATO_OK;
-        File<RecMovContabile>& mc = proprio ? giornale : altro->mc;
-        std::optional<RecMovContabile> prima;
-        if (leggibile) {
-            auto righe = mc.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
-            for (const RecMovContabile& r : righe) {
-                if (r.numero_registrazione == numero) prima = r;
+        // One of the working year is named from its posting; another year's, as the record keeps it.
+        RecMovContabile prima;
+        prima.numero_registrazione = numero;
+        prima.tipo_documento = r->tipo_pagamento;
+        prima.numero_documento = r->numero_pagamento;
+        prima.data_registrazione = r->data_pagamento;
+        if (proprio) {
+            bool presente = false;
+            auto righe = giornale.scorri_da(numero, IndiceMovContabile::NumeroRegistrazione);
+            for (const RecMovContabile& x : righe) {
+                if ((presente = x.numero_registrazione == numero)) prima = x;
                 break;
             }
             if ((stato = righe.stato()) != STATO_OK && stato != STATO_NON_TROVATO) return {};
             stato = STATO_OK;
-            if (!prima) continue;
+            if (!presente) continue;  // gone with a record left by a failed write: it pays nothing
         }
         for (std::size_t i = 0; i < out.voci.size(); ++i)
-            if (della_voce[i] == chiave) out.girata[i] = true;
+            out.girata[i] = out.girata[i] || (con_pagamento(out.voci[i]) && out.voci[i].anno_pagamento == anno &&
+                                              out.voci[i].registrazione_pagamento == numero);
+        NomeRegistrazione nome = nome_registrazione(ctx, prima, r->parte);
         if (proprio) {
             out.registrazioni.push_back(numero);
         } else {
             out.altre.emplace_back(anno, numero);
             if (anno == anno_dopo(ctx.anno_lavoro)) out.successive.push_back(numero);
-        }
-        NomeRegistrazione nome = prima ? nome_registrazione(ctx, *prima, trovata.parte)
-                                       : nome_dalla_parte(ctx, d.fornitori, numero, trovata.giorno, trovata.parte);
-        if (!proprio) {
-            nome.da += ", nell'anno " + anno;
-            nome.soggetto += ", nell'anno " + anno + ",";
             if (std::find(out.anni.begin(), out.anni.end(), anno) == out.anni.end()) out.anni.push_back(anno);
+            nome.da += ", nell'anno " + anno;
         }
-        if (!out.nomi.empty()) out.nomi += " e ";
-        out.nomi += nome.da;
-        if (!prima) {
-            illeggibile(anno);
-            continue;
-        }
-        // The prints of the payment's own year.
-        Contesto* del_anno = &ctx;
-        StampeTenute* stampe_anno = &stampe;
-        if (!proprio) {
-            if (!altro->contesto) {
-                altro->contesto = std::make_unique<ContestoAnno>(ctx, anno);
-                if (altro->contesto->stato == STATO_OK) altro->stampe.emplace(altro->contesto->ctx);
-            }
-            if (!altro->stampe) {
-                illeggibile(anno);  // its books cannot be read here: whether a print holds it is not known
-                continue;
-            }
-            del_anno = &altro->contesto->ctx;
-            stampe_anno = &*altro->stampe;
-        }
+        out.nomi += (out.nomi.empty() ? "" : " e ") + nome.da;
+        if (!proprio) continue;
         std::vector<Tenuta> dove;
         Registrato registrato;
-        if ((stato = tenute_della_registrazione(*del_anno, *stampe_anno, *prima, dove, registrato)) != STATO_OK)
-            return {};
+        if ((stato = tenute_della_registrazione(ctx, stampe, prima, dove, registrato)) != STATO_OK) return {};
         if (dove.empty()) continue;
-        out.tenute.push_back(nome.soggetto + " è nella " + stampe_anno->nomi(dove) + (proprio ? "" : " del " + anno));
-        if (proprio) {
-            for (const Tenuta& t : dove)
-                if (std::find(tenute.begin(), tenute.end(), t) == tenute.end()) tenute.push_back(t);
-            dove_tenute.unisci(registrato);
-        } else if (out.rettifica.empty()) {
-            out.rettifica = " nell'anno " + anno + stampe_anno->rettifica(dove, registrato);
-        }
+        out.tenute.push_back(nome.soggetto + " è nella " + stampe.nomi(dove));
+        for (const Tenuta& t : dove)
+            if (std::find(tenute.begin(), tenute.end(), t) == tenute.end()) tenute.push_back(t);
+        dove_tenute.unisci(registrato);
     }
     if (!tenute.empty()) out.rettifica = stampe.rettifica(tenute, dove_tenute);
-    std::sort(out.non_letti.begin(), out.non_letti.end());
     return out;
 }
 
-namespace {
-
-// "2024", "2024 e 2025", "2023, 2024 e 2025".
-std::string elenco_anni(const std::vector<std::string>& anni) {
-    std::string testo;
-    for (std::size_t i = 0; i < anni.size(); ++i) {
-        if (i > 0) testo += i + 1 == anni.size() ? " e " : ", ";
-        testo += anni[i];
-    }
-    return testo;
-}
-
-}  // namespace
-
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva) {
-    // A year not read may hold a payment: refused until it can be read, lest a paid part be written.
-    std::string ignoti;
-    if (!p.non_letti.empty())
-        ignoti = std::string(p.non_letti.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") +
-                 elenco_anni(p.non_letti) +
-                 " non si possono leggere ora (in uso, o troppi anni da tenere aperti insieme): non si sa se vi è "
-                 "registrato un incasso o un pagamento di " + cosa + ".";
-    if (!p.pagato()) return ignoti.empty() ? std::string{} : ignoti + " Riprovare quando si possono leggere.";
+    if (!p.pagato()) return {};
     const bool una = p.registrazioni.size() + p.altre.size() == 1;
     // Annulling a giro reopens the items it moved; a payment's annulment leaves the due dates it closed as they are.
     const bool giro = p.con_giro();
-    // One of another year is annulled there, with that year chosen.
+    // One of another year is annulled there, with that year chosen; where that year's prints hold it, its
+    // annulment there says so and names the correction that year takes instead.
     const std::string dove = p.anni.empty() ? std::string{}
                              : una          ? std::string(" nell'anno in cui è registrata")
                                             : std::string(" negli anni in cui sono registrate");
@@ -682,28 +368,6 @@ std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dop
         std::string tenute;
         for (const std::string& t : p.tenute) tenute += (tenute.empty() ? "" : "; ") + t;
         fermo = maiuscola(tenute) + (p.tenute.size() == 1 ? ": non si può annullare." : ": non si possono annullare.");
-    }
-    if (!p.illeggibili.empty() || !ignoti.empty()) {
-        // Whether that year would annul its payment or take a correction instead cannot be told from here: neither
-        // is asked, lest the words given be refused there.
-        std::string prima = fermo;
-        auto frase = [&prima](const std::string& f) { prima += (prima.empty() ? "" : " ") + f; };
-        if (!p.illeggibili.empty()) {
-            std::size_t n = 0;
-            for (const std::string& illeggibile : p.illeggibili)
-                for (const auto& [anno, numero] : p.altre) n += anno == illeggibile;
-            frase(std::string(p.illeggibili.size() == 1 ? "Gli archivi dell'anno " : "Gli archivi degli anni ") +
-                  elenco_anni(p.illeggibili) + " non si possono leggere ora (in uso o non presenti): non si sa se " +
-                  (n == 1 ? "questa registrazione vi si può ancora annullare o se una stampa in definitivo la "
-                            "contiene."
-                          : "queste registrazioni vi si possono ancora annullare o se una stampa in definitivo le "
-                            "contiene."));
-        }
-        if (!ignoti.empty()) frase(ignoti);
-        if (conserva)
-            return testo + "la revisione " + (giro ? "la" : "le") + " conserva se ne lascia come sono " + conserva +
-                   ". " + prima + " Per cambiarli riprovare quando si possono leggere.";
-        return testo.substr(0, testo.size() - 2) + ". " + prima + " Riprovare quando si possono leggere.";
     }
     if (!fermo.empty()) {
         // Annulling it would be refused in turn: what a print holds stays, and so does the document.
@@ -999,7 +663,7 @@ namespace {
 // Whether the document of posting `prima` must leave the year though payments `p` stand (`rifiuto_rimozione`).
 bool lascia_l_anno(Contesto& ctx, const Pagamenti& p, const RecMovContabile& prima, int& stato) {
     stato = STATO_OK;
-    if (p.tenute.empty() || p.con_giro() || !p.illeggibili.empty() || !p.non_letti.empty()) return false;
+    if (p.tenute.empty() || p.con_giro()) return false;
     Registrato dove;
     if ((stato = registrato_della_registrazione(ctx, prima, {}, false, dove)) != STATO_OK) return false;
     return oltre_l_anno(ctx, prime_date(ctx, ctx.hnd_pr, dove));
@@ -1025,22 +689,16 @@ std::string rifiuto_eliminazione_pagata(Contesto& ctx, const RecMovContabile& pr
                              "rivederla o eliminarla", stato);
 }
 
-GiornaleSuccessivo::GiornaleSuccessivo(Contesto& ctx) {
+CopieSuccessive::CopieSuccessive(Contesto& ctx) {
     if (!ctx.store) return;
-    // Nearest first on either side, each side up to the first year that cannot be attached: what the attachment
-    // limit leaves out is what lies farthest from the working year, which the gate then names as not read.
-    const std::vector<std::string> dopo = anni_successivi(ctx);
-    const std::vector<std::string> prima = anni_precedenti(ctx, {});
-    auto tieni = [&](const std::string& anno) {
-        auto mc = std::make_unique<File<RecMovContabile>>();
-        if (mc->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, "mc")) != STATO_OK) return false;
-        giornali_.push_back(std::move(mc));
-        return true;
-    };
-    bool avanti = true, indietro = true;
-    for (std::size_t i = 0; (avanti && i < dopo.size()) || (indietro && i < prima.size()); ++i) {
-        if (indietro && i < prima.size()) indietro = tieni(prima[i]);
-        if (avanti && i < dopo.size() && (avanti = tieni(dopo[i]))) anni_.push_back(dopo[i]);
+    for (std::string anno = anno_dopo(ctx.anno_lavoro);
+         !anno.empty() && ctx.store->esiste_database(Ambito::Anno, ctx.codice_azienda, anno); anno = anno_dopo(anno)) {
+        auto sd = std::make_unique<File<RecScadenzaClienteRd>>();
+        if (sd->apri(*ctx.store, NomeArchivio::di_anno(anno, ctx.codice_azienda, SCADENZE_CLIENTI_RD.codice)) !=
+            STATO_OK)
+            break;
+        tenuti_.push_back(std::move(sd));
+        anni_.push_back(anno);
     }
 }
 

@@ -2,10 +2,9 @@
 // Whether a document is paid or collected, and by which postings: the one answer every path that writes any part of
 // a document (the document, an instalment, its VAT line alone, its register lines, its due dates, its items, its
 // item references) asks through one gate, `cancello_documento`, before anything is asked and again where it writes.
-// A part closed by a payment carries it (its date, posting and year), so the answer is read from the parts in
-// whatever year is open and whatever year holds the payment: the items file is the company's, the transfer of open
-// items carries a document's closed due dates with its open ones, and each later year pays what the one before
-// carried into it open.
+// What paid a document is written once, in the company's record "pd" beside its deferred items, by the unit of
+// work of the posting that pays; every year reads it there, and no save opens another year's files to find it.
+// A part closed by a payment carries it too (its date, posting and year), for the transfer of open items.
 // Lines the transfer carried into a journal are no payments.
 #include <memory>
 #include <optional>
@@ -16,10 +15,12 @@
 #include "core/contesto.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
+#include "core/store/records/pagamento_documento.h"
 #include "core/store/records/scadenza_cliente_rb.h"
 #include "core/store/records/scadenza_cliente_rd.h"
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/store/store.h"
+#include "core/valuta.h"
 
 namespace journal {
 
@@ -64,42 +65,71 @@ std::optional<DocumentoPagabile> documento_della_registrazione(core::Contesto& c
                                                                int& stato);
 
 // What pays a document: its deferred items (in key order, each read with its key) and which of them a collection or
-// payment with the giro moved (`girata`, by position); the postings that paid any due date or item of it, in year
-// and number order: of the working year (`registrazioni`), of other years (`altre`, year and number) and among
-// those of the next year (`successive`); the other years (`anni`); and their names, each once ("dal pagamento n. 5
-// del 28/01/2024 (Rossi)", one of another year followed by ", nell'anno 2027"; joined by " e "). One of a year
-// whose journal or books cannot be read here is named by what its part carries, its side and posting ("dalla
-// registrazione di pagamento n. 12 del 28/01/2027 (Rossi), nell'anno 2027"), and its year is in `illeggibili`:
-// what that year allows, an annulment or a correction, is not known.
+// payment with the giro moved (`girata`, by position); the postings that paid it, in year and number order: of the
+// working year (`registrazioni`), of other years (`altre`, year and number) and among those of the next year
+// (`successive`); the other years (`anni`); and their names, each once ("dal pagamento n. 5 del 28/01/2024
+// (Rossi)", one of another year followed by ", nell'anno 2027"; joined by " e ").
 struct Pagamenti {
     std::vector<core::RecIvaSospesa> voci;
     std::vector<bool> girata;
     std::vector<std::string> registrazioni, successive, anni;
     std::vector<std::pair<std::string, std::string>> altre;
     std::string nomi;
-    // Those a print for good of their year holds, which cannot be annulled: each as its print names it ("il
-    // pagamento n. 5 del 28/01/2024 (Rossi) è nella stampa in definitivo del giornale dal ... al ...", followed by
-    // " del 2027" for another year's); and when a correction goes instead, after "registrare una rettifica" (" con una
-    // data di registrazione non anteriore al 01/04/2024", after " nell'anno 2027" for another year's).
+    // Those of the working year a print for good holds, which cannot be annulled: each as its print names it ("il
+    // pagamento n. 5 del 28/01/2024 (Rossi) è nella stampa in definitivo del giornale dal ... al ..."); and when a
+    // correction goes instead, after "registrare una rettifica" (" con una data di registrazione non anteriore al
+    // 01/04/2024"). Another year's prints are that year's to tell: its annulment there says so.
     std::vector<std::string> tenute;
     std::string rettifica;
-    std::vector<std::string> illeggibili;
-    // The years whose journal cannot be read here (in use, or beyond what can be kept attached at once, see
-    // `GiornaleSuccessivo`): those before the working one back to the document's own, and a later one its due dates
-    // were carried into. Whether a payment there closed the document is not known, and the gate refuses until it is.
-    std::vector<std::string> non_letti;
     bool pagato() const { return !registrazioni.empty() || !altre.empty(); }
     bool con_giro() const;
 };
 
-// Reads it on the store as it stands, inside the caller's unit of work too (with the other years kept attached by a
-// `GiornaleSuccessivo` made before the unit): the due dates and the journal of the working year and of each year
-// before it back to the document's own (the year before at least), those the company has; the due dates of the next
-// year and of each later one the year before carried the document's due dates into, up to the first year that is
-// not there; each year's files opened once. A payment whose year's journal can be read is named from its posting,
-// and pays nothing once that posting is gone; one of a year that cannot be read here is named by what its part
-// carries. A failed read gives its status in `stato`, unreported.
+// Reads it on the store as it stands, inside the caller's unit of work too: the company's record of what paid the
+// document and its deferred items, and the working year's journal and prints for the postings of that year. A
+// payment of the working year whose posting is gone pays nothing. A failed read gives its status in `stato`,
+// unreported.
 Pagamenti pagamenti_documento(core::Contesto& ctx, const DocumentoPagabile& d, int& stato);
+
+// ---- The company's record of what paid each document ("pd") ----
+
+// How a payment was joined to a document.
+inline constexpr const char* MODO_SCADENZA = "scadenza";    // a due date of it the payment closed
+inline constexpr const char* MODO_RIGA = "riga";            // the payment's line naming it
+inline constexpr const char* MODO_RAGGRUPPA = "raggruppa";  // the payment's line joined to it ("Raggruppa")
+inline constexpr const char* MODO_GIRO = "giro";            // a deferred item whose VAT the payment moved
+
+// Writes, in the caller's unit of work, that posting `numero` of the working year paid document `d` so (`modo`),
+// for `importo` where known: once for each payment, document name and registration, keeping the stronger join.
+int registra_pagamento(core::Contesto& ctx, const DocumentoPagabile& d, const std::string& numero, const char* modo,
+                       core::Valuta importo = {});
+// The same of a due date posting `numero` closed: of each document it names, joined by it.
+int registra_scadenza_pagata(core::Contesto& ctx, const core::RecScadenzaClienteRd& r, const std::string& numero);
+int registra_scadenza_pagata(core::Contesto& ctx, const core::RecScadenzaFornitore& r, const std::string& numero);
+// Writes, in the caller's unit of work, what the lines of a collection or payment of the working year (`righe`, the
+// whole posting, or posting `numero` as the journal holds it) name as paid: each document a customer's,
+// supplier's or agent's line names by its item reference, joined `modo` where no earlier record of the posting
+// named it already. Records its lines no longer name go; those of due dates and items it closed stay.
+int registra_righe_pagamento(core::Contesto& ctx, const std::vector<core::RecMovContabile>& righe,
+                             const char* modo = MODO_RIGA);
+int registra_righe_pagamento(core::Contesto& ctx, const std::string& numero, const char* modo = MODO_RIGA);
+// Closes, in the caller's unit of work, each open due date of `d` with payment `numero` of the working year (its
+// day, posting and year), as a collection naming it does: in the working year and in each of `successivi`, the
+// later years the transfer of open items carried copies into (kept attached by a `CopieSuccessive`).
+int chiudi_scadenze_documento(core::Contesto& ctx, const DocumentoPagabile& d, const std::string& numero,
+                              const std::vector<std::string>& successivi);
+// Empties, in the caller's unit of work, what posting `numero` of year `anno` paid (its annulment).
+int togli_pagamento_registrato(core::Contesto& ctx, const std::string& anno, const std::string& numero);
+// A revision: what posting `vecchio` of the working year paid by due dates, items and regrouping, posting `numero`
+// (written already) pays instead; what its lines named, the new lines name again.
+int sposta_pagamenti_registrati(core::Contesto& ctx, const std::string& vecchio, const std::string& numero);
+// The documents posting `numero` of the working year paid, as the record names them (under item reference
+// `riferimento` alone, where given), into `out` once each: of an earlier year, or known to the working year's
+// postings and books (a reference they do not know is the payment's own, which names none).
+int documenti_pagati(core::Contesto& ctx, const std::string& numero, const std::string* riferimento,
+                     std::vector<DocumentoPagabile>& out);
+// The record's entries of what paid `d`, whatever year holds them.
+int pagamenti_registrati(core::Contesto& ctx, const DocumentoPagabile& d, std::vector<core::RecPagamentoDocumento>& out);
 
 // Inside the caller's unit of work, once posting `numero` of the working year is annulled: the parts that carried
 // it as their payment (the working year's due dates; with `voci`, for a posting that moved deferred VAT, the
@@ -124,15 +154,14 @@ std::optional<std::string> giro_della_voce(core::File<core::RecMovContabile>& mc
 // documento"), `dopo` what to do once the postings are annulled ("rivederlo o eliminarlo"); a revision's names
 // instead, in `conserva`, what it must leave as it is for what the postings paid to stay. Where a print holds one
 // of them, no annulment is asked: the print is named, and what stays open (a correction, a revision that keeps the
-// document as it was). Where a payment's year cannot be read, neither is asked: the refusal says so, and to try
-// again once it can be. Empty when not paid.
+// document as it was). One of another year is annulled there, or corrected there where a print of that year holds
+// it. Empty when not paid.
 std::string rifiuto_pagato(const Pagamenti& p, const char* cosa, const char* dopo, const char* conserva = nullptr);
 
 // The one gate of every write of any part of a document (its posting's lines, register lines, due dates, deferred
 // items, item references): while a payment of `d` stands, the refusal naming each payment once and what to do
 // (`cosa`, `dopo` as `rifiuto_pagato` takes them); empty when none does. Asked before any question and again inside
-// the unit of work that writes (with a `GiornaleSuccessivo` made before the unit), so that a payment registered
-// meanwhile on another PC is met there. A failed read gives its status in `stato` and no refusal, unreported.
+// the unit of work that writes, so that a payment registered meanwhile on another PC, in any year, is met there. A failed read gives its status in `stato` and no refusal, unreported.
 std::string cancello_documento(core::Contesto& ctx, const DocumentoPagabile& d, const char* cosa, const char* dopo,
                                int& stato);
 // The same of several documents: the first refusal.
@@ -170,8 +199,7 @@ int documenti_del_riferimento(core::Contesto& ctx, const core::RecMovContabile& 
 // 28/01/2024 (Rossi)".
 std::string nome_pagamento(core::Contesto& ctx, const core::RecMovContabile& prima, const std::string& parte);
 
-// The refusal of deleting the VAT document posting of line `prima` (read whole) while payments `p` of it stand (or
-// may stand, in a year that cannot be read), as `rifiuto_pagato` words it with `cosa` and `dopo`. Empty when none
+// The refusal of deleting the VAT document posting of line `prima` (read whole) while payments `p` of it stand, as `rifiuto_pagato` words it with `cosa` and `dopo`. Empty when none
 // does, and when the document must leave the year: no period of the working year takes it any more, so that its
 // books wait for it to go, a print for good holds one of the payments (which cannot be annulled, so the document
 // cannot go the usual way), and none moved its deferred VAT. Refused, it would keep the year's books waiting for
@@ -182,20 +210,17 @@ std::string rifiuto_rimozione(core::Contesto& ctx, const Pagamenti& p, const cor
 // The same of posting `prima`, its payments read, in the words of its kind; empty for another kind of posting.
 std::string rifiuto_eliminazione_pagata(core::Contesto& ctx, const core::RecMovContabile& prima, int& stato);
 
-// The journals of the years before the working one and of the later ones kept attached while it lives: a year
-// cannot be attached inside a unit of work, so a step that asks `pagamenti_documento` inside one makes this before
-// the unit. Nearest first on either side, as many as the connection takes: nothing for a year that is not there,
-// nor for those beyond it, nor beyond the first that cannot be attached.
-class GiornaleSuccessivo {
+// The due dates of the later years kept attached while it lives, for a step that writes the copies the transfer of
+// open items carried there (a payment's revision, a regrouping): a year cannot be attached inside a unit of work,
+// so the step makes this before its unit. In order, up to the first year that is not there or cannot be attached.
+class CopieSuccessive {
 public:
-    explicit GiornaleSuccessivo(core::Contesto& ctx);
-    // The later years attached, in order: the transfer of open items carries a document's paid due dates into
-    // each of them.
+    explicit CopieSuccessive(core::Contesto& ctx);
     const std::vector<std::string>& anni() const { return anni_; }
 
 private:
     std::vector<std::string> anni_;
-    std::vector<std::unique_ptr<core::File<core::RecMovContabile>>> giornali_;
+    std::vector<std::unique_ptr<core::File<core::RecScadenzaClienteRd>>> tenuti_;
 };
 
 }  // namespace journal

@@ -147,6 +147,11 @@ std::string rifiuto_revisione_pagamenti(Contesto& ctx, const MovimentoRegistrato
     File<RecScadenzaFornitore> sf;
     if ((stato = apri(ctx, nome_file(ctx, SCADENZE_FORNITORI), sf, presente)) != STATO_OK) return {};
     if (presente && (stato = scadenze_tolte(ctx, sf, vecchie, nuove, numero, tolti)) != STATO_OK) return {};
+    // What the record says it paid, by a due date, its line or a regrouping, whatever year holds the document.
+    std::vector<DocumentoPagabile> pagati;
+    if ((stato = documenti_pagati(ctx, numero, nullptr, pagati)) != STATO_OK) return {};
+    for (const DocumentoPagabile& d : pagati)
+        if (nomina(vecchie, d) && !nomina(nuove, d)) tolti.push_back({d, false});
     for (const bool fornitori : {false, true}) {
         File<RecIvaSospesa> h;
         if ((stato = apri(ctx, nome_file(ctx, fornitori ? IVA_SOSPESA_FORNITORI : IVA_SOSPESA), h,

@@ -1,5 +1,6 @@
 #include "journal/riferimenti.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/errori.h"
@@ -71,8 +72,12 @@ std::string rifiuto_righe(core::Contesto& ctx, core::File<core::RecMovContabile>
         core::RecMovContabile r;
         stato = mc.leggi_uguale(k, r);
         if (stato == core::STATO_NON_TROVATO) continue;
-        if (stato == core::STATO_OK && r.riferimento_partita != gruppo)
+        if (stato == core::STATO_OK && r.riferimento_partita != gruppo) {
             stato = documenti_del_riferimento(ctx, r, documenti);
+            // A payment's line names what it paid, whatever year holds the document: the record says so.
+            if (stato == core::STATO_OK)
+                stato = documenti_pagati(ctx, r.numero_registrazione, &r.riferimento_partita, documenti);
+        }
         if (stato != core::STATO_OK && stato != core::STATO_NON_TROVATO) return {};
     }
     stato = core::STATO_OK;
@@ -88,7 +93,9 @@ EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& c
     core::File<core::RecMovContabile> mc;
     if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return EsitoRiferimento::Fallito;
     // The next year's payments are asked inside the unit of work.
-    const GiornaleSuccessivo successivo(ctx);
+    // A payment joined to a document closes its due dates, and the copies the later years hold.
+    std::optional<CopieSuccessive> copie;
+    if (raggruppa) copie.emplace(ctx);
     core::Segnalazioni s;
     EsitoRiferimento esito = EsitoRiferimento::Fatto;
     {
@@ -110,11 +117,26 @@ EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& c
                 esito = EsitoRiferimento::Rifiutato;
             }
         }
+        std::vector<std::string> registrazioni;
         for (std::size_t i = 0; stato == core::STATO_OK && esito == EsitoRiferimento::Fatto && i < righe.size(); ++i) {
             if (mc.leggi_uguale(righe[i], r) != core::STATO_OK) continue;  // gone meanwhile: left alone
             r.riferimento_partita = gruppo;
             stato = mc.scrivi(righe[i], r, core::AGGIORNA);
             s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, 8, 299);
+            if (std::find(registrazioni.begin(), registrazioni.end(), r.numero_registrazione) == registrazioni.end())
+                registrazioni.push_back(r.numero_registrazione);
+        }
+        // What each posting's lines now name as paid, and the due dates a payment joined to a document closes.
+        for (const std::string& numero : registrazioni) {
+            if (stato != core::STATO_OK || esito != EsitoRiferimento::Fatto) break;
+            stato = registra_righe_pagamento(ctx, numero, raggruppa ? MODO_RAGGRUPPA : MODO_RIGA);
+            std::vector<DocumentoPagabile> pagati;
+            if (stato == core::STATO_OK && raggruppa && !gruppo.empty())
+                stato = documenti_pagati(ctx, numero, &gruppo, pagati);
+            for (const DocumentoPagabile& d : pagati)
+                if (stato == core::STATO_OK) stato = chiudi_scadenze_documento(ctx, d, numero, copie->anni());
+            s.errore_archivio(stato, core::OP_REGISTRAZIONE_DATI, core::ARCHIVIO_PAGAMENTI_DOCUMENTI,
+                              POSIZIONE_PAGAMENTI);
         }
         if (stato == core::STATO_OK && esito == EsitoRiferimento::Fatto) {
             stato = unita.conferma();

@@ -401,8 +401,6 @@ RisultatoAcquisto registra_acquisto(Contesto& ctx, DocumentoAcquisto& d, const A
     if (d.differita && accounts::apri_iva_sospesa_fornitori(ctx, sospese) != STATO_OK) return esito;
     if (con_nx && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int s = STATO_OK;
     bool cambiato = false;

@@ -436,6 +436,7 @@ int salda_scadenze(Contesto& ctx, const Lato& lato, const std::string& codice_pa
             Scadenze<R>::riferimento(r) = data_registrazione;
             if (!numero.empty()) journal::segna_pagamento(r, data_registrazione, numero, ctx.anno_lavoro);
             s = h.scrivi(p.chiave, r, AGGIORNA);
+            if (s == STATO_OK && !numero.empty()) s = journal::registra_scadenza_pagata(ctx, r, numero);
             if (s != STATO_OK) {
                 segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_scadenze, lato.pos_scadenza);
                 return s;

@@ -111,6 +111,9 @@ int data_voci(Contesto& ctx, const LatoDifferito& lato, File<RecIvaSospesa>& is,
         if (i < numeri.size() && !numeri[i].empty())
             journal::segna_pagamento(v.rec, data, numeri[i], ctx.anno_lavoro);
         int s = is.scrivi(v.chiave, v.rec, AGGIORNA);
+        if (s == STATO_OK && i < numeri.size() && !numeri[i].empty())
+            s = journal::registra_pagamento(ctx, journal::documento_della_voce(!lato.incasso, v.rec), numeri[i],
+                                            journal::MODO_GIRO, Valuta::da_double(v.rec.imposta));
         if (s != STATO_OK) {
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, lato.archivio_voci, POS_SCRITTURA_VOCE);
             return s;
@@ -393,7 +396,7 @@ int archivio_scadenze(const RecScadenzaFornitore&) { return ARCHIVIO_SCADENZE_FO
 
 // Closes the chosen due dates of the party; one gone, closed or of another party refuses the save.
 template <class R>
-std::optional<ErroreDifferito> chiudi_scadenze(const LatoDifferito& lato, File<R>& sd,
+std::optional<ErroreDifferito> chiudi_scadenze(Contesto& ctx, const LatoDifferito& lato, File<R>& sd,
                                                const std::vector<std::string>& chiavi, const std::string& cliente,
                                                const std::string& data, const std::string& numero,
                                                const std::string& anno, int& stato, Segnalazioni& segnala) {
@@ -412,6 +415,7 @@ std::optional<ErroreDifferito> chiudi_scadenze(const LatoDifferito& lato, File<R
         riferimento(r) = data;
         journal::segna_pagamento(r, data, numero, anno);
         int s = sd.scrivi(chiave, r, AGGIORNA);
+        if (s == STATO_OK) s = journal::registra_scadenza_pagata(ctx, r, numero);
         if (s != STATO_OK) {
             segnala.errore_archivio(s, OP_REGISTRAZIONE_DATI, archivio, POS_SCADENZA);
             stato = s;
@@ -464,7 +468,7 @@ RisultatoDifferito registra_differito(Contesto& ctx, const IncassoDifferito& f, 
         const journal::Movimento m = movimento_incasso(lato, f, contropartita, voci);
         if (s == STATO_OK && !rifiuto) s = prima_nota.registra(m, numero, &segnala);
         if (s == STATO_OK && !rifiuto)
-            rifiuto = chiudi_scadenze(lato, sd, f.scadenze, cliente, r, numero, ctx.anno_lavoro, s, segnala);
+            rifiuto = chiudi_scadenze(ctx, lato, sd, f.scadenze, cliente, r, numero, ctx.anno_lavoro, s, segnala);
         if (s == STATO_OK && !rifiuto) journal::registrato(esito.registrato, m);
         if (s == STATO_OK && !rifiuto)
             s = data_voci(ctx, lato, is, voci, r, std::vector<std::string>(voci.size(), numero), segnala,

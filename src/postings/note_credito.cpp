@@ -230,8 +230,6 @@ RisultatoNota esegui(Contesto& ctx, const Lavoro& l, const NotaCredito* n) {
             return esito;
     }
 
-    // The next year's collections are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool gia_registrata = false, cambiata = false;
     std::optional<ErroreNota> codice_cambiato;

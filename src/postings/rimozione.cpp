@@ -180,8 +180,6 @@ int VociDellaRevisione::scrivi(Contesto& ctx, File<RecIvaSospesa>& h, const std:
 
 journal::EsitoMovimento elimina_in_unita(Contesto& ctx, int posizione, const vat::DocumentoIva& documento,
                                          const Togli& togli) {
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni s;
     journal::EsitoMovimento esito = journal::EsitoMovimento::Fallito;
     {

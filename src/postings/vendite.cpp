@@ -349,8 +349,6 @@ RisultatoVendita registra_fattura(Contesto& ctx, FatturaVendita& f, Variante v, 
     if (f.differita && accounts::apri_iva_sospesa(ctx, is) != STATO_OK) return esito;
     if (!originale && apri_ultime_righe(ctx, nx) != STATO_OK) return esito;
 
-    // The next year's collections are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     bool gia_registrata = false;
     bool cambiata = false;

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "core/contatori.h"
+#include "core/contesto.h"
+#include "core/store/file_dati.h"
+#include "core/store/records/piano_conti.h"
 #include "core/store/catalogo.h"
 #include "core/store/records/iva_sospesa.h"
 #include "core/store/records/mov_contabile.h"
@@ -147,6 +150,81 @@ int aggiorna_pagamenti_anno(RecordStore& store, const std::string& azienda, cons
     if (s == STATO_OK && con_giornale && presenti[3]) s = aggiorna_voci(store, iff, true, mc, anno);
     if (s == STATO_OK) s = unita.conferma();
     return s;
+}
+
+namespace {
+
+// Each part of `h` closed by a posting of `anno` (carried copies of an earlier year's parts name that year's).
+template <class R>
+int parti_pagate_nell_anno(RecordStore& store, const NomeArchivio& nome, const std::string& anno,
+                           std::vector<R>& out) {
+    File<R> h;
+    int s = h.apri(store, nome);
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto scansione = h.scorri();
+    for (const R& r : scansione)
+        if (journal::con_pagamento(r) && r.anno_pagamento == anno) out.push_back(r);
+    return scansione.stato() == STATO_NON_TROVATO ? STATO_OK : scansione.stato();
+}
+
+}  // namespace
+
+int aggiorna_registro_pagamenti_anno(RecordStore& store, const std::string& azienda, const std::string& anno) {
+    // The year as its own working year: the chart tells a party's line, its journal what each posting paid.
+    Contesto ctx;
+    ctx.store = &store;
+    ctx.codice_azienda = azienda;
+    ctx.anno_lavoro = anno;
+    int s = ctx.hnd_pc.apri(store, nome_file(ctx, PIANO_CONTI));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;  // a year without its chart holds no posting to read
+    if (s != STATO_OK) return s;
+    const NomeArchivio pd = nome_file(ctx, PAGAMENTI_DOCUMENTI);
+    s = crea_archivio(store, pd);
+    if (s != STATO_OK && s != STATO_CHIAVE_ESISTENTE) return s;
+
+    // What each collection's and payment's lines name.
+    File<RecMovContabile> mc;
+    s = mc.apri(store, nome_file(ctx, MOV_CONTABILI));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    std::vector<std::vector<RecMovContabile>> registrazioni;
+    {
+        auto righe = mc.scorri(IndiceMovContabile::NumeroRegistrazione);
+        for (const RecMovContabile& r : righe) {
+            if (!journal::paga_documenti(r.tipo_documento)) continue;
+            if (registrazioni.empty() || registrazioni.back().front().numero_registrazione != r.numero_registrazione)
+                registrazioni.emplace_back();
+            registrazioni.back().push_back(r);
+        }
+        if ((s = righe.stato()) != STATO_OK && s != STATO_NON_TROVATO) return s;
+    }
+    (void)mc.chiudi();
+    for (const auto& righe : registrazioni)
+        if ((s = journal::registra_righe_pagamento(ctx, righe)) != STATO_OK) return s;
+
+    // The due dates and items they closed: the parts carry their payment since the step before this one. One whose
+    // posting is gone (annulled, which leaves a due date closed) pays nothing.
+    auto pagata = [](int st) { return st == STATO_NON_TROVATO ? static_cast<int>(STATO_OK) : st; };
+    std::vector<RecScadenzaClienteRd> sd;
+    std::vector<RecScadenzaFornitore> sf;
+    std::vector<RecIvaSospesa> is, iff;
+    if ((s = parti_pagate_nell_anno(store, nome_file(ctx, SCADENZE_CLIENTI_RD), anno, sd)) != STATO_OK ||
+        (s = parti_pagate_nell_anno(store, nome_file(ctx, SCADENZE_FORNITORI), anno, sf)) != STATO_OK ||
+        (s = parti_pagate_nell_anno(store, nome_file(ctx, IVA_SOSPESA), anno, is)) != STATO_OK ||
+        (s = parti_pagate_nell_anno(store, nome_file(ctx, IVA_SOSPESA_FORNITORI), anno, iff)) != STATO_OK)
+        return s;
+    for (const auto& r : sd)
+        if ((s = pagata(journal::registra_scadenza_pagata(ctx, r, r.registrazione_pagamento))) != STATO_OK) return s;
+    for (const auto& r : sf)
+        if ((s = pagata(journal::registra_scadenza_pagata(ctx, r, r.registrazione_pagamento))) != STATO_OK) return s;
+    for (const bool fornitori : {false, true})
+        for (const RecIvaSospesa& v : fornitori ? iff : is)
+            if ((s = pagata(journal::registra_pagamento(ctx, journal::documento_della_voce(fornitori, v),
+                                                        v.registrazione_pagamento, journal::MODO_GIRO,
+                                                        Valuta::da_double(v.imposta)))) != STATO_OK)
+                return s;
+    return STATO_OK;
 }
 
 }  // namespace vat

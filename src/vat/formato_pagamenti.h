@@ -15,4 +15,10 @@ namespace vat {
 // the failure, unreported (nothing written).
 int aggiorna_pagamenti_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno);
 
+// Fills, once, the company's record of what paid each document ("pd", made when missing) with what one company's
+// year shows: each document its collections' and payments' lines name, each due date of the year and each item its
+// postings closed (their parts carry them). A part whose posting is gone pays nothing. In the caller's unit of work;
+// STATO_OK, or the status of the failure, unreported.
+int aggiorna_registro_pagamenti_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno);
+
 }  // namespace vat

@@ -97,6 +97,7 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     if (s == STATO_OK && da < 3) s = aggiorna_copie_anno(store, azienda, anno);
     if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
+    if (s == STATO_OK && da < 4) s = aggiorna_registro_pagamenti_anno(store, azienda, anno);
     return s;
 }
 

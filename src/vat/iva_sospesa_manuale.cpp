@@ -155,8 +155,6 @@ RisultatoVoce registra_voce_manuale(Contesto& ctx, const VoceManuale& v, const L
 
     File<RecIvaSospesa> is;
     if (apri_sospese(ctx, lato, is) != STATO_OK) return esito;
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int s = STATO_OK;
     {
@@ -238,7 +236,8 @@ std::string voce_tenuta(Contesto& ctx, const RecIvaSospesa& r, const LatoSospesa
     // An item is asked of the settlements of the year that takes it, whichever year is open.
     const std::string anno = data_liquidazione_sospesa(r, lato.fornitori).substr(0, 4);
     std::optional<ContestoAnno> altro;
-    if (!anno.empty() && anno != ctx.anno_lavoro) {
+    // Another year's are asked before the unit of work that deletes it: no save attaches another year's files.
+    if (!anno.empty() && anno != ctx.anno_lavoro && !ctx.store->scrittura_in_corso()) {
         altro.emplace(ctx, anno);
         if (altro->stato != STATO_OK && altro->stato != STATO_ERRORE_DOS) {
             stato = altro->stato;
@@ -286,8 +285,6 @@ int annulla_voce(Contesto& ctx, const std::string& chiave, const LatoSospesa& la
     File<RecIvaSospesa> is;
     int s = apri_sospese(ctx, lato, is);
     if (s != STATO_OK) return s;
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     {
         UnitaDiLavoro unita(ctx.hnd_pr);

@@ -262,8 +262,6 @@ RisultatoManuale registra_riga_manuale(Contesto& ctx, const RigaManuale& r) {
         esito.errore = ErroreRegistro{std::move(testo), TITOLO_ATTENZIONE, CampoRegistro::Text9};
         return STATO_SILENZIOSO;
     };
-    // The next year's payments are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     {
         UnitaDiLavoro unita(ctx.hnd_pr);
         s = unita.stato();
@@ -525,8 +523,6 @@ int annulla(Contesto& ctx, const DocumentoRegistro& d, bool prova, int* cancella
     File<RecIvaSospesa> is;
     int s = d.registro == Registro::Vendite ? accounts::apri_iva_sospesa(ctx, is) : STATO_OK;
     if (s != STATO_OK) return s;
-    // The next year's collections are asked inside the unit of work.
-    const journal::GiornaleSuccessivo successivo(ctx);
     Segnalazioni segnala;
     int righe = 0;
     s = con_registro(ctx, d.registro, [&](auto& h, const auto& archivio) {

@@ -54,7 +54,7 @@ VociDatate voci_datate(core::Contesto& ctx, const journal::DocumentoPagabile& d,
 // Why items `voci` (of purchases: `fornitori`, all of one document) can be neither removed nor written again: the
 // postings that paid their document, in its year or the next, each named by its date, number and party, to be
 // annulled first. Empty when none stands. Read on the store as it stands, inside the caller's unit of work too
-// (see journal::GiornaleSuccessivo); a failed read gives its status in `stato`, unreported. The postings' journal
+// (from the company's record of what paid each document); a failed read gives its status in `stato`, unreported. The postings' journal
 // numbers of the working year, in number order, go to `registrazioni` when given.
 std::string rifiuto_voci_pagate(core::Contesto& ctx, bool fornitori,
                                 const std::vector<core::RecIvaSospesa>& voci,

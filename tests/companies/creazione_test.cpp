@@ -65,11 +65,11 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     EXPECT_EQ(slot.azienda_attiva, 1);
     EXPECT_EQ(slot.password, "");
 
-    // Exactly the 22 files: 15 of the year, 7 of the company, in two database files.
+    // Exactly the 23 files: 15 of the year, 8 of the company, in two database files.
     EXPECT_EQ(database_di("AC"), (std::set<std::string>{"2025AC.sqlite", "AC.sqlite"}));
     const std::set<std::string> di_anno = {"ct", "pc", "iv", "ia", "ic", "tt", "mc", "si",
                                            "sd", "st", "sf", "ff", "ra", "bp", "pr"};
-    const std::set<std::string> di_azienda = {"ax", "ce", "ba", "is", "if", "cx", "nx"};
+    const std::set<std::string> di_azienda = {"ax", "ce", "ba", "is", "if", "cx", "nx", "pd"};
     for (const auto& v : catalogo()) {
         if (v.ambito == Ambito::Globale) continue;
         bool atteso = (v.ambito == Ambito::Anno ? di_anno : di_azienda).count(v.codice) > 0;
@@ -79,7 +79,7 @@ TEST_F(CompanyCreation, MakesTheCompanyWithEveryFileAndWhatItStartsWith) {
     }
     EXPECT_EQ(ordine_creazione_azienda(),
               (std::vector<std::string>{"ct", "pc", "iv", "ia", "ic", "tt", "mc", "ax", "si", "sd", "st",
-                                        "sf", "ff", "ce", "ba", "is", "if", "cx", "nx", "ra", "bp", "pr"}));
+                                        "sf", "ff", "ce", "ba", "is", "if", "cx", "nx", "pd", "ra", "bp", "pr"}));
 
     auto y = [](const char* c) { return NomeArchivio::di_anno("2025", "AC", c); };
     EXPECT_EQ(chiavi(a.store, y("ct")), std::vector<std::string>{"1"});

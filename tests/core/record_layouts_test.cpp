@@ -103,7 +103,7 @@ TEST(TemplateParsing, ReadsIndexesTablesAndSequencesWithoutCommas) {
 // clang-format off
 const std::vector<std::string> CODICI_CATALOGO = {
     "dataz", "civa", "param", "parnot", "cpag", "gg", "nn", "dx", "tempMC", "temppc", "wwcx",  // global
-    "ax", "ce", "ba", "is", "cx", "nx", "if",                                             // company
+    "ax", "ce", "ba", "is", "cx", "nx", "if", "pd",                                       // company
     "pc", "ct", "pr", "iv", "ia", "ic", "mc", "si", "sd", "st", "sf", "tt", "ff", "ra", "bp", "sp"};  // year
 // clang-format on
 

@@ -352,9 +352,10 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidInPartWithEveryDueDateClosedStaysGuarde
 }
 
 // Sale 2 of 05/11/2024 collected on 15/01/2025, the carried instalment's collection, in a January 2025 the journal
-// printed for good. Back in 2024 a due date or a deferred item added to it is refused naming the collection, its
-// year and the print, and what 2025 allows: a correction there, never an annulment 2025 would refuse.
-TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedWithWhatThatYearAllows) {
+// printed for good. Back in 2024 a due date or a deferred item added to it is refused naming the collection and its
+// year, read from the record alone, nothing written; 2025, asked to annul it there, names the print and the
+// correction it takes instead.
+TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedAndItsYearSaysWhatItAllows) {
     fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
     anno_dopo();
     const std::string incasso = incassa("ROSSI SPA", "15/01/2025", "122", {riga("2", "05/11/2024", "122", "",
@@ -364,26 +365,31 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedWithWhatThatY
 
     const std::string atteso =
         "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
-        "2025. L'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno 2025, è nella stampa in definitivo del "
-        "giornale dal 01/01/2025 al 31/01/2025 del 2025: non si può annullare. Il documento resta com'è: per "
-        "correggerlo registrare una rettifica nell'anno 2025 con una data di registrazione non anteriore al "
-        "31/01/2025; la sua revisione resta possibile se ne lascia come sono numero e data del documento, parte, "
-        "totale e importi.";
+        "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
+        "poi ";
     const std::string prima = archivi();
     const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10", "31/12/2024");
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
-    detto(atteso);
+    detto(atteso + "aggiungerne scadenze.");
     const vat::VoceManuale voce = voce_a_mano("2", "05/11/2024", "100", "22");
     const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
     ASSERT_TRUE(errore);
-    EXPECT_EQ(errore->messaggio, atteso);
+    EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
     EXPECT_EQ(archivi(), prima);
-    (void)incasso;
+
+    scegli("2025");
+    IncassoRegistrato o;
+    ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
+    EXPECT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fallito);
+    EXPECT_NE(amb.messaggi.tutto().find("stampa in definitivo del giornale dal 01/01/2025 al 31/01/2025"),
+              std::string::npos)
+        << amb.messaggi.tutto();
+    EXPECT_EQ(archivi(), prima);
 }
 
 // Sale 2 of 05/11/2024, its instalment carried into 2025 and again into 2026, collected there on 15/01/2026. From
 // 2024 and from 2025 a due date or a deferred item added to it is refused naming the collection and its year,
-// nothing written; once January 2026 is printed for good, naming the print and the correction 2026 takes instead.
+// nothing written, before and after January 2026 is printed for good.
 TEST_F(PaymentsAcrossYears, APaymentTwoYearsAwayIsNamedFromEveryYearBefore) {
     fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
     anno_dopo();
@@ -413,14 +419,12 @@ TEST_F(PaymentsAcrossYears, APaymentTwoYearsAwayIsNamedFromEveryYearBefore) {
                          "\"Revisione\"); poi ",
                   "aggiungerne scadenze.", "registrarne l'Iva sospesa.");
 
+    // A print of 2026 is that year's to tell: 2024 reads the record alone, and words it the same.
     test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2026", "20260101", "20260131");
-    const std::string tenuta =
-        nomi + ". L'incasso n. 123 del 15/01/2026 (ROSSI SPA), nell'anno 2026, è nella stampa in definitivo del "
-               "giornale dal 01/01/2026 al 31/01/2026 del 2026: non si può annullare. Il documento resta com'è: per "
-               "correggerlo registrare una rettifica nell'anno 2026 con una data di registrazione non anteriore al "
-               "31/01/2026; la sua revisione resta possibile se ne lascia come sono numero e data del documento, "
-               "parte, totale e importi.";
-    rifiutate("2024", tenuta, "", "");
+    rifiutate("2024",
+              nomi + ": annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+                     "\"Revisione\"); poi ",
+              "aggiungerne scadenze.", "registrarne l'Iva sospesa.");
 }
 
 // Sale 5 of 10/03/2024 collected whole in 2024 by collection 123, nothing of it carried on; sale 6 collected there
@@ -468,110 +472,31 @@ TEST_F(PaymentsAcrossYears, ADocumentPaidTwoYearsBeforeStaysPaidInTheYearsAfter)
         << amb.messaggi.tutto();
 }
 
-// The years before the working one are read inside the unit of work only where they were kept attached before it:
-// a year that is not is no year without payments. The gate names it and refuses until it can be read.
-TEST_F(PaymentsAcrossYears, AYearBeforeThatCannotBeReadHoldsTheDocument) {
+// What paid a document is read from the company's record, inside the unit of work too: no other year's files are
+// opened, and a company of thirteen years answers from its last one as from its first. Sale 5 of 2024 collected in
+// 2024, then a year opened after each other up to 2036: from 2036 a due date added to it by hand is refused naming
+// the 2024 collection, in a unit of work that attached no other year, and nothing is written.
+TEST_F(PaymentsAcrossYears, EveryYearOfAThirteenYearCompanyAnswersFromTheRecord) {
     fattura("ROSSI SPA", "5", "10/03/2024", "100", "22");
     incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "", "31/03/2024")});
-    anno_dopo();
-    anno_dopo(true, "2026");
+    for (int anno = 2025; anno <= 2036; ++anno) anno_dopo(false, std::to_string(anno).c_str());
+    const std::string atteso =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 20/03/2024 (ROSSI SPA), nell'anno "
+        "2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
+        "poi aggiungerne scadenze.";
     const journal::DocumentoPagabile d{false, "1", "00005", "20240310", rossi, {}};
     int stato = -1;
     {
         core::UnitaDiLavoro unita(ctx.hnd_pr);
         ASSERT_EQ(unita.stato(), core::STATO_OK);
-        EXPECT_EQ(journal::cancello_documento(ctx, d, "questo documento", "aggiungerne scadenze", stato),
-                  "Gli archivi degli anni 2024 e 2025 non si possono leggere ora (in uso, o troppi anni da tenere "
-                  "aperti insieme): non si sa se vi è registrato un incasso o un pagamento di questo documento. "
-                  "Riprovare quando si possono leggere.");
+        EXPECT_EQ(journal::cancello_documento(ctx, d, "questo documento", "aggiungerne scadenze", stato), atteso);
         EXPECT_EQ(stato, core::STATO_OK);
     }
-    // Kept attached before the unit: read, and the collection named.
-    const journal::GiornaleSuccessivo giornali(ctx);
-    core::UnitaDiLavoro unita(ctx.hnd_pr);
-    EXPECT_EQ(journal::cancello_documento(ctx, d, "questo documento", "aggiungerne scadenze", stato),
-              "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 20/03/2024 (ROSSI SPA), "
-              "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
-              "\"Revisione\"); poi aggiungerne scadenze.");
-    EXPECT_EQ(stato, core::STATO_OK);
-}
-
-// Sale 5 of 2024 collected in 2024, and a year opened after each other up to 2035: more years than one connection
-// keeps attached. The years nearest the working one are kept; from 2035 the gate names the two farthest, 2024 and
-// 2025, as not read and refuses, nothing written; from 2026, nearer the sale, it reads them and names the collection.
-TEST_F(PaymentsAcrossYears, YearsBeyondWhatCanBeKeptAttachedAreNamedNotRead) {
-    fattura("ROSSI SPA", "5", "10/03/2024", "100", "22");
-    incassa("ROSSI SPA", "20/03/2024", "122", {riga("5", "10/03/2024", "122", "", "31/03/2024")});
-    for (int anno = 2025; anno <= 2035; ++anno) anno_dopo(false, std::to_string(anno).c_str());
-    const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "5", "10/03/2024", "10", "31/12/2035");
+    const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "5", "10/03/2024", "10", "31/12/2036");
     const std::string prima = archivi();
     EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
-    detto("Gli archivi degli anni 2024 e 2025 non si possono leggere ora (in uso, o troppi anni da tenere aperti "
-          "insieme): non si sa se vi è registrato un incasso o un pagamento di questo documento. Riprovare quando si "
-          "possono leggere.");
+    detto(atteso);
     EXPECT_EQ(archivi(), prima);
-
-    scegli("2026");
-    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
-    detto("Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 20/03/2024 (ROSSI SPA), "
-          "nell'anno 2024: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
-          "\"Revisione\"); poi aggiungerne scadenze.");
-}
-
-// Invoice 45's item (220,00) collected and purchase F-7's (22,00) paid with the giro in 2026, two years after. From
-// 2024 neither item is annulled, the refusal of the unit of work naming the posting as 2026's journal shows it; with
-// 2026's files out of reach, naming what the item carries (the side, the posting's number and date, its year) and
-// saying plainly that what 2026 allows cannot be told now.
-TEST_F(PaymentsAcrossYears, APaymentOfAYearThatCannotBeReadIsNamedFromThePart) {
-    const std::string voce_acquisto = acquisto_differito("F-7", "27/01/2024", "100", "7");
-    anno_dopo(false);
-    anno_dopo(false, "2026");
-    IncassoDifferito c{"15/01/2026", "7", "15/01/2026", true, "Incasso fattura", "ROSSI SPA", "Banca Popolare",
-                       {"00005001"}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, c, differita_incasso()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
-    IncassoDifferito p{"15/01/2026", "104", "15/01/2026", true, "Pagamento fattura", "NERI FORNITURE SRL",
-                       "Banca Popolare", {voce_acquisto}, {}};
-    ASSERT_EQ(registra_incasso_differito(ctx, p, differita_pagamento()).esito, EsitoDifferito::Registrato)
-        << amb.messaggi.tutto();
-    amb.messaggi.azzera();
-    scegli("2024");
-
-    const std::string anno_2026 = amb.store.percorso_database(core::Ambito::Anno, "AB", "2026");
-    for (const auto& [chiave, lato, archivio, nome, lato_voce] :
-         {std::tuple{std::string("00005001"), &vat::sospese_vendite(), &core::IVA_SOSPESA,
-                     std::string("dall'incasso n. 7 del 15/01/2026 (ROSSI SPA)"), std::string("di incasso")},
-          std::tuple{voce_acquisto, &vat::sospese_acquisti(), &core::IVA_SOSPESA_FORNITORI,
-                     std::string("dal pagamento n. 104 del 15/01/2026 (NERI FORNITURE SRL)"),
-                     std::string("di pagamento")}}) {
-        SCOPED_TRACE(chiave);
-        const core::RecIvaSospesa v = per_chiave(*archivio).at(chiave);
-        ASSERT_EQ(v.anno_pagamento, "2026");
-        const std::string letta = "L'Iva sospesa di questo documento è stata girata " + nome +
-                                  ", nell'anno 2026: annullare prima questa registrazione nell'anno in cui è "
-                                  "registrata (\"Prima nota\" > \"Revisione\"), che riapre l'Iva sospesa; poi "
-                                  "annullarne la voce.";
-        const std::string prima = archivi();
-        EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
-        detto(letta);
-
-        std::filesystem::rename(anno_2026, anno_2026 + ".via");
-        const std::string non_letta =
-            "L'Iva sospesa di questo documento è stata girata dalla registrazione " + lato_voce + " n. " +
-            std::to_string(std::stoi(v.registrazione_pagamento)) + nome.substr(nome.find(" del ")) +
-            ", nell'anno 2026. Gli archivi dell'anno 2026 non si possono leggere ora (in uso o non presenti): non "
-            "si sa se questa registrazione vi si può ancora annullare o se una stampa in definitivo la contiene. "
-            "Riprovare quando si possono leggere.";
-        int stato = -1;
-        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, chiave, *lato, stato), non_letta);
-        EXPECT_EQ(stato, core::STATO_OK);
-        EXPECT_NE(vat::annulla_voce(ctx, chiave, *lato), core::STATO_OK);
-        detto(non_letta);
-        // Tried again once 2026 can be read: named as its journal shows it.
-        std::filesystem::rename(anno_2026 + ".via", anno_2026);
-        EXPECT_EQ(vat::rifiuto_annullamento_voce(ctx, chiave, *lato, stato), letta);
-        EXPECT_EQ(archivi(), prima);
-    }
 }
 
 // A folder written before parts carried their payment: the upgrade gives each closed due date and each item moved by

@@ -46,6 +46,7 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
 // that counted it ("iv" and "ic" the period alone): the last fields, so that the upgrade of an older folder adds
 // columns and moves nothing (RecordStore::allunga). "is", "if", "sd" and "sf" end with three fields of ours, the
 // payment that closed the part (its date, posting and year), added the same way by the upgrade from format 2.
+// "pd" is ours: what paid each document, made by a new company and by the upgrade of an older folder.
 // clang-format off
 #define BRIXO_ARCHIVI(FILE, COPIA)                                                                              \
     /* Global files. */                                                                                        \
@@ -78,12 +79,14 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(ULTIME_RIGHE, RecUltimeRighe, "nx", Azienda, 51, "NX", "$,$,$,$,#,#", 10, 19, false)                  \
     FILE(IVA_SOSPESA_FORNITORI, RecIvaSospesa, "if", Azienda, 53, "iva sospesa forn.",                         \
          "X50$,$,X8$,$,$,$,#,#,#,$,#,$,$,#,#,$,$,$", 8, 17, false, SITUAZIONE_IVA_SOSPESA)                           \
+    FILE(PAGAMENTI_DOCUMENTI, RecPagamentoDocumento, "pd", Azienda, 55, "pagamenti documenti",                  \
+         "X50$,X12$,$,$,$,$,$,$,$,$,$,#,$,$,$", 80, 20, false)                                                   \
     /* Year files. */                                                                                          \
     FILE(PIANO_CONTI, RecPianoConti, "pc", Anno, 1, "piano conti",                                             \
          "x30$,$,$,X16$,$,$,x2$,$,#,#,#,#,$,$,X10$,X5$,$,X15$,$,x2$,$,$,$,$,$,$,$,$,#,%,%,%,%,%,%,%,$,#,$,$,#,%,$" \
          ",#,#,%,$,#,%,$,$,%,$,$,$,#,#,x31$,x32$,A31$,A31$,A31$", 5, 2, true)                                    \
     FILE(CT, RecControlloAnno, "ct", Anno, 2, "ct", "$,$,$,$,$,$", 1, 1, true)                                  \
-    FILE(PROGRESSIVI, RecContatore, "pr", Anno, 4, "progressivi", "&,$", 10, 22, true)                         \
+    FILE(PROGRESSIVI, RecContatore, "pr", Anno, 4, "progressivi", "&,$", 10, 23, true)                         \
     FILE(IVA_VENDITE, RecIvaVendite, "iv", Anno, 5, "iva vendite", "$,x5$,$,x5$,#,$,$,#,$,x6$,$,$", 8, 3,    \
          true)                                                                                                 \
     FILE(IVA_ACQUISTI, RecIvaAcquisti, "ia", Anno, 6, "iva acquisti", "$,x5$,$,$,x5$,#,$,$,#,$,x6$,$,$,%,$", 8,  \
@@ -104,8 +107,8 @@ constexpr Archivio<R> copia_di(const Archivio<R>& originale, const char* codice,
     FILE(RIGHE_DOCUMENTO, RecRigaDocumento, "tt", Anno, 25, "tt", "x8$,$,$,$,$", 8, 6, true)                   \
     FILE(CONTI_FREQUENTI, RecContoFrequente, "ff", Anno, 33, "facil.", "$,$,#", 5, 13, true)                   \
     FILE(RITENUTE, RecRitenuta, "ra", Anno, 35, "ritenute acconto", "x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#", \
-         8, 20, true)                                                                                          \
-    FILE(BILANCIO_PREVISIONALE, RecBilancioPrevisionale, "bp", Anno, 36, "bilancio prev.", "$,A13#", 5, 21,    \
+         8, 21, true)                                                                                          \
+    FILE(BILANCIO_PREVISIONALE, RecBilancioPrevisionale, "bp", Anno, 36, "bilancio prev.", "$,A13#", 5, 22,    \
          true)                                                                                                 \
     FILE(STAMPE_DEFINITIVE, RecStampaDefinitiva, "sp", Anno, 54, "stampe definitive", "$,$,$,&,&,&,&,$,$,$,$", \
          40)

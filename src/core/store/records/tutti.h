@@ -18,6 +18,7 @@
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
 #include "core/store/records/nota.h"
+#include "core/store/records/pagamento_documento.h"
 #include "core/store/records/parametri.h"
 #include "core/store/records/parametri_notes.h"
 #include "core/store/records/piano_conti.h"
