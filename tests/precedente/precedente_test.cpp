@@ -37,6 +37,7 @@
 #include "support/archivi_prova.h"
 #include "support/testo_pdf.h"
 #include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
 #include "vat/stampa_registri.h"
 #include "vat/stampa_registro_acquisti.h"
 #include "vat/stampa_registro_vendite.h"
@@ -506,5 +507,31 @@ TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
 
 INSTANTIATE_TEST_SUITE_P(, Precedente, ::testing::Values(Via::Cartella, Via::Ripristino),
                          [](const auto& i) { return i.param == Via::Cartella ? "Cartella" : "Ripristino"; });
+
+// The yearly settlements, with deferred VAT and without, name what the first period still open names of the
+// lines the previous release's prints left out.
+TEST_P(Precedente, LAnnoNominaQuelloCheIlPrimoPeriodoApertoNomina) {
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        vat::OpzioniLiquidazione o;
+        o.tipo = a->tipo;
+        o.numero = a->stampati + 1;
+        o.anteprima = true;
+        core::ControlloStampa vsp{ctx};
+        const vat::RisultatoLiquidazione aperto = vat::liquida_periodo(ctx, vsp, o);
+        ASSERT_EQ(aperto.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+        ASSERT_FALSE(aperto.presi.empty()) << a->nome;
+        for (const bool differita : {false, true}) {
+            core::ControlloStampa v{ctx};
+            const vat::RisultatoLiquidazione anno =
+                differita ? vat::liquida_anno_differita(ctx, v, {}) : vat::liquida_anno(ctx, v, {});
+            ASSERT_EQ(anno.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+            const std::string t = testo(v.documento());
+            for (const std::string& r : vat::righe_documenti_presi(aperto.presi))
+                EXPECT_NE(t.find(r + "\n"), std::string::npos)
+                    << a->nome << (differita ? ", con iva differita: " : ": ") << r;
+        }
+    }
+}
 
 }  // namespace
