@@ -635,9 +635,12 @@ TEST(VatRegisterReprint, AMonthMadeAgainNamesACodeAsAnotherPrintForGoodKeptIt) {
         bool bianchi;    // Bianchi's April settled for good after the registers
         bool rinomina;   // first Rossi's first quarter, a day before, then the code described anew
     };
-    for (const Caso c : {Caso{"il primo trimestre", true, false, false}, Caso{"l'aprile di un'altra azienda",
-                                                                             false, true, false},
-                         Caso{"la stampa più vicina", false, true, true}}) {
+    const Caso casi[] = {
+        {"il primo trimestre", true, false, false},
+        {"l'aprile di un'altra azienda", false, true, false},
+        {"la stampa più vicina", false, true, true},
+    };
+    for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         test::AziendaIva rossi{"2012"};
         core::Contesto& x = rossi.ctx;
