@@ -262,8 +262,7 @@ int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& o
     return libro == LIBRO_LIQUIDAZIONE ? voci_sospese_precedenti(ctx, out) : STATO_OK;
 }
 
-int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,
-                         std::vector<std::pair<std::string, std::string>>& out) {
+int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro, std::vector<CifreStampate>& out) {
     out.clear();
     std::vector<std::pair<std::string, RecStampaDefinitiva>> voci;
     int s = leggi_stampe_libro(h, libro, voci);
@@ -273,7 +272,8 @@ int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,
         RecStampaDefinitiva x;
         s = h.leggi_uguale("+" + chiave, x);
         if (s != STATO_OK && s != STATO_NON_TROVATO) return s;
-        out.emplace_back(std::move(r.periodo), s == STATO_OK && x.stato == STAMPA_DETTAGLI ? x.stato_prima : "");
+        out.push_back({std::move(r.periodo), std::move(r.quando),
+                       s == STATO_OK && x.stato == STAMPA_DETTAGLI ? x.stato_prima : ""});
     }
     return STATO_OK;
 }

@@ -133,10 +133,12 @@ struct VociStampate {
 // unit of work reports it once the unit has ended.
 int leggi_voci_stampate(Contesto& ctx, const std::string& libro, VociStampate& out);
 // The figures (`DettagliStampa::cifre`) of each print of book `libro` that went out, in the open record file `h`,
-// in key order: its period as its record names it and its figures, empty for a print that kept none. The status
-// of a failed read, unreported.
-int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro,
-                         std::vector<std::pair<std::string, std::string>>& out);
+// in key order: its period as its record names it, when it went out, and its figures, empty for a print that
+// kept none. The status of a failed read, unreported.
+struct CifreStampate {
+    std::string periodo, quando, cifre;
+};
+int leggi_cifre_stampate(File<RecStampaDefinitiva>& h, const std::string& libro, std::vector<CifreStampate>& out);
 
 // The lines per page a print numbers its pages by, as the parameters hold them now (another PC may have changed
 // them since the program started). A failed read is reported and its status returned.

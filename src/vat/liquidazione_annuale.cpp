@@ -43,6 +43,8 @@ struct PeriodiAnno {
     std::vector<PeriodoIva> periodi;
     std::optional<TipoPeriodo> tipo;
     int ultimo = 0;  // the last period settled for good
+    // The documents of periods already settled that a later one takes, named as that period names them.
+    std::vector<std::string> presi;
 };
 
 int periodi_dell_anno(Contesto& ctx, PeriodiAnno& out) {
@@ -72,11 +74,18 @@ int periodi_dell_anno(Contesto& ctx, PeriodiAnno& out) {
     for (int n = 1; n <= quanti; ++n) {
         if (n < out.ultimo && !liquidati.count(n)) continue;
         PeriodoIva p;
-        if ((s = periodo_da_liquidare(ctx, *out.tipo, n, p)) != STATO_OK) return s;
+        std::vector<std::string> nomi;
+        if ((s = periodo_da_liquidare(ctx, *out.tipo, n, p, &nomi)) != STATO_OK) return s;
         if (n > out.ultimo) {
-            if (presi) p.presi.clear();
+            if (presi) {
+                p.presi.clear();
+                nomi.clear();
+            }
             presi = presi || !p.presi.empty();
         }
+        for (std::string& nome : nomi)
+            if (std::find(out.presi.begin(), out.presi.end(), nome) == out.presi.end())
+                out.presi.push_back(std::move(nome));
         out.periodi.push_back(std::move(p));
     }
     return STATO_OK;
@@ -131,7 +140,10 @@ int non_contati(Contesto& ctx, const PeriodiAnno& a, std::vector<std::string>& n
     return STATO_OK;
 }
 
-void stampa_non_contati(StampaLiquidazione& s, const std::vector<std::string>& nomi) {
+// What the periods of the year name (the documents they took of periods already settled), then what none of
+// them counts.
+void stampa_nominati(StampaLiquidazione& s, const PeriodiAnno& a, const std::vector<std::string>& nomi) {
+    for (const std::string& r : righe_documenti_presi(a.presi)) s.riga(r);
     if (nomi.empty()) return;
     const bool uno = nomi.size() == 1;
     s.riga(" ");
@@ -207,7 +219,7 @@ RisultatoLiquidazione liquida_anno(Contesto& ctx, ControlloStampa& vsp, const Op
     if (o.pro_rata) d.pro_rata = o.percentuale_pro_rata;
     out.saldo = calcola_saldo(d);
     stampa_saldo(s, out.saldo);
-    stampa_non_contati(s, fuori);
+    stampa_nominati(s, periodi, fuori);
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
     return out;
@@ -399,7 +411,7 @@ RisultatoLiquidazione liquida_anno_differita(Contesto& ctx, ControlloStampa& vsp
     stampa_saldo(s, out.saldo);
     blocco_anni_successivi(s, acquisti.successivi, "con imposta detraibile   ");
     blocco_anni_successivi(s, vendite.successivi, "con imposta esigibile    ");
-    stampa_non_contati(s, fuori);
+    stampa_nominati(s, periodi, fuori);
     s.chiudi();
     out.esito = EsitoLiquidazione::Stampata;
     return out;

@@ -4,7 +4,8 @@
 // purchases and sales each split into the non-deferred operations and the deferred ones by the year they were
 // made and the year their VAT falls in). Both read only. The year counts what its settlements count: a period
 // settled for good what its print holds, a later one its months and the late documents it takes; the documents
-// of the periods settled for good that none of them counts are named at the end of the print.
+// of periods already settled that a later one took are named at the end of the print as that period names them,
+// and so are those of the periods settled for good that none of them counts.
 #include <array>
 #include <string>
 

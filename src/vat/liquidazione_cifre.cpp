@@ -107,26 +107,28 @@ std::optional<CifreLiquidazione> leggi_testo_cifre(const std::string& testo) {
 
 int leggi_liquidazioni_stampate(File<RecStampaDefinitiva>& h, LiquidazioniStampate& out) {
     out = {};
-    std::vector<std::pair<std::string, std::string>> stampe;
+    std::vector<CifreStampate> stampe;
     const int s = leggi_cifre_stampate(h, LIBRO_LIQUIDAZIONE, stampe);
     if (s != STATO_OK) return s;
-    for (const auto& [periodo, testo] : stampe) {
+    for (const auto& [periodo, quando, testo] : stampe) {
         if (std::find(out.periodi.begin(), out.periodi.end(), periodo) == out.periodi.end())
             out.periodi.push_back(periodo);
         std::optional<CifreLiquidazione> c = leggi_testo_cifre(testo);
         if (!c) continue;
         out.ultime.insert_or_assign(periodo, *c);
         // A reprint shows what its first print showed: the first print that kept them says.
-        out.cifre.emplace(periodo, std::move(*c));
+        if (out.cifre.emplace(periodo, std::move(*c)).second) out.quando.emplace(periodo, quando);
     }
     std::sort(out.periodi.begin(), out.periodi.end());
     return STATO_OK;
 }
 
-int leggi_liquidazioni_stampate(Contesto& ctx, LiquidazioniStampate& out) {
+int leggi_liquidazioni_stampate(Contesto& ctx, LiquidazioniStampate& out, const std::string& azienda) {
     out = {};
     File<RecStampaDefinitiva> h;
-    int s = h.apri(*ctx.store, nome_file(ctx, STAMPE_DEFINITIVE));
+    int s = h.apri(*ctx.store, azienda.empty() ? nome_file(ctx, STAMPE_DEFINITIVE)
+                                               : NomeArchivio::di_anno(ctx.anno_lavoro, azienda,
+                                                                       STAMPE_DEFINITIVE.codice));
     if (s == STATO_ERRORE_DOS) return STATO_OK;  // nothing printed for good in the year yet
     if (s == STATO_OK) s = leggi_liquidazioni_stampate(h, out);
     return errore_archivio(ctx, s, OP_LETTURA_DATI, ARCHIVIO_STAMPE_DEFINITIVE, POSIZIONE_LETTURA_STAMPATE);

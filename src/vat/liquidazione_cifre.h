@@ -40,6 +40,8 @@ struct LiquidazioniStampate {
     // By period: the figures of its first print that kept them, which its reprints count by; a period printed
     // before they were kept has none.
     std::map<std::string, CifreLiquidazione> cifre;
+    // By period: when the print `cifre` holds the figures of went out ("dd/mm/yyyy hh:mm:ss").
+    std::map<std::string, std::string> quando;
     // By period: those of its last print, whose balance is the one stored (a period settled again with other
     // options stores anew).
     std::map<std::string, CifreLiquidazione> ultime;
@@ -54,8 +56,9 @@ private:
 };
 // From the open record file `h`; the status of a failed read, unreported.
 int leggi_liquidazioni_stampate(core::File<core::RecStampaDefinitiva>& h, LiquidazioniStampate& out);
-// Of the working year; none in a year whose record file does not exist. A failed read is reported.
-int leggi_liquidazioni_stampate(core::Contesto& ctx, LiquidazioniStampate& out);
+// Of the working year, of company `azienda` when given (the companies of the folder share one table); none in a
+// year whose record file does not exist. A failed read is reported.
+int leggi_liquidazioni_stampate(core::Contesto& ctx, LiquidazioniStampate& out, const std::string& azienda = {});
 
 // The VAT situation as a settlement's print showed it: the deductible VAT after the pro-rata, the balance its own.
 SituazioneIva situazione_stampata(const CifreLiquidazione& c);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <map>
 #include <set>
 
+#include "core/codici.h"
 #include "core/errori.h"
 #include "core/print/colonne.h"
 #include "core/stampe_tenute.h"
@@ -56,6 +59,18 @@ std::size_t caratteri(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
+}
+
+// Seconds from a fixed day to a print's time ("dd/mm/yyyy hh:mm:ss"); none for any other text.
+std::optional<int64_t> secondi(const std::string& quando) {
+    int g = 0, m = 0, a = 0, h = 0, mi = 0, s = 0;
+    char oltre = 0;
+    if (std::sscanf(quando.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &g, &m, &a, &h, &mi, &s, &oltre) != 6)
+        return std::nullopt;
+    const std::chrono::year_month_day giorno{std::chrono::year{a}, std::chrono::month{static_cast<unsigned>(m)},
+                                             std::chrono::day{static_cast<unsigned>(g)}};
+    if (!giorno.ok()) return std::nullopt;
+    return int64_t{std::chrono::sys_days{giorno}.time_since_epoch().count()} * 86400 + h * 3600 + mi * 60 + s;
 }
 
 }  // namespace
@@ -191,7 +206,27 @@ bool CodiciRighe::come_la_prima(const OpzioniRegistro& o, const TabellaRegistro*
         const auto [da, a] = mesi_del_periodo(periodo);
         if (mese >= da && mese <= a) stampati_ = cifre.codici;
     }
-    if (!stampati_ && oggi) oggi_ = *oggi;
+    if (stampati_) return true;
+    // The settlements of the other periods, then those of every other company's same year.
+    const std::optional<int64_t> prima = secondi(o.fatta_prima);
+    std::vector<std::pair<int64_t, TabellaRegistro>> altri;
+    auto aggiungi = [&](LiquidazioniStampate& l) {
+        for (auto& [periodo, cifre] : l.cifre) {
+            // One whose time cannot be read comes after every other.
+            const std::optional<int64_t> quando = secondi(l.quando[periodo]);
+            altri.emplace_back(prima && quando ? std::abs(*quando - *prima) : INT64_MAX, std::move(cifre.codici));
+        }
+    };
+    aggiungi(stampate);
+    for (const std::string& azienda : codici_azienda()) {
+        if (azienda == ctx_.codice_azienda || !ctx_.store->esiste_database(Ambito::Anno, azienda, ctx_.anno_lavoro))
+            continue;
+        if (leggi_liquidazioni_stampate(ctx_, stampate, azienda) != STATO_OK) return false;
+        aggiungi(stampate);
+    }
+    std::stable_sort(altri.begin(), altri.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [distanza, codici] : altri) altri_.push_back(std::move(codici));
+    if (oggi) oggi_ = *oggi;
     return true;
 }
 
@@ -199,13 +234,19 @@ std::string CodiciRighe::nota(const std::string& codice_iva, const std::string& 
                               std::optional<int16_t> indetraibile) {
     if (stampati_)
         if (const auto n = slot_codice(*stampati_, codice_iva)) return (*stampati_)[*n].codice.descrizione;
+    const auto a = aliquota_della_riga(aliquota);
+    // Whether `c` is the code as the line counts by it: its rate and, of a purchase line, its share.
+    auto della_riga = [&](const RecCodiceIva& c) {
+        return (!a || Valuta::da_double(*a) == Valuta::da_double(c.aliquota)) &&
+               (!indetraibile || *indetraibile == c.percentuale_indetraibile);
+    };
+    for (const TabellaRegistro& t : altri_)
+        if (const auto n = slot_codice(t, codice_iva); n && della_riga(t[*n].codice)) return t[*n].codice.descrizione;
     if (oggi_) {
         const auto n = slot_codice(*oggi_, codice_iva);
-        const auto a = aliquota_della_riga(aliquota);
         const RecCodiceIva* c = n ? &(*oggi_)[*n].codice : nullptr;
         // Changed since in what the line counts by: its description then is not today's.
-        const bool cambiato = !c || (a && Valuta::da_double(*a) != Valuta::da_double(c->aliquota)) ||
-                              (indetraibile && *indetraibile != c->percentuale_indetraibile);
+        const bool cambiato = !c || !della_riga(*c);
         if (cambiato) {
             const std::string piegato = codice_piegato(codice_iva);
             if (std::find(non_ridati_.begin(), non_ridati_.end(), piegato) == non_ridati_.end())
@@ -660,6 +701,7 @@ std::string MeseDefinitivo::come_prima(const std::vector<RecStampaDefinitiva>& s
         if (o_.numera_pagine) o_.pagina_iniziale = r.prima_pagina;
         ristampa_di(r);
         o_.numeri_prima = documenti_della_prima(ctx_, chiave_, o_.mese, o_.fuori_totali);
+        o_.fatta_prima = r.quando;
         return {};
     }
     return "Per il " + registro() + " il mese di " + nome_mese(ctx_, o_.mese) +

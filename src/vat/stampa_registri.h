@@ -100,6 +100,8 @@ struct OpzioniRegistro {
     // A reprint's first print's documents (their numbers, in the order printed): its numbering gaps are
     // warned of in place of the run's own, which describe the register as it stands now.
     std::optional<std::vector<std::string>> numeri_prima;
+    // When that first print went out ("dd/mm/yyyy hh:mm:ss").
+    std::string fatta_prima;
     // The lines that first print, made by an earlier release, listed but left out of its totals.
     RigheFuoriTotali fuori_totali;
     // A definitive print: gets the documents of months printed it took before its month's, in words.
@@ -224,10 +226,12 @@ public:
     CodiciRighe(core::Contesto& ctx, const FormatoRegistro& f);
     // A reprint (`o.numeri_prima`) names the codes as the table stood when the settlement printed for good
     // over its month went out, by the codes that print kept, where one did: made again from the files, it
-    // prints the descriptions its first print printed, not today's. Where none kept them, a code that `oggi`
-    // (the table as it stands) lacks, or holds with another rate or share than the line's, had another
-    // description when the line was printed, which nothing kept: the line names it by its own figures. False
-    // when the year's prints could not be read (reported).
+    // prints the descriptions its first print printed, not today's. Where none did, a code takes its
+    // description from another settlement printed for good that kept it with the line's rate and share, of
+    // any period and of any company of the folder (they share the table), the one that went out nearest the
+    // first print. Where none kept it, a code that `oggi` (the table as it stands) lacks, or holds with another
+    // rate or share than the line's, had another description when the line was printed, which nothing kept:
+    // the line names it by its own figures. False when the year's prints could not be read (reported).
     bool come_la_prima(const OpzioniRegistro& o, const TabellaRegistro* oggi = nullptr);
     // The description of the code of a line registered at rate `aliquota` with share `indetraibile` (none for
     // a line that carries no share); nothing for a code civa lacks, never the note of another line.
@@ -239,6 +243,7 @@ public:
 
 private:
     std::optional<TabellaRegistro> stampati_;
+    std::vector<TabellaRegistro> altri_;  // kept by other settlements, the nearest the first print first
     std::optional<TabellaRegistro> oggi_;  // a reprint whose month no print kept the codes of
     std::vector<std::string> non_ridati_;
 };

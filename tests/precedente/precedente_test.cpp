@@ -37,6 +37,7 @@
 #include "support/archivi_prova.h"
 #include "support/testo_pdf.h"
 #include "vat/liquidazione.h"
+#include "vat/liquidazione_annuale.h"
 #include "vat/stampa_registri.h"
 #include "vat/stampa_registro_acquisti.h"
 #include "vat/stampa_registro_vendite.h"
@@ -358,33 +359,17 @@ protected:
 // printed, not today's table's, and no line it left out. The previous release kept no register's pages, so
 // its reprints are made again: they list the lines its prints left out of their totals ("22 ", "p5 ", the
 // renamed X4) and leave them out again, and name the codes as the settlement printed for good over their
-// month kept them.
+// month kept them; Verdi's April, which no settlement printed for good covers, as the other settlements of
+// that release kept them (P5 "P5 detraibile", since made non-deductible and described anew).
 //
 // Each reprint says, before it goes out, that it is made again and why.
-//
-// One thing nothing of that release holds: the description Verdi's April purchases printed for P5. No
-// settlement printed for good over April kept the codes, the print's entries hold no description, and the
-// shared table has since made P5 non-deductible and described it anew. Today's "P5 indetraib." beside a line
-// counted as deductible would pass for the first print and be wrong: the reprint names the code by the line's
-// rate, and says so.
-const std::map<std::string, std::string> NON_RIDATE{
-    {"AC registro_acquisti 04",
-     "+ Neri Forniture 100,00 22 22,00 122,00 P5 22%\n"
-     "- Neri Forniture 100,00 22 22,00 122,00 P5 detraibile\n"
-     "+ Ristampa rifatta dai dati, senza le pagine della prima stampa: dei codici iva P5\n"
-     "+ non è conservata la descrizione stampata allora; le righe ne danno codice e aliquota.\n"},
-};
-
 TEST_P(Precedente, OgniRegistroSiRistampaComeUscito) {
     for (const Azienda* a : {&ROSSI, &VERDI}) {
         scegli(*a);
         const auto registri = stampe(*a, "registro");
         ASSERT_FALSE(registri.empty());
         for (const Stampa* s : registri) {
-            const std::string nome = s->azienda + " " + s->libro + " " + s->periodo;
-            const auto atteso = NON_RIDATE.find(nome);
-            EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)),
-                      atteso == NON_RIDATE.end() ? "" : atteso->second)
+            EXPECT_EQ(differenze(s->testo, ristampa_registro(*s, *a)), "")
                 << a->nome << " " << s->libro << " " << s->periodo;
             detto_come_prima(*s);
         }
@@ -522,5 +507,31 @@ TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
 
 INSTANTIATE_TEST_SUITE_P(, Precedente, ::testing::Values(Via::Cartella, Via::Ripristino),
                          [](const auto& i) { return i.param == Via::Cartella ? "Cartella" : "Ripristino"; });
+
+// The yearly settlements, with deferred VAT and without, name what the first period still open names of the
+// lines the previous release's prints left out.
+TEST_P(Precedente, LAnnoNominaQuelloCheIlPrimoPeriodoApertoNomina) {
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        scegli(*a);
+        vat::OpzioniLiquidazione o;
+        o.tipo = a->tipo;
+        o.numero = a->stampati + 1;
+        o.anteprima = true;
+        core::ControlloStampa vsp{ctx};
+        const vat::RisultatoLiquidazione aperto = vat::liquida_periodo(ctx, vsp, o);
+        ASSERT_EQ(aperto.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+        ASSERT_FALSE(aperto.presi.empty()) << a->nome;
+        for (const bool differita : {false, true}) {
+            core::ControlloStampa v{ctx};
+            const vat::RisultatoLiquidazione anno =
+                differita ? vat::liquida_anno_differita(ctx, v, {}) : vat::liquida_anno(ctx, v, {});
+            ASSERT_EQ(anno.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
+            const std::string t = testo(v.documento());
+            for (const std::string& r : vat::righe_documenti_presi(aperto.presi))
+                EXPECT_NE(t.find(r + "\n"), std::string::npos)
+                    << a->nome << (differita ? ", con iva differita: " : ": ") << r;
+        }
+    }
+}
 
 }  // namespace

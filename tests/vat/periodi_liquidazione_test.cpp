@@ -251,6 +251,23 @@ TEST(VatLinePeriodUpgrade, ALineAnOldPrintLeftOutIsNamedAndSettledByTheFirstOpen
     EXPECT_EQ(gennaio.saldo.vendite, Valuta());
     EXPECT_EQ(gennaio.saldo.acquisti, euro("12"));
 
+    // Both yearly settlements name it as the period that takes it does, while that period is open and once it
+    // holds it.
+    auto anno_lo_nomina = [&](const std::vector<std::string>& periodo, const char* quando) {
+        const std::vector<std::string> nomina = righe_documenti_presi(periodo);
+        ASSERT_FALSE(nomina.empty());
+        for (const bool differita : {false, true}) {
+            vsp.azzera();
+            const RisultatoLiquidazione r = differita ? liquida_anno_differita(ctx, vsp, {})
+                                                      : liquida_anno(ctx, vsp, {});
+            ASSERT_EQ(r.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
+            const std::vector<std::string> anno = righe(vsp);
+            EXPECT_NE(std::search(anno.begin(), anno.end(), nomina.begin() + 1, nomina.end()), anno.end())
+                << quando << (differita ? ", con iva differita" : "") << ", l'anno chiude con:\n"
+                << testing::PrintToString(std::vector<std::string>(anno.end() - 6, anno.end()));
+        }
+    };
+
     // February takes it, names it, and holds it once settled.
     o.numero = 2;
     vsp.azzera();
@@ -258,10 +275,15 @@ TEST(VatLinePeriodUpgrade, ALineAnOldPrintLeftOutIsNamedAndSettledByTheFirstOpen
     ASSERT_EQ(febbraio.esito, EsitoLiquidazione::Stampata) << az.amb.messaggi.tutto();
     EXPECT_EQ(febbraio.saldo.vendite, euro("220"));
     EXPECT_EQ(febbraio.presi.size(), 1u) << testing::PrintToString(febbraio.presi);
+    anno_lo_nomina(febbraio.presi, "febbraio aperto");
     ASSERT_EQ(test::liquidazione_per_sempre(ctx, 2), core::EsitoDefinitiva::Valida)
         << az.amb.messaggi.tutto();
     for (const auto& [k, r] : test::tutti_i_record(ctx, core::IVA_VENDITE))
         EXPECT_EQ(r.periodo_liquidazione, "M02");
+    vsp.azzera();
+    const RisultatoLiquidazione ristampa = liquida_periodo(ctx, vsp, o);
+    EXPECT_EQ(ristampa.presi, febbraio.presi);
+    anno_lo_nomina(ristampa.presi, "febbraio liquidato");
 
     // January reprinted for good: its balance untouched.
     const std::string saldi = test::contenuto(az.amb.store, core::NomeArchivio::di_anno("2024", "AB", "si"));

@@ -3,6 +3,7 @@
 // printed for good.
 #include <gtest/gtest.h>
 
+#include "companies/azienda_nuova.h"
 #include "support/istanza.h"
 #include "support/sql.h"
 #include "support/archivi_prova.h"
@@ -614,6 +615,97 @@ TEST_F(VatRegisters, AReprintMadeAgainNamesTheCodesAsTheMonthsSettlementKeptThem
               EsitoDefinitiva::Valida)
         << a.amb.messaggi.tutto();
     EXPECT_EQ(testo(ristampa), uscito);
+}
+
+// A month whose print for good kept no pages, and over which no settlement was printed for good, is made again
+// by its reprint naming each code as another print for good kept it with the line's rate and share: a
+// settlement of another period, or of another company sharing the table; of several, the one that went out
+// nearest the month's print. The table has since made the code non-deductible and described it anew, as an
+// earlier release let it.
+TEST(VatRegisterReprint, AMonthMadeAgainNamesACodeAsAnotherPrintForGoodKeptIt) {
+    auto testo = [](const core::DocumentoStampa& d) {
+        std::string t;
+        for (const auto& pagina : d.pagine())
+            for (const std::string& r : pagina) t += r + "\n";
+        return t;
+    };
+    struct Caso {
+        const char* nome;
+        bool trimestre;  // Rossi's first quarter settled for good after the registers
+        bool bianchi;    // Bianchi's April settled for good after the registers
+        bool rinomina;   // first Rossi's first quarter, a day before, then the code described anew
+    };
+    const Caso casi[] = {
+        {"il primo trimestre", true, false, false},
+        {"l'aprile di un'altra azienda", false, true, false},
+        {"la stampa più vicina", false, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        test::AziendaIva rossi{"2012"};
+        core::Contesto& x = rossi.ctx;
+        x.righe_pagina = 60;
+        test::esempio_acquisti(x, rossi.registri, test::registra_parti_registri(rossi.amb));
+        ASSERT_EQ(companies::crea_azienda(x, {"Bianchi Spa", "Via Po 2", "Torino", "01234567890", "2012"}).esito,
+                  companies::EsitoCreazione::Creata)
+            << rossi.amb.messaggi.tutto();
+        auto trimestre = [&] {
+            ASSERT_EQ(test::liquidazione_per_sempre(x, 1, {}, TipoPeriodo::Trimestrale), EsitoDefinitiva::Valida)
+                << rossi.amb.messaggi.tutto();
+        };
+        if (c.rinomina) {
+            trimestre();
+            TabellaIva t = carica_tabella(x);
+            t[1].descrizione = "Iva ordinaria";
+            ASSERT_EQ(registra_tabella(x, t), EsitoTabella::Registrata) << rossi.amb.messaggi.tutto();
+        }
+        std::string uscito;
+        for (const auto& [mese, stampato] :
+             {std::pair{"01", ""}, std::pair{"02", "01"}, std::pair{"03", "02"}, std::pair{"04", "03"}}) {
+            OpzioniRegistro o;
+            o.mese = mese;
+            o.anteprima = true;
+            o.definitiva = true;
+            core::ControlloStampa v{x};
+            MeseDefinitivo d(x, formato_registro(TipoRegistro::Acquisti), o, stampato, nullptr);
+            ASSERT_EQ(core::stampa_definitiva(
+                          x, d,
+                          [&] {
+                              core::ImprontaStampa documenti;
+                              OpzioniRegistro corsa = d.opzioni();
+                              corsa.impronta = &documenti;
+                              if (stampa_registro_iva_acquisti(x, v, corsa) != EsitoRegistro::Stampato) return false;
+                              d.fatto(v.documento().pagine().size(), documenti);
+                              uscito = testo(v.documento());
+                              return true;
+                          },
+                          [] { return true; }),
+                      EsitoDefinitiva::Valida)
+                << rossi.amb.messaggi.tutto();
+        }
+        ASSERT_NE(uscito.find(c.rinomina ? "Iva ordinaria" : "Iva 22%"), std::string::npos) << uscito;
+        if (c.trimestre) trimestre();
+        if (c.bianchi) {
+            ASSERT_EQ(shell::apri_scelta(x, "Bianchi Spa", "2012"), shell::EsitoConferma::Aperta)
+                << rossi.amb.messaggi.tutto();
+            ASSERT_EQ(test::liquidazione_per_sempre(x, 4), EsitoDefinitiva::Valida) << rossi.amb.messaggi.tutto();
+            ASSERT_EQ(shell::apri_scelta(x, test::NOME_ROSSI, "2012"), shell::EsitoConferma::Aperta)
+                << rossi.amb.messaggi.tutto();
+        }
+        if (c.rinomina)
+            test::esegui_sql(rossi.amb.dir.dir() + "2012AB.sqlite",
+                             "UPDATE sp SET quando = '01/01/2012 09:00:00' WHERE chiave = 'liquidazione/T1/00'");
+        rossi.cambia_codice_come_prima(1, 22, true);
+        test::esegui_sql(rossi.amb.dir.dir() + "comuni.sqlite",
+                         "UPDATE civa SET descrizione = 'Iva 22% indetraibile' WHERE chiave = '01'");
+        rossi.amb.messaggi.azzera();
+
+        core::DocumentoStampa ristampa;
+        EXPECT_EQ(test::registro_per_sempre(x, TipoRegistro::Acquisti, "04", "1", "04", {}, &ristampa),
+                  EsitoDefinitiva::Valida)
+            << rossi.amb.messaggi.tutto();
+        EXPECT_EQ(testo(ristampa), uscito);
+    }
 }
 
 TEST_F(VatRegisters, AFailedWriteOfTheMonthIsReported) {
