@@ -465,7 +465,8 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
     return STATO_OK;
 }
 
-int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p, const AttesiDalGiornale& giornale,
+int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p,
+                                              const AttesiDalGiornale& giornale,
                                               std::vector<DocumentoAtteso>& documenti) {
     documenti.clear();
     std::unordered_map<std::string, DocumentoAtteso> attesi;

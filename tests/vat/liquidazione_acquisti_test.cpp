@@ -32,7 +32,8 @@ protected:
     }
     // Paid through the deferred payment on `data`, every open item of Bianchi.
     void paga(const std::string& data) {
-        accounts::registra_nuova_voce(ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}});
+        accounts::registra_nuova_voce(
+            ctx, {accounts::Livello::Sottoconto, "Banca Popolare", "Ricavi diversi", "", {}});
         auto voci = postings::voci_aperte_parte(ctx, postings::differita_pagamento(), bianchi);
         ASSERT_FALSE(voci.empty());  // one item per instalment
         postings::IncassoDifferito p;
@@ -77,18 +78,21 @@ TEST_F(VatSettlementOfSavedPurchases, ADeferredInvoiceIsDeductibleInTheMonthItIs
     EXPECT_TRUE(ha(liquida(3), "periodi successivi           250,01         50,00"));
 }
 
-// Settled by quarters: January's register, the first quarter and the journal to 31/03 printed for good, then a
-// deferred invoice registered on 13/01 and paid in May. Its save, the second quarter's refusal and the journal's
-// name one date, the first every book takes: the journal's last day printed, not February, which the register
-// alone would take.
+// Settled by quarters: January's register, the first quarter and the journal to 31/03 printed for good, then
+// a deferred invoice registered on 13/01 and paid in May. Its save, the second quarter's refusal and the
+// journal's name one date, the first every book takes: the journal's last day printed, not February, which
+// the register alone would take.
 TEST_F(VatSettlementOfSavedPurchases, ALateDeferredInvoiceIsGivenOneDateByEveryBook) {
     ctx.data_oggi = "15/07/2024";
     postings::DocumentoAcquisto f1 = fattura();
     f1.data_registrazione = f1.data_documento = "10/01/2024";
-    ASSERT_EQ(postings::registra_acquisto(ctx, f1).esito, postings::EsitoAcquisto::Registrato) << amb.messaggi.tutto();
-    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Valida)
+    ASSERT_EQ(postings::registra_acquisto(ctx, f1).esito, postings::EsitoAcquisto::Registrato)
         << amb.messaggi.tutto();
-    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 1, {}, vat::TipoPeriodo::Trimestrale), core::EsitoDefinitiva::Valida)
+    ASSERT_EQ(test::registro_per_sempre(ctx, vat::TipoRegistro::Acquisti, "01"),
+              core::EsitoDefinitiva::Valida)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(test::liquidazione_per_sempre(ctx, 1, {}, vat::TipoPeriodo::Trimestrale),
+              core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();
     ASSERT_EQ(test::giornale_per_sempre(ctx, "20240101", "20240331"), core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();

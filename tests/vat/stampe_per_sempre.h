@@ -1,7 +1,7 @@
 #pragma once
-// The journal, a month of a VAT register, or a month's settlement, printed for good through the definitive sequence
-// with its document going out at once, as the windows run it: the sequence's outcome. `mentre`, when given, runs while
-// the document goes out (what another PC does meanwhile).
+// The journal, a month of a VAT register, or a month's settlement, printed for good through the definitive
+// sequence with its document going out at once, as the windows run it: the sequence's outcome. `mentre`, when
+// given, runs while the document goes out (what another PC does meanwhile).
 #include <functional>
 #include <string>
 
