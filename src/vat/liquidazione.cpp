@@ -864,8 +864,8 @@ std::string rifiuto_seguito(Contesto& ctx, TipoPeriodo tipo, int numero,
                                 MAX_TARDIVI_NOMINATI);
     // Nor a document its register printed for good without it waits for, for the same reason.
     std::vector<DocumentoAtteso> dei_registri;
-    if (documenti_del_periodo_attesi_dai_registri(ctx, periodo_iva(ctx.anno_lavoro, tipo, numero), dei_registri) !=
-        STATO_OK) {
+    if (documenti_del_periodo_attesi_dai_registri(ctx, periodo_iva(ctx.anno_lavoro, tipo, numero), attesi,
+                                                  dei_registri) != STATO_OK) {
         letto = false;
         return "La liquidazione iva " + del_periodo(ctx, tipo, numero) +
                " non è stampata in definitivo: i registri iva non si possono leggere";

@@ -466,6 +466,7 @@ int separa_fermi(Contesto& ctx, std::vector<DocumentoAtteso>& documenti, std::ve
 }
 
 int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p,
+                                              const AttesiDalGiornale& giornale,
                                               std::vector<DocumentoAtteso>& documenti) {
     documenti.clear();
     std::unordered_map<std::string, DocumentoAtteso> attesi;
@@ -514,6 +515,9 @@ int documenti_del_periodo_attesi_dai_registri(Contesto& ctx, const PeriodoIva& p
             if (a != attesi.end() && detti.insert(chiave).second) documenti.push_back(a->second);
         });
     }
+    // Its register lines alone would name a month the journal's last day printed may pass.
+    for (DocumentoAtteso& d : documenti)
+        if (const DocumentoAtteso* a = giornale.trova(d.chiave)) d.dove = a->dove;
     return s;
 }
 

@@ -146,9 +146,11 @@ int separa_fermi(core::Contesto& ctx, std::vector<DocumentoAtteso>& documenti, s
 
 // The documents a settlement of `p` would count that their register waits for: printed for good past their month
 // without them (`documenti_non_stampati`), with the items of such a deferred document collected or paid in `p`.
-// Counted, they could no longer move to a month the register takes. A failed read is reported and its status
-// returned.
+// Counted, they could no longer move to a month the register takes. Each is placed as the journal's posting of it
+// in `giornale` places it, when the journal waits for that too, so that it is named the date every book takes. A
+// failed read is reported and its status returned.
 int documenti_del_periodo_attesi_dai_registri(core::Contesto& ctx, const PeriodoIva& p,
+                                              const AttesiDalGiornale& giornale,
                                               std::vector<DocumentoAtteso>& documenti);
 
 // A VAT document as its removal or revision finds it.

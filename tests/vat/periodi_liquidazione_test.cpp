@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "core/primo_avvio.h"
-#include "journal/libro_giornale.h"
-#include "journal/libro_numerato.h"
 #include "postings/acquisti_prova.h"
 #include "postings/revisione_acquisti.h"
 #include "support/archivi_prova.h"
@@ -38,21 +36,6 @@ std::vector<std::string> righe(const core::ControlloStampa& vsp) {
 
 bool ha(const std::vector<std::string>& r, const std::string& riga) {
     return std::find(r.begin(), r.end(), riga) != r.end();
-}
-
-// The journal printed for good from `dalla` to `alla` ("yyyymmdd") as its window proposes it.
-core::EsitoDefinitiva giornale_per_sempre(core::Contesto& ctx, const std::string& dalla,
-                                          const std::string& alla) {
-    const journal::StatoGiornale st = journal::leggi_stato_giornale(ctx);
-    journal::GiornaleDefinitivo d(ctx, test::libro_numerato(st, dalla, alla), st.letti);
-    core::ControlloStampa vsp{ctx};
-    return core::stampa_definitiva(
-        ctx, d,
-        [&] {
-            d.fatto(journal::stampa_giornale(ctx, vsp, d.opzioni()));
-            return d.libro.stampato;
-        },
-        [] { return true; });
 }
 
 // The period each purchase line carries, by protocol and code.
@@ -106,7 +89,7 @@ TEST_F(VatLinePeriod, ALateLineCountsInThePeriodThatTookIt) {
     ASSERT_EQ(postings::registra_acquisto(ctx, f2).esito, postings::EsitoAcquisto::Registrato)
         << amb.messaggi.tutto();
     test::sposta_stampe(ctx, core::LIBRO_LIQUIDAZIONE, "nascosto");
-    ASSERT_EQ(giornale_per_sempre(ctx, "20240101", "20240229"), core::EsitoDefinitiva::Valida)
+    ASSERT_EQ(test::giornale_per_sempre(ctx, "20240101", "20240229"), core::EsitoDefinitiva::Valida)
         << amb.messaggi.tutto();
     test::sposta_stampe(ctx, "nascosto", core::LIBRO_LIQUIDAZIONE);
     amb.messaggi.azzera();

@@ -1,18 +1,35 @@
 #pragma once
-// A month of a VAT register, or a month's settlement, printed for good through the definitive sequence with
-// its document going out at once, as the windows run it: the sequence's outcome. `mentre`, when given, runs while
-// the document goes out (what another PC does meanwhile).
+// The journal, a month of a VAT register, or a month's settlement, printed for good through the definitive
+// sequence with its document going out at once, as the windows run it: the sequence's outcome. `mentre`, when
+// given, runs while the document goes out (what another PC does meanwhile).
 #include <functional>
 #include <string>
 
 #include "core/definitiva.h"
 #include "core/print/stampa.h"
+#include "journal/libro_giornale.h"
+#include "journal/libro_numerato.h"
 #include "vat/liquidazione.h"
 #include "vat/stampa_registri.h"
 #include "vat/stampa_registro_acquisti.h"
 #include "vat/stampa_registro_vendite.h"
 
 namespace test {
+
+// The journal from `dalla` to `alla` ("yyyymmdd"), as its window proposes it.
+inline core::EsitoDefinitiva giornale_per_sempre(core::Contesto& ctx, const std::string& dalla,
+                                                 const std::string& alla) {
+    const journal::StatoGiornale st = journal::leggi_stato_giornale(ctx);
+    journal::GiornaleDefinitivo d(ctx, libro_numerato(st, dalla, alla), st.letti);
+    core::ControlloStampa vsp{ctx};
+    return core::stampa_definitiva(
+        ctx, d,
+        [&] {
+            d.fatto(journal::stampa_giornale(ctx, vsp, d.opzioni()));
+            return d.libro.stampato;
+        },
+        [] { return true; });
+}
 
 // `stampato` is the register's last month printed for good, as its window would show it ("" for none);
 // `uscito`, when given, gets the document that went out.
