@@ -1,7 +1,9 @@
 #include "duedates/trasferimento.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <type_traits>
 #include <unordered_map>
@@ -21,6 +23,7 @@
 #include "core/store/records/scadenza_fornitore.h"
 #include "core/testo.h"
 #include "journal/movimenti.h"
+#include "journal/pagamenti.h"
 #include "journal/partite.h"
 
 namespace duedates {
@@ -165,34 +168,133 @@ std::string documento(const RecScadenzaClienteRd& r) {
 std::string documento(const RecScadenzaFornitore& r) {
     return r.codice_fornitore + '\x1f' + r.numero_documento + '\x1f' + r.data_documento + '\x1f' + r.riservato_9;
 }
+// The party, and the item reference its payments carry on the party's line (a sale's number in six digits).
+const std::string& parte_di(const RecScadenzaClienteRd& r) { return r.codice_cliente; }
+const std::string& parte_di(const RecScadenzaFornitore& r) { return r.codice_fornitore; }
+std::string riferimento_di(const RecScadenzaClienteRd& r) {
+    constexpr std::size_t CIFRE = 5;
+    const std::string_view n = r.numero_documento;
+    return r.codice_cliente + r.data_documento +
+           chiave_con_zeri(valore_cifre(n.size() > CIFRE ? n.substr(n.size() - CIFRE) : n), 6);
+}
+std::string riferimento_di(const RecScadenzaFornitore& r) {
+    return r.codice_fornitore + r.data_documento + r.numero_documento;
+}
+
+// A collection or payment of the working year naming a document: its posting, its day and what it paid of it.
+struct Pagamento {
+    std::string numero, data;
+    Valuta importo;
+};
+
+template <class R>
+void chiudi(R& r, const Pagamento& p, const std::string& anno) {
+    if constexpr (std::is_same_v<R, RecScadenzaFornitore>)
+        r.riferimento_pagamento = p.data;
+    else
+        r.riferimento_incasso = p.data;
+    journal::segna_pagamento(r, p.data, p.numero, anno);
+}
+
+// The collections (or payments) of year `anno` in its journal `mc` on `parte`'s line under reference `rif`, by day
+// and number; lines carried from the year before are none.
+int pagamenti_nell_anno(File<RecMovContabile>& mc, const std::string& anno, const std::string& parte,
+                        const std::string& rif, bool fornitori, std::vector<Pagamento>& out) {
+    out.clear();
+    auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
+    for (const RecMovContabile& r : righe) {
+        if (r.riferimento_partita != rif) break;
+        if (r.codice_conto != parte || r.data_registrazione.compare(0, 4, anno) != 0) continue;
+        if (r.tipo_documento != journal::CAUSALE_INCASSO_FATTURA &&
+            r.tipo_documento != journal::CAUSALE_PAGAMENTO_FATTURA)
+            continue;
+        const Valuta avere = Valuta::da_double(r.importo_avere) - Valuta::da_double(r.importo_dare);
+        auto p = std::find_if(out.begin(), out.end(),
+                              [&](const Pagamento& x) { return x.numero == r.numero_registrazione; });
+        if (p == out.end()) p = out.insert(out.end(), {r.numero_registrazione, r.data_registrazione, {}});
+        p->importo += fornitori ? -avere : avere;
+    }
+    if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
+    std::sort(out.begin(), out.end(), [](const Pagamento& a, const Pagamento& b) {
+        return std::tie(a.data, a.numero) < std::tie(b.data, b.numero);
+    });
+    return STATO_OK;
+}
+
+// An open instalment of the year before, by its key there.
+struct Rata {
+    std::string chiave, scadenza;
+    Valuta importo;
+};
+
+// Which of a document's open instalments what the working year paid of it before the transfer closed: a row naming
+// a due date the working year did not hold yet closed none there. Earliest due date first, each its payments cover
+// whole, closed by the one that completed it.
+void chiuse_dai_pagamenti(std::vector<Rata>& rate, const std::vector<Pagamento>& pagati,
+                          std::unordered_map<std::string, Pagamento>& chiuse) {
+    std::sort(rate.begin(), rate.end(), [](const Rata& a, const Rata& b) {
+        return std::tie(a.scadenza, a.chiave) < std::tie(b.scadenza, b.chiave);
+    });
+    Valuta dovuto, versato;
+    std::size_t p = 0;
+    for (const Rata& r : rate) {
+        if (r.importo <= Valuta{}) continue;  // a credit note's: paid by nothing
+        dovuto += r.importo;
+        while (p < pagati.size() && versato < dovuto) versato += pagati[p++].importo;
+        if (versato < dovuto) return;
+        chiuse.emplace(r.chiave, pagati[p - 1]);
+    }
+}
 
 // Open instalments under new keys of the working year's counter, and with them the closed instalments of their
 // documents and of the documents whose item the journal pass carried (`portati`), each with the payment that closed
-// it: the next year still knows the document is paid in part, also once every due date of it is closed.
+// it: the next year still knows the document is paid in part, also once every due date of it is closed. An open one
+// the working year's collections or payments of its document already paid (journal `giornale`) goes closed by them.
 template <class R>
-int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, const char* contatore, int archivio,
-                   const int (&posizioni)[3], const std::unordered_set<std::string>& portati, Segnalazioni& s) {
-    std::unordered_set<std::string> aperti;
+int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, File<RecMovContabile>& giornale,
+                   const char* contatore, int archivio, const int (&posizioni)[3],
+                   const std::unordered_set<std::string>& portati, Segnalazioni& s) {
+    constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
+    std::unordered_map<std::string, std::vector<Rata>> aperti;  // by document
+    std::unordered_map<std::string, std::pair<std::string, std::string>> riferimenti;  // its party and reference
     {
         Selezione<R> sel;
-        if constexpr (std::is_same_v<R, RecScadenzaFornitore>)
+        if constexpr (fornitori)
             sel.campi(&R::codice_fornitore, &R::numero_documento, &R::data_documento, &R::riservato_9,
-                      &R::riferimento_pagamento);
+                      &R::riferimento_pagamento, &R::importo, &R::data_scadenza);
         else
-            sel.campi(&R::codice_cliente, &R::numero_documento, &R::data_documento, &R::riferimento_incasso);
+            sel.campi(&R::codice_cliente, &R::numero_documento, &R::data_documento, &R::riferimento_incasso,
+                      &R::importo, &R::data_scadenza);
         auto voci = precedente.scorri(R::Indice::Primaria, sel);
-        for (const R& r : voci)
-            if (aperta(r)) aperti.insert(documento(r));
+        for (const R& r : voci) {
+            if (!aperta(r)) continue;
+            const std::string d = documento(r);
+            aperti[d].push_back({precedente.chiave_record(), r.data_scadenza, Valuta::da_double(r.importo)});
+            riferimenti.emplace(d, std::pair{parte_di(r), riferimento_di(r)});
+        }
         if (voci.stato() != STATO_OK) {
             s.errore_archivio(voci.stato(), OP_LETTURA_DATI, archivio, posizioni[2]);
             return voci.stato();
         }
     }
+    std::unordered_map<std::string, Pagamento> chiuse;  // by key of the year before
+    std::vector<Pagamento> pagati;
+    for (auto& [d, rate] : aperti) {
+        const auto& [parte, rif] = riferimenti.at(d);
+        if (int st = pagamenti_nell_anno(giornale, ctx.anno_lavoro, parte, rif, fornitori, pagati); st != STATO_OK) {
+            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, posizioni[2]);
+            return st;
+        }
+        chiuse_dai_pagamenti(rate, pagati, chiuse);
+    }
     auto voci = precedente.scorri(R::Indice::Primaria);
     for (const R& r : voci) {
         if (!aperti.count(documento(r)) && !portati.count(documento_di_partita(r))) continue;
+        R copia = r;
+        if (auto c = chiuse.find(precedente.chiave_record()); c != chiuse.end())
+            chiudi(copia, c->second, ctx.anno_lavoro);
         int32_t numero = 0;
-        int st = inserisci_numerato(ctx, ctx.hnd_pr, attuale, contatore, FormatoChiave::Zeri8, r, posizioni[0],
+        int st = inserisci_numerato(ctx, ctx.hnd_pr, attuale, contatore, FormatoChiave::Zeri8, copia, posizioni[0],
                                     posizioni[1], numero);
         if (st != STATO_OK) {
             s.errore_archivio(st, OP_REGISTRAZIONE_DATI, archivio, posizioni[2]);
@@ -243,7 +345,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
 
     // Every file is opened before the unit starts: a year database cannot be attached inside it.
     Segnalazioni s;
-    File<RecMovContabile> mc_prec, mc_intere;
+    File<RecMovContabile> mc_prec, mc_intere, giornale;
     File<RecScadenzaClienteRd> sd_prec, sd;
     File<RecScadenzaFornitore> sf_prec, sf;
     auto apri = [&](int st, int archivio, int posizione) {
@@ -252,7 +354,8 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
     };
     bool aperti = apri(apri_precedente(ctx, mc_prec, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
                   apri(apri_precedente(ctx, mc_intere, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
-                  apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK;
+                  apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK &&
+                  apri_mov_contabili(ctx, giornale) == STATO_OK;
     // A previous year without one of the instalment files carries the rest.
     const bool con_sd = apri(apri_precedente(ctx, sd_prec, precedente, "sd"), ARCHIVIO_SCADENZE_CLIENTI_RD, 2221);
     const bool con_sf = apri(apri_precedente(ctx, sf_prec, precedente, "sf"), ARCHIVIO_SCADENZE_FORNITORI, 2226);
@@ -280,9 +383,11 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         std::unordered_set<std::string> portati;  // the documents of the items carried
         if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, mc_intere, prima_nota, portati, s);
         if (st == STATO_OK && !gia && con_sd)
-            st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD, portati, s);
+            st = copia_scadenze(ctx, sd_prec, sd, giornale, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD,
+                                portati, s);
         if (st == STATO_OK && !gia && con_sf)
-            st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF, portati, s);
+            st = copia_scadenze(ctx, sf_prec, sf, giornale, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF,
+                                portati, s);
         if (st == STATO_OK && !gia) {
             controllo.trasferimento_partite = std::string(FLAG_ESEGUITO);
             st = ct->scrivi("1", controllo, AGGIORNA);

@@ -1,7 +1,8 @@
 #pragma once
 // Carries the previous year's open items into the working year: the customer, supplier and agent lines of every
 // item that does not balance, and the open "sd"/"sf" instalments with the closed ones of their documents and of
-// the documents whose items it carries (each carrying the payment that closed it). Runs once per year.
+// the documents whose items it carries (each carrying the payment that closed it); an open one the working year
+// already collected or paid, naming its document, goes closed by that payment. Runs once per year.
 #include <functional>
 
 #include "core/contesto.h"

@@ -387,6 +387,62 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedAndItsYearSay
     EXPECT_EQ(archivi(), prima);
 }
 
+// Sale 3 of ROSSI SPA of 05/11/2024 and purchase F-7 of NERI FORNITURE SRL of 27/01/2024, one instalment of 122,00
+// each, collected and paid on 15/01/2025 naming their due dates before 2025 took the open items. The transfer
+// carries each instalment closed by its payment: neither is listed open any more, and paying it again asks first.
+TEST_F(PaymentsAcrossYears, AnInstalmentPaidBeforeTheTransferIsCarriedClosed) {
+    fattura("ROSSI SPA", "3", "05/11/2024", "100", "22");
+    DocumentoAcquisto d =
+        test::acquisto_con_differita("NERI FORNITURE SRL", "F-7", "27/01/2024", "Ricavi vendite", "100", "7", true);
+    d.differita = false;
+    ASSERT_EQ(registra_acquisto(ctx, d).esito, EsitoAcquisto::Registrato) << amb.messaggi.tutto();
+    anno_dopo(false);
+
+    struct Caso {
+        const Lato* lato;
+        const char* parte;
+        RigaIncasso riga;
+        std::string pagamento, codice;
+    };
+    std::vector<Caso> casi{{&lato_incasso(), "ROSSI SPA", riga("3", "05/11/2024", "122", "", "30/11/2024"), {}, {}},
+                           {&lato_pagamento(), "NERI FORNITURE SRL",
+                            riga("F-7", "27/01/2024", "122", "", "31/01/2024"), {}, {}}};
+    auto paga = [&](const Caso& c, const char* data) {
+        Incasso i = movimento(*c.lato, c.parte, "122");
+        i.data_registrazione = i.data_documento = data;
+        i.righe[0] = c.riga;
+        return registra_incasso(ctx, *c.lato, i);
+    };
+    for (Caso& c : casi) {
+        const RisultatoIncasso r = paga(c, "15/01/2025");
+        ASSERT_EQ(r.esito, EsitoIncasso::Registrato) << amb.messaggi.tutto();
+        c.pagamento = r.numero;
+        c.codice = r.codice_parte;
+    }
+    amb.messaggi.risposte = {core::RISPOSTA_SI};
+    ASSERT_EQ(duedates::trasferisci_partite_aperte(ctx), duedates::EsitoTrasferimento::Fatto) << amb.messaggi.tutto();
+    amb.messaggi.azzera();
+
+    // What each copy carries: closed on, by which posting, of which year.
+    using Copie = std::vector<std::tuple<std::string, std::string, std::string, std::string>>;
+    Copie vendita, acquisto;
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD))
+        if (r.numero_documento == "100003")
+            vendita.emplace_back(r.riferimento_incasso, r.data_pagamento, r.registrazione_pagamento, r.anno_pagamento);
+    for (const auto& [k, r] : tutti(core::SCADENZE_FORNITORI))
+        if (r.numero_documento == "F-7")
+            acquisto.emplace_back(r.riferimento_pagamento, r.data_pagamento, r.registrazione_pagamento,
+                                  r.anno_pagamento);
+    EXPECT_EQ(vendita, (Copie{{"20250115", "20250115", casi[0].pagamento, "2025"}}));
+    EXPECT_EQ(acquisto, (Copie{{"20250115", "20250115", casi[1].pagamento, "2025"}}));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.parte);
+        for (const Partita& p : voci_partite_aperte(ctx, *c.lato, c.codice))
+            EXPECT_NE(p.data_documento, core::data_a_chiave(c.riga.dfatt)) << p.numero_documento;
+        EXPECT_EQ(paga(c, "20/01/2025").esito, EsitoIncasso::DaConfermare) << amb.messaggi.tutto();
+    }
+}
+
 // Sale 2 of 05/11/2024, its instalment carried into 2025 and again into 2026, collected there on 15/01/2026. From
 // 2024 and from 2025 a due date or a deferred item added to it is refused naming the collection and its year,
 // nothing written, before and after January 2026 is printed for good.
