@@ -99,7 +99,7 @@ int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::str
     // Before the codes are folded: a line an earlier release's print left out is told by its code as typed.
     if (s == STATO_OK && da < 3) s = aggiorna_periodi_anno(store, azienda, anno, da, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_copie_anno(store, azienda, anno);
-    if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
+    if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno);
     if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     return s;
 }
@@ -143,6 +143,12 @@ AggiornamentoArchivi aggiorna_archivi(RecordStore& store, int da) {
             out.stato = s;
             out.percorso = store.percorso_database(Ambito::Anno, azienda, anno);
         }
+    }
+    // The shared table is folded only once every year has read it as it stood before the upgrade began: a year
+    // that failed reads it so again at the next start.
+    if (out.stato == STATO_OK) {
+        out.stato = ripiega_tabella(store, out.nominate);
+        if (out.stato != STATO_OK) out.percorso = store.percorso_database(Ambito::Globale, {});
     }
     return out;
 }

@@ -41,8 +41,9 @@ int aggiorna_anno(core::RecordStore& store, const std::string& azienda, const st
 // and its own mark (the year database's format) go in one unit of work, so a year that failed is left as it
 // was and a year marked is never upgraded again; the years after one that failed are still upgraded. `da` is
 // the format of the years without a mark of their own. A step runs inside that unit: it reads the year's, its
-// company's and the shared files (another year cannot be attached there), and a step of the shared files, a
-// unit of its own, changes nothing when it runs again. The folder is marked by the caller, once nothing
+// company's and the shared files (another year cannot be attached there). The shared VAT table is folded last,
+// in a unit of its own, once no year failed: every year, of every company, reads it as it stood before the
+// upgrade began, also at the next start after a failure. The folder is marked by the caller, once nothing
 // failed.
 AggiornamentoArchivi aggiorna_archivi(core::RecordStore& store, int da);
 
