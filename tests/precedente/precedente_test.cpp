@@ -563,6 +563,27 @@ TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
 
 std::string nome_via(Via v) { return v == Via::Cartella ? "Cartella" : "Ripristino"; }
 
+// The road through 5371af9 gives the books the direct road gives: every period of both companies settles as it
+// does there, in words and figures.
+class Strade : public ::testing::TestWithParam<Via> {};
+
+TEST_P(Strade, AttraversoLaSuccessivaComeDirettamente) {
+    Apertura diretta, attraverso;
+    diretta.apri(DIRETTA, GetParam());
+    attraverso.apri(ATTRAVERSO, GetParam());
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        diretta.scegli(*a);
+        attraverso.scegli(*a);
+        const int periodi = a->tipo == vat::TipoPeriodo::Mensile ? 12 : 4;
+        for (int n = 1; n <= periodi; ++n)
+            EXPECT_EQ(differenze(diretta.liquida(*a, n, false).testo, attraverso.liquida(*a, n, false).testo), "")
+                << a->nome << ", periodo " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Strade, ::testing::Values(Via::Cartella, Via::Ripristino),
+                         [](const auto& i) { return nome_via(i.param); });
+
 INSTANTIATE_TEST_SUITE_P(, Precedente,
                          ::testing::Combine(::testing::Values(&DIRETTA, &SUCCESSIVA, &ATTRAVERSO),
                                             ::testing::Values(Via::Cartella, Via::Ripristino)),
