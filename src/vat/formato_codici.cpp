@@ -197,8 +197,8 @@ int ripiega_ultime_righe(RecordStore& store, const std::string& azienda) {
     return s;
 }
 
-// The shared table. Two slots whose codes fold to one both stay (each may name lines of its own, and the
-// table window asks which to keep): named, with the one a new document takes, the first.
+}  // namespace
+
 int ripiega_tabella(RecordStore& store, std::vector<std::string>& nominate) {
     const NomeArchivio nome = NomeArchivio::globale(CODICI_IVA.codice);
     {
@@ -247,15 +247,10 @@ int ripiega_tabella(RecordStore& store, std::vector<std::string>& nominate) {
     return STATO_OK;
 }
 
-}  // namespace
-
-int aggiorna_codici_anno(RecordStore& store, const std::string& azienda, const std::string& anno,
-                         std::vector<std::string>& nominate) {
-    int s = ripiega_tabella(store, nominate);
-    if (s != STATO_OK) return s;
+int aggiorna_codici_anno(RecordStore& store, const std::string& azienda, const std::string& anno) {
     const NomeArchivio nome_ct = NomeArchivio::di_anno(anno, azienda, CT.codice);
     UnitaDiLavoro unita(store, nome_ct);
-    s = unita.stato();
+    int s = unita.stato();
     ImprontePerLibro libri;
     std::vector<std::pair<std::string, RecIvaVendite>> vendite;
     std::vector<std::pair<std::string, RecIvaAcquisti>> acquisti;

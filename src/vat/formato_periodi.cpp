@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <type_traits>
 
 #include "core/contesto.h"
 #include "core/definitiva.h"
@@ -77,12 +79,11 @@ struct Stampe {
     LiquidazioniStampate cifre;
     TabellaRegistro oggi{};
     int da = 0;
-    // Whether the print of `periodo` counted a line of code `codice`: format 1 looked the code up as typed,
-    // upper-cased, among the codes the print read (those it kept, else the table's); later ones counted any
-    // code.
-    bool contata(const std::string& periodo, const std::string& codice) const {
-        if (codice_piegato(codice).empty()) return true;  // it counts nothing either way
-        if (da >= 2) return true;
+    // The periods a folder of a later format holds printed by format 1, as their figures show.
+    std::vector<std::string> di_formato_1;
+    // Whether format 1 found code `codice` for a line the print of `periodo` counted: it looked the code up as
+    // typed, upper-cased, among the codes the print read (those it kept, else the table's).
+    bool trovato(const std::string& periodo, const std::string& codice) const {
         const CifreLiquidazione* c = cifre.del_periodo(periodo);
         const TabellaRegistro& t = c ? c->codici : oggi;
         const std::string cercato = maiuscolo(codice);
@@ -90,7 +91,65 @@ struct Stampe {
             return !s.codice.codice_iva.empty() && maiuscolo(s.codice.codice_iva) == cercato;
         });
     }
+    // Whether the print of `periodo` counted a line of code `codice`: format 1 only those it found; later ones
+    // any code.
+    bool contata(const std::string& periodo, const std::string& codice) const {
+        if (codice_piegato(codice).empty()) return true;  // it counts nothing either way
+        if (da >= 2 && std::find(di_formato_1.begin(), di_formato_1.end(), periodo) == di_formato_1.end())
+            return true;
+        return trovato(periodo, codice);
+    }
 };
+
+// The VAT of a period's lines: all of them, and those format 1 found.
+struct SommePeriodo {
+    Valuta tutte, trovate;
+};
+struct SommeFormato1 {
+    std::map<std::string, SommePeriodo> vendite, acquisti;
+};
+
+// Adds the VAT of each line of register `codice` that a settlement printed for good took to its period's sums;
+// a purchase only when deductible whole.
+template <class R>
+int somma_registro(RecordStore& store, const std::string& azienda, const std::string& anno, const char* codice,
+                   const Stampe& stampe, std::map<std::string, SommePeriodo>& somme) {
+    File<R> h;
+    int s = h.apri(store, NomeArchivio::di_anno(anno, azienda, codice));
+    if (s == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
+    auto scansione = h.scorri();
+    for (const R& r : scansione) {
+        if (sezione_differita(r.registro) || codice_piegato(r.codice_iva).empty()) continue;
+        if constexpr (std::is_same_v<R, RecIvaAcquisti>)
+            if (r.percentuale_indetraibile != 0) continue;
+        const std::string periodo = stampe.periodi.periodo(chiave_liquidazione(r), r.mese);
+        if (periodo.empty()) continue;
+        const Valuta iva = Valuta::da_double(r.imposta);
+        somme[periodo].tutte += iva;
+        if (stampe.trovato(periodo, r.codice_iva)) somme[periodo].trovate += iva;
+    }
+    return scansione.stato();
+}
+
+// A folder upgraded to format 2 keeps the prints format 1 made as they were: a settlement whose kept figures
+// are the sums of the lines format 1 found, not of all its lines, was printed by format 1.
+int periodi_di_formato_1(RecordStore& store, const std::string& azienda, const std::string& anno, Stampe& stampe) {
+    SommeFormato1 somme;
+    int s = somma_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, somme.vendite);
+    if (s == STATO_OK)
+        s = somma_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, stampe, somme.acquisti);
+    if (s != STATO_OK) return s;
+    const auto mostra = [](const std::map<std::string, SommePeriodo>& m, const std::string& periodo,
+                           Valuta stampata) {
+        const auto p = m.find(periodo);
+        return p != m.end() && p->second.tutte != p->second.trovate && stampata == p->second.trovate;
+    };
+    for (const auto& [periodo, c] : stampe.cifre.cifre)
+        if (mostra(somme.vendite, periodo, c.vendite) || mostra(somme.acquisti, periodo, c.acquisti))
+            stampe.di_formato_1.push_back(periodo);
+    return STATO_OK;
+}
 
 std::string nome_riga(const RecIvaAcquisti& r) {
     return "l'acquisto con protocollo " + r.numero_protocollo + " (sezione " + sezione_di(r.registro) +
@@ -310,16 +369,23 @@ int aggiorna_periodi_anno(RecordStore& store, const std::string& azienda, const 
     std::vector<std::string> nomi;
     UnitaDiLavoro unita(store, NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice));
     s = unita.stato();
+    for (const char* codice : {IVA_VENDITE.codice, IVA_ACQUISTI.codice}) {
+        if (s != STATO_OK || da < 2) break;
+        s = allunga_archivio(store, NomeArchivio::di_anno(anno, azienda, codice));
+        if (s == STATO_ERRORE_DOS) s = STATO_OK;  // no such register in the year
+    }
+    if (s == STATO_OK && da >= 2) s = periodi_di_formato_1(store, azienda, anno, stampe);
     if (s == STATO_OK)
         s = segna_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, stampe, nomi);
     if (s == STATO_OK)
         s = segna_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, stampe, nomi);
     if (s == STATO_OK)
         s = segna_registro<RecIvaCorrispettivi>(store, azienda, anno, IVA_CORRISPETTIVI.codice, stampe, nomi);
-    // Format 2 added up every line with a code, as this release does.
-    if (s == STATO_OK && da < 2)
+    // Whatever the folder's mark: a register print that kept no copy of its pages was made before the windows
+    // kept them, by a release that looked codes up as typed.
+    if (s == STATO_OK)
         s = segna_totali_registro<RecIvaAcquisti>(store, azienda, anno, IVA_ACQUISTI.codice, true, stampe);
-    if (s == STATO_OK && da < 2)
+    if (s == STATO_OK)
         s = segna_totali_registro<RecIvaVendite>(store, azienda, anno, IVA_VENDITE.codice, false, stampe);
     if (s == STATO_OK) s = unita.conferma();
     if (s == STATO_OK) nominate.insert(nominate.end(), nomi.begin(), nomi.end());

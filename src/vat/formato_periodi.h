@@ -31,13 +31,15 @@ class PeriodiStampati {
 
 // Gives the register lines ("ia", "iv", "ic") of one company's year the field of the period, and each line
 // the settlement printed for good that counted it. Which lines a print counted is told by the rule of the
-// release that made it: format 1 (`da`) compared a line's code as typed, upper-cased, with the codes the
-// print read, so a line whose code matched none (a trailing blank) was in no sum; format 2 counted every line
-// with a code. A line left out so is given no period and named in `nominate`, in words. Deferred lines,
-// counted through their items, are given none. All in one unit of work; STATO_OK, or the status of the
-// failure, unreported (nothing written). From format 1 the lines each register print that kept no copy of its
-// pages listed but left out of its totals by that rule, the table it read being the one the month's settlement
-// printed for good kept, else the table as it stands, are kept beside that print (fuori_totali.h).
+// release that made it: format 1 compared a line's code as typed, upper-cased, with the codes the print read,
+// so a line whose code matched none (a trailing blank) was in no sum; format 2 counted every line with a code.
+// A folder marked 2 (`da`) keeps the prints format 1 made before its upgrade: a settlement whose kept figures
+// are the sums format 1's rule gives, not all its lines', is judged by that rule. A line left out so is given
+// no period and named in `nominate`, in words. Deferred lines, counted through their items, are given none. All
+// in one unit of work; STATO_OK, or the status of the failure, unreported (nothing written). The lines each
+// register print that kept no copy of its pages (made before the windows kept them, by format 1's rule) listed
+// but left out of its totals by that rule, the table it read being the one the month's settlement printed for
+// good kept, else the table as it stands, are kept beside that print (fuori_totali.h).
 int aggiorna_periodi_anno(core::RecordStore& store, const std::string& azienda, const std::string& anno,
                           int da, std::vector<std::string>& nominate);
 

@@ -38,15 +38,18 @@ int leggi_tabella_salvata(RecordStore& store, TabellaRegistro& t) {
     return s;
 }
 
-int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const std::string& anno,
+int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                         std::vector<std::string>& nominate) {
     const NomeArchivio nome = NomeArchivio::di_anno(anno, azienda, IVA_ACQUISTI.codice);
     {
         File<RecIvaAcquisti> ia;
         const int s = ia.apri(store, nome);
-        if (s == STATO_OK || s == STATO_ERRORE_DOS) return STATO_OK;  // carried already, or no register
-        if (s != STATO_FILE_ESTRANEO) return s;
+        if (s == STATO_ERRORE_DOS) return STATO_OK;  // no register
+        if (s != STATO_OK && s != STATO_FILE_ESTRANEO) return s;
     }
+    // From format 2 the lines carry a share, which its upgrade may have taken from the table: their posting is
+    // read all the same.
+    const bool portate = da >= 2;
     TabellaRegistro tabella{};
     int s = leggi_tabella_salvata(store, tabella);
     LiquidazioniStampate stampate;
@@ -76,12 +79,12 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
     if (s == STATO_OK)
         s = leggi_iva_postata(store, NomeArchivio::di_anno(anno, azienda, MOV_CONTABILI.codice), postate);
     std::vector<std::string> nomi;
-    if (s == STATO_OK) quote_dai_movimenti(righe, postate, codici, periodi, azienda, anno, nomi);
-    for (const auto& [chiave, r] : righe) {
-        if (s != STATO_OK) break;
-        if (r.percentuale_indetraibile != 0)
-            s = ia.aggiorna_campi(chiave, r, &RecIvaAcquisti::percentuale_indetraibile);
-    }
+    std::vector<int16_t> lette;
+    for (const auto& [chiave, r] : righe) lette.push_back(r.percentuale_indetraibile);
+    if (s == STATO_OK) quote_dai_movimenti(righe, postate, codici, periodi, portate, azienda, anno, nomi);
+    for (std::size_t i = 0; s == STATO_OK && i < righe.size(); ++i)
+        if (righe[i].second.percentuale_indetraibile != lette[i])
+            s = ia.aggiorna_campi(righe[i].first, righe[i].second, &RecIvaAcquisti::percentuale_indetraibile);
     if (s == STATO_OK) s = unita.conferma();
     // Named once they are written.
     if (s == STATO_OK) nominate.insert(nominate.end(), nomi.begin(), nomi.end());
@@ -91,11 +94,12 @@ int aggiorna_righe_anno(RecordStore& store, const std::string& azienda, const st
 int aggiorna_anno(RecordStore& store, const std::string& azienda, const std::string& anno, int da,
                   std::vector<std::string>& nominate) {
     int s = STATO_OK;
-    if (da < 2) s = aggiorna_righe_anno(store, azienda, anno, nominate);
+    // Every earlier format: the share one of them wrote may be the table's, where the posting says otherwise.
+    if (da < 3) s = aggiorna_righe_anno(store, azienda, anno, da, nominate);
     // Before the codes are folded: a line an earlier release's print left out is told by its code as typed.
     if (s == STATO_OK && da < 3) s = aggiorna_periodi_anno(store, azienda, anno, da, nominate);
     if (s == STATO_OK && da < 3) s = aggiorna_copie_anno(store, azienda, anno);
-    if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno, nominate);
+    if (s == STATO_OK && da < 3) s = aggiorna_codici_anno(store, azienda, anno);
     if (s == STATO_OK && da < 3) s = aggiorna_pagamenti_anno(store, azienda, anno);
     if (s == STATO_OK && da < 4) s = aggiorna_registro_pagamenti_anno(store, azienda, anno);
     return s;
@@ -140,6 +144,12 @@ AggiornamentoArchivi aggiorna_archivi(RecordStore& store, int da) {
             out.stato = s;
             out.percorso = store.percorso_database(Ambito::Anno, azienda, anno);
         }
+    }
+    // The shared table is folded only once every year has read it as it stood before the upgrade began: a year
+    // that failed reads it so again at the next start.
+    if (out.stato == STATO_OK) {
+        out.stato = ripiega_tabella(store, out.nominate);
+        if (out.stato != STATO_OK) out.percorso = store.percorso_database(Ambito::Globale, {});
     }
     return out;
 }

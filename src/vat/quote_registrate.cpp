@@ -94,7 +94,8 @@ std::map<std::string, bool> indetraibili_postati(const IvaPostata& postata, cons
 
 void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& righe,
                          const std::map<std::string, IvaPostata>& postate, const CodiciRegistrati& codici,
-                         const PeriodiStampati& periodi, const std::string& azienda, const std::string& anno, std::vector<std::string>& nominate) {
+                         const PeriodiStampati& periodi, bool portate, const std::string& azienda,
+                         const std::string& anno, std::vector<std::string>& nominate) {
     // Each document's VAT by code, once, then what its posting shows of each code.
     std::map<std::string, std::map<std::string, Valuta>> iva;
     for (const auto& [chiave, r] : righe)
@@ -110,7 +111,9 @@ void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& ri
             continue;
         }
         bool stampata = false;
-        const int16_t contata = codici.quota_contata(periodi.periodo(chiave_liquidazione(r), r.mese), r.codice_iva, &stampata);
+        const int16_t contata =
+            portate ? r.percentuale_indetraibile
+                    : codici.quota_contata(periodi.periodo(chiave_liquidazione(r), r.mese), r.codice_iva, &stampata);
         r.percentuale_indetraibile = contata;
         const auto documento = mostrate.find(r.chiave_registro_protocollo);
         if (documento == mostrate.end()) continue;
@@ -122,8 +125,9 @@ void quote_dai_movimenti(std::vector<std::pair<std::string, RecIvaAcquisti>>& ri
         nominate.push_back("Azienda " + azienda + ", anno " + anno + ", registro iva acquisti: " +
                            nome_protocollo_registro(r) + ", codice " + codice_piegato(r.codice_iva) +
                            ": la sua registrazione contabile porta l'iva come " + testo_postata(indetraibile) +
-                           (stampata ? ", la liquidazione in definitivo che l'ha contata "
-                                     : ", la tabella dei codici iva la dà ") +
+                           (portate    ? ", la riga la portava "
+                            : stampata ? ", la liquidazione in definitivo che l'ha contata "
+                                       : ", la tabella dei codici iva la dà ") +
                            testo_quota(contata) + "; resta " + testo_quota(r.percentuale_indetraibile) + ".");
     }
 }

@@ -37,14 +37,16 @@ int leggi_iva_postata(core::RecordStore& store, const core::NomeArchivio& giorna
 std::map<std::string, bool> indetraibili_postati(const IvaPostata& postata,
                                                  const std::map<std::string, core::Valuta>& iva);
 
-// Gives each line of `righe` (one company's year of lines without their share, with their keys) the share it was
-// registered with: none for a line of deferred VAT (only a deductible row is one); else the one its posting shows
-// (for a non-deductible one, the print's or the table's when that is not 0 too, else the whole); else the one its
-// settlement printed for good that counted it (`periodi`) kept, else the table's (`codici`). A line whose posting and that print or the table
-// disagree is named in `nominate` (company `azienda`, year `anno`), with what it keeps. Writes nothing.
+// Gives each line of `righe` (one company's year of lines of an earlier release, with their keys) the share it
+// was registered with: none for a line of deferred VAT (only a deductible row is one); else the one its posting
+// shows (for a non-deductible one, the other's below when that is not 0 too, else the whole); else, for lines
+// that carry none, the one its settlement printed for good that counted it (`periodi`) kept, else the table's
+// (`codici`); for lines that carry one (`portate`: a release between may have taken it from the table), the one
+// they carry. A line whose posting and that other disagree is named in `nominate` (company `azienda`, year
+// `anno`), with what it keeps. Writes nothing.
 void quote_dai_movimenti(std::vector<std::pair<std::string, core::RecIvaAcquisti>>& righe,
                          const std::map<std::string, IvaPostata>& postate, const CodiciRegistrati& codici,
-                         const PeriodiStampati& periodi, const std::string& azienda, const std::string& anno,
-                         std::vector<std::string>& nominate);
+                         const PeriodiStampati& periodi, bool portate, const std::string& azienda,
+                         const std::string& anno, std::vector<std::string>& nominate);
 
 }  // namespace vat

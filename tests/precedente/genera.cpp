@@ -3,10 +3,13 @@
 // in use emptied and entered again with another rate or share, purchases registered as deductible whose code is
 // later made non-deductible, registers printed for good up to April, settlements up to April (monthly) and to the
 // first quarter (quarterly), the journal book up to March (quarterly) and to 15 January (monthly), documents in
-// the months after. The monthly company's registers from February and its journal are printed as that release's
-// windows printed them, on a print control that keeps their pages; the rest through the sequence alone, keeping
-// none, as an earlier release's prints. It keeps what each print for good printed and the stored balances, and a
-// backup of the whole folder made by that release.
+// the months after. A change of the table the release refuses for a code in use stays undone; a code it would
+// not rename is entered as a new one, as its message says. The monthly company's registers from February and its
+// journal are printed as that release's windows printed them, on a print control that keeps their pages; the
+// rest through the sequence alone, keeping none, as an earlier release's prints. It keeps what each print for
+// good printed and the stored balances, and a backup of the whole folder made by that release.
+// Or, given the folder an earlier release wrote (PRECEDENTE_DA), it opens that folder as a user of this release
+// does, its start-up then each company chosen, and keeps the folder and a backup as this release leaves them.
 // Built inside a checkout of that release by scripts/cartella_precedente.sh; the output folder comes from
 // PRECEDENTE_USCITA.
 #include <gtest/gtest.h>
@@ -81,11 +84,15 @@ class Generatore {
 public:
     explicit Generatore(const std::string& uscita) : uscita_(uscita) {
         std::filesystem::create_directories(uscita_);
+        ctx.data_oggi = "30/06/2024";
+    }
+
+    // A new folder with both companies, their parties and accounts.
+    void nuova() {
         stampe_.open(uscita_ + "/stampe.txt");
         stampe_ << "# What the previous release printed for good, as each print's document went out, and the VAT\n"
                    "# balances it stored. Written by tests/precedente/genera.cpp; each print starts with a line\n"
                    "# \"@@ <company> <book> <period>\", the balances with \"@@ <company> saldi\".\n";
-        ctx.data_oggi = "30/06/2024";
         test::elenco_libero(amb);
         EXPECT_EQ(core::prepara_cartella_dati(ctx), core::STATO_OK);
         EXPECT_EQ(test::nuova_azienda(amb, ROSSI, ANNO), "AB");
@@ -110,17 +117,34 @@ public:
         }
     }
 
+    // The databases of folder `cartella` opened as this release's start-up opens them, then each company chosen.
+    void apri(const std::string& cartella) {
+        for (const auto& e : std::filesystem::directory_iterator(cartella))
+            if (e.path().extension() == ".sqlite")
+                std::filesystem::copy_file(e.path(), amb.dir.dir() + "/" + e.path().filename().string());
+        ASSERT_TRUE(shell::prepara_dati_avvio(ctx)) << amb.messaggi.tutto();
+        amb.messaggi.azzera();
+        ASSERT_EQ(core::apri_file(ctx, ctx.hnd_dataz, core::AZIENDE, 1), core::STATO_OK);
+        ASSERT_EQ(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
+        shell::imposta_stato_avvio(ctx);
+        shell::crea_cartelle(amb.dir.dir());
+        for (const char* azienda : {VERDI, ROSSI}) scegli(azienda);
+    }
+
     void scegli(const std::string& azienda) {
         ASSERT_EQ(shell::apri_scelta(ctx, azienda, ANNO), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
         amb.messaggi.azzera();
     }
 
-    // The table as its window saves it, after each question answered Yes.
-    void tabella(const std::function<void(vat::TabellaIva&)>& cambia) {
+    // The table as its window saves it, after each question answered Yes; false where the release refuses to
+    // change a code in use, its message shown.
+    bool tabella(const std::function<void(vat::TabellaIva&)>& cambia) {
         vat::TabellaIva t = vat::carica_tabella(ctx);
         cambia(t);
-        ASSERT_EQ(vat::registra_tabella(ctx, t), vat::EsitoTabella::Registrata) << amb.messaggi.tutto();
+        const vat::EsitoTabella e = vat::registra_tabella(ctx, t);
+        EXPECT_TRUE(e == vat::EsitoTabella::Registrata || e == vat::EsitoTabella::InUso) << amb.messaggi.tutto();
         amb.messaggi.azzera();
+        return e == vat::EsitoTabella::Registrata;
     }
 
     void vendita(const std::string& numero, const std::string& data, const std::vector<Riga>& righe) {
@@ -241,6 +265,7 @@ public:
     }
 
     void saldi() {
+        if (!stampe_.is_open()) return;
         core::File<core::RecSaldiIva> si;
         ASSERT_EQ(core::apri_saldi_iva(ctx, si), core::STATO_OK);
         core::RecSaldiIva r;
@@ -290,7 +315,9 @@ vat::RigaTabella codice(const char* c, const char* aliquota, bool indetraibile, 
 TEST(Precedente, Genera) {
     const char* uscita = std::getenv("PRECEDENTE_USCITA");
     ASSERT_NE(uscita, nullptr) << "PRECEDENTE_USCITA: the folder to write";
+    if (std::getenv("PRECEDENTE_DA")) GTEST_SKIP() << "the folder is opened, not written";
     Generatore g(uscita);
+    g.nuova();
     g.tabella([](vat::TabellaIva& t) {
         t = {};
         t[1] = codice("22", "22", false, "Ordinaria 22%");
@@ -329,11 +356,12 @@ TEST(Precedente, Genera) {
     g.scegli(ROSSI);
     g.mese_per_sempre("02", "01", true);
     g.liquidazione(vat::TipoPeriodo::Mensile, 2);
-    // Renamed as that release allowed, after its question.
-    g.tabella([](vat::TabellaIva& t) {
-        t[6].codice = "Q4";
-        t[6].descrizione = "Q4 minima";
-    });
+    // Renamed as that release allowed, after its question; else entered as a new code.
+    if (!g.tabella([](vat::TabellaIva& t) {
+            t[6].codice = "Q4";
+            t[6].descrizione = "Q4 minima";
+        }))
+        g.tabella([](vat::TabellaIva& t) { t[8] = codice("Q4", "4", false, "Q4 minima"); });
 
     // March: a sale at 10 % under a code that is then emptied and entered again at 9 %; a deductible purchase under
     // P5 typed with a blank.
@@ -382,6 +410,16 @@ TEST(Precedente, Genera) {
     g.saldi();
     g.scegli(ROSSI);
     g.saldi();
+    g.chiudi();
+}
+
+TEST(Precedente, Aggiorna) {
+    const char* uscita = std::getenv("PRECEDENTE_USCITA");
+    const char* da = std::getenv("PRECEDENTE_DA");
+    if (!da) GTEST_SKIP() << "PRECEDENTE_DA: the folder an earlier release wrote, to open";
+    ASSERT_NE(uscita, nullptr) << "PRECEDENTE_USCITA: the folder to write";
+    Generatore g(uscita);
+    g.apri(da);
     g.chiudi();
 }
 

@@ -1,12 +1,14 @@
-// The data folder the previous release wrote (tests/precedente, remade by scripts/cartella_precedente.sh),
-// opened with this release as a user opens it: its start-up then the company chosen, or the restore of that
+// The data folders earlier releases wrote (tests/precedente, remade by scripts/cartella_precedente.sh), opened
+// with this release as a user opens them: its start-up then the company chosen, or the restore of that
 // release's backup into a folder of this one. Two companies share one VAT table: "Rossi Srl" settled by
 // months and printed for good up to April, "Verdi Spa" by quarters, its registers printed up to April, its
 // first quarter settled and its journal book printed for good up to March; codes typed "22 " and "i2", a code
 // renamed, two codes emptied and entered again with another rate or share, documents in the later months.
 // Rossi's registers from February and its journal book to 15 January were printed from that release's windows,
 // which kept their pages; every other print kept none, as an earlier release's.
-// What that release printed for good and the balances it stored are in stampe_precedenti.txt.
+// Three roads: the folder b6d2e54 wrote; the one 5371af9 wrote, which refused to change a code in use; and
+// b6d2e54's folder as 5371af9's start-up left it, which took a purchase line's share from the table. What the
+// release that printed printed for good and the balances it stored are in its folder's stampe.txt.
 //
 // Each check below says what it needs of this release.
 #include <gtest/gtest.h>
@@ -69,12 +71,23 @@ struct Precedenti {
     std::map<std::string, std::vector<std::string>> saldi;  // by company: the 13 fields, formatted
 };
 
+// A folder of tests/precedente (cartella.zip, backup.zip) and the release whose prints it holds (its stampe.txt).
+struct Strada {
+    const char* cartella;
+    const char* stampe;
+};
+const Strada DIRETTA{"b6d2e54", "b6d2e54"};
+const Strada SUCCESSIVA{"5371af9", "5371af9"};
+const Strada ATTRAVERSO{"b6d2e54-5371af9", "b6d2e54"};
+// b6d2e54 looked codes up as typed: its prints left lines out. 5371af9 counted every line with a code.
+bool stampata_da_b6d2e54(const Strada& s) { return std::string(s.stampe) == "b6d2e54"; }
+
 // Whether a print kept its pages: made from that release's windows.
 bool con_pagine(const Stampa& s) { return s.azienda == "AB" && (s.libro == "giornale" || s.periodo != "01"); }
 
-Precedenti leggi_precedenti() {
+Precedenti leggi_precedenti(const Strada& strada) {
     Precedenti p;
-    std::ifstream f(DATI + "stampe_precedenti.txt");
+    std::ifstream f(DATI + strada.stampe + "/stampe.txt");
     std::string riga;
     std::string* testo = nullptr;
     std::vector<std::string>* saldi = nullptr;
@@ -151,20 +164,18 @@ constexpr const char* RIFATTA =
     "la sua copia non fu conservata: la prima stampa non ne conservò le pagine. La ristampa è rifatta dai dati";
 
 enum class Via { Cartella, Ripristino };
-void PrintTo(Via v, std::ostream* os) { *os << (v == Via::Cartella ? "la cartella" : "il ripristino"); }
 
-class Precedente : public ::testing::TestWithParam<Via> {
-protected:
+// A folder of `strada` opened with this release, by `via`, and what a user does there.
+struct Apertura {
     test::Ambiente amb;
     core::Contesto& ctx = amb.ctx;
-    Precedenti precedenti = leggi_precedenti();
     std::string detto;  // what the start-up, or the restore, said
 
-    void SetUp() override {
-        ASSERT_FALSE(precedenti.stampe.empty());
+    void apri(const Strada& strada, Via via) {
         const std::string D = amb.dir.dir();
-        if (GetParam() == Via::Cartella) {
-            estrai(DATI + "cartella.zip", D);
+        const std::string cartella = DATI + strada.cartella + "/";
+        if (via == Via::Cartella) {
+            estrai(cartella + "cartella.zip", D);
             ctx.data_oggi = "30/06/2024";
             ASSERT_TRUE(shell::prepara_dati_avvio(ctx)) << amb.messaggi.tutto();
         } else {
@@ -177,9 +188,8 @@ protected:
         ASSERT_EQ(core::apri_file(ctx, ctx.hnd_civa, core::CODICI_IVA, 1), core::STATO_OK);
         shell::imposta_stato_avvio(ctx);
         shell::crea_cartelle(D);
-        if (GetParam() == Via::Ripristino) {
-            const auto r =
-                maintenance::esegui_ripristino(ctx, {DATI + "backup_precedente.zip", false, {}, true}, {}, {});
+        if (via == Via::Ripristino) {
+            const auto r = maintenance::esegui_ripristino(ctx, {cartella + "backup.zip", false, {}, true}, {}, {});
             ASSERT_EQ(r.esito, maintenance::EsitoRipristino::Effettuato) << amb.messaggi.tutto();
         }
         detto = amb.messaggi.tutto();
@@ -347,6 +357,18 @@ protected:
         return {vendite, acquisti};
     }
 
+};
+
+class Precedente : public ::testing::TestWithParam<std::tuple<const Strada*, Via>>, protected Apertura {
+protected:
+    const Strada& strada = *std::get<0>(GetParam());
+    Precedenti precedenti = leggi_precedenti(strada);
+
+    void SetUp() override {
+        ASSERT_FALSE(precedenti.stampe.empty());
+        apri(strada, std::get<1>(GetParam()));
+    }
+
     std::vector<const Stampa*> stampe(const Azienda& a, const std::string& libro) const {
         std::vector<const Stampa*> out;
         for (const Stampa& s : precedenti.stampe)
@@ -455,9 +477,9 @@ TEST_P(Precedente, OgniLiquidazioneSiRistampaComeUscitaESaldiFermi) {
     }
 }
 
-// What the previous release's prints left out: lines whose code it did not find as typed ("22 ", "p5 ") or found no
-// more (renamed before the print), with the VAT each holds. F-12 and A-3 were registered as deductible, their
-// code made non-deductible since: they deduct as their postings did.
+// What b6d2e54's prints left out: lines whose code it did not find as typed ("22 ", "p5 ") or found no more
+// (renamed before the print), with the VAT each holds. F-12 and A-3 were registered as deductible, their code
+// made non-deductible since: they deduct as their postings did.
 struct Esclusa {
     const Azienda* azienda;
     const char* nome;  // the document's number and date, as any naming of it holds them
@@ -476,13 +498,31 @@ const Esclusa ESCLUSE[] = {
 
 // Needs an upgrade that names each line a print for good left out, and settlements that give those lines to the
 // first period still open: settled once, with the rest, by periods that reprint as they printed.
+// A-6, registered deductible in April and left unsettled while b6d2e54 made its code non-deductible, deducts as
+// its posting did, on the road through 5371af9 too, whose start-up gave the line the table's share: named.
+// 5371af9 refused to make P5 non-deductible: there May's F-15 and June's A-5 deduct as well.
 TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
-    for (const Esclusa& e : ESCLUSE)
+    const bool b6d2e54 = stampata_da_b6d2e54(strada);
+    const std::vector<Esclusa> escluse = b6d2e54 ? std::vector(std::begin(ESCLUSE), std::end(ESCLUSE))
+                                                 : std::vector<Esclusa>{};
+    for (const Esclusa& e : escluse)
         EXPECT_NE(detto.find(e.nome), std::string::npos) << e.azienda->nome << ": " << e.nome << " non nominata in: "
                                                          << detto;
+    if (b6d2e54) {
+        const std::string a6 = "documento n. A-6 del 15/04/2024, codice P5: la sua registrazione contabile porta "
+                               "l'iva come detraibile";
+        const std::size_t detta = detto.find(a6);
+        EXPECT_NE(detta, std::string::npos) << detto;
+        if (detta != std::string::npos)
+            EXPECT_EQ(detto.substr(detta, detto.find('\n', detta) - detta).ends_with("resta detraibile."), true)
+                << detto.substr(detta);
+    }
     // The first open period's own documents (May; April to June) besides what was left out.
-    const std::map<const Azienda*, std::pair<const char*, const char*>> propri{{&ROSSI, {"97", "0"}},
-                                                                               {&VERDI, {"286", "44"}}};
+    const std::map<const Azienda*, std::pair<const char*, const char*>> propri =
+        b6d2e54 ? std::map<const Azienda*, std::pair<const char*, const char*>>{{&ROSSI, {"97", "0"}},
+                                                                                  {&VERDI, {"286", "44"}}}
+                : std::map<const Azienda*, std::pair<const char*, const char*>>{{&ROSSI, {"97", "22"}},
+                                                                                  {&VERDI, {"286", "88"}}};
     for (const Azienda* a : {&ROSSI, &VERDI}) {
         scegli(*a);
         Valuta vendite, acquisti;
@@ -493,7 +533,7 @@ TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
             acquisti += s.acquisti;
             if (n != a->stampati + 1) continue;
             Valuta attese_v = *Valuta::da_testo(propri.at(a).first), attese_a = *Valuta::da_testo(propri.at(a).second);
-            for (const Esclusa& e : ESCLUSE)
+            for (const Esclusa& e : escluse)
                 if (e.azienda == a) (e.vendita ? attese_v : attese_a) += *Valuta::da_testo(e.iva);
             EXPECT_EQ(s.vendite.formatta(), attese_v.formatta()) << a->nome << ": il primo periodo aperto, vendite";
             EXPECT_EQ(s.acquisti.formatta(), attese_a.formatta()) << a->nome << ": il primo periodo aperto, acquisti";
@@ -505,8 +545,37 @@ TEST_P(Precedente, OgniEuroDelGiornaleLiquidatoUnaVolta) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Precedente, ::testing::Values(Via::Cartella, Via::Ripristino),
-                         [](const auto& i) { return i.param == Via::Cartella ? "Cartella" : "Ripristino"; });
+std::string nome_via(Via v) { return v == Via::Cartella ? "Cartella" : "Ripristino"; }
+
+// The road through 5371af9 gives the books the direct road gives: every period of both companies settles as it
+// does there, in words and figures.
+class Strade : public ::testing::TestWithParam<Via> {};
+
+TEST_P(Strade, AttraversoLaSuccessivaComeDirettamente) {
+    Apertura diretta, attraverso;
+    diretta.apri(DIRETTA, GetParam());
+    attraverso.apri(ATTRAVERSO, GetParam());
+    for (const Azienda* a : {&ROSSI, &VERDI}) {
+        diretta.scegli(*a);
+        attraverso.scegli(*a);
+        const int periodi = a->tipo == vat::TipoPeriodo::Mensile ? 12 : 4;
+        for (int n = 1; n <= periodi; ++n)
+            EXPECT_EQ(differenze(diretta.liquida(*a, n, false).testo, attraverso.liquida(*a, n, false).testo), "")
+                << a->nome << ", periodo " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Strade, ::testing::Values(Via::Cartella, Via::Ripristino),
+                         [](const auto& i) { return nome_via(i.param); });
+
+INSTANTIATE_TEST_SUITE_P(, Precedente,
+                         ::testing::Combine(::testing::Values(&DIRETTA, &SUCCESSIVA, &ATTRAVERSO),
+                                            ::testing::Values(Via::Cartella, Via::Ripristino)),
+                         [](const auto& i) {
+                             std::string nome = std::get<0>(i.param)->cartella;
+                             std::replace(nome.begin(), nome.end(), '-', '_');
+                             return "da_" + nome + "_" + nome_via(std::get<1>(i.param));
+                         });
 
 // The yearly settlements, with deferred VAT and without, name what the first period still open names of the
 // lines the previous release's prints left out.

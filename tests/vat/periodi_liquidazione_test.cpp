@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "companies/nuovo_anno.h"
 #include "core/primo_avvio.h"
 #include "postings/acquisti_prova.h"
 #include "postings/revisione_acquisti.h"
@@ -17,6 +18,7 @@
 #include "support/stampe_prova.h"
 #include "vat/azienda_iva.h"
 #include "vat/formato_righe.h"
+#include "vat/fuori_totali.h"
 #include "vat/liquidazione.h"
 #include "vat/liquidazione_annuale.h"
 #include "vat/stampe_per_sempre.h"
@@ -186,6 +188,52 @@ TEST_F(VatLinePeriod, AReprintGivesBackWhatItPrintedAndStoresNothing) {
     EXPECT_EQ(gennaio.saldo.vendite, Valuta());
     EXPECT_EQ(gennaio.saldo.precedente, Valuta());
     EXPECT_TRUE(ha(righe(vsp), "Iva a credito:               22,00")) << testing::PrintToString(righe(vsp));
+}
+
+// Two years of a folder of the previous release, whose shared table stored code Q4 as typed, "Q4 ": January's
+// purchase register, printed for good in each year without keeping its pages, counted no line of code Q4 in its
+// totals, as that release looked codes up as typed. Every year's upgrade reads the table as it stood before the
+// upgrade began, whichever year's step comes first: each keeps its purchase of code Q4 out of January's totals.
+TEST_F(VatLinePeriod, EveryYearOfAnUpgradeReadsTheTableAsItStoodBefore) {
+    core::RecCodiceIva q4;
+    q4.codice_iva = "Q4";
+    q4.aliquota = 4;
+    ASSERT_EQ(test::scrivi_da_solo(ctx.hnd_civa, "24", q4, core::SCRIVI), core::STATO_OK);
+    const std::vector<std::string> anni{"2024", "2025"};
+    for (const std::string& anno : anni) {
+        if (anno != anni.front()) {
+            ASSERT_EQ(companies::apri_nuovo_anno(ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+            ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", anno), shell::EsitoConferma::Aperta)
+                << amb.messaggi.tutto();
+        }
+        const std::string data = "10/01/" + anno;
+        postings::DocumentoAcquisto d = acquisto(data.c_str(), "Q-1", "1", "Q4", "4");
+        ASSERT_EQ(postings::registra_acquisto(ctx, d).esito, postings::EsitoAcquisto::Registrato)
+            << amb.messaggi.tutto();
+        ASSERT_EQ(test::registro_per_sempre(ctx, TipoRegistro::Acquisti, "01"), core::EsitoDefinitiva::Valida)
+            << amb.messaggi.tutto();
+        // As that release left the year: no copy of the print's pages, lines without share or period.
+        const std::string file = amb.dir.dir() + anno + "AB.sqlite";
+        test::esegui_sql(file, "DELETE FROM sp WHERE chiave LIKE '=%'");
+        test::registro_acquisti_formato_1(file);
+    }
+    test::esegui_sql(amb.dir.dir() + "comuni.sqlite",
+                     "UPDATE civa SET codice_iva = 'Q4 ' WHERE codice_iva = 'Q4'; PRAGMA user_version = 1");
+
+    const AggiornamentoArchivi a = aggiorna_archivi(amb.store, 1);
+    ASSERT_EQ(a.stato, core::STATO_OK) << a.percorso;
+    for (const std::string& anno : anni) {
+        ASSERT_EQ(shell::apri_scelta(ctx, "Rossi Srl", anno), shell::EsitoConferma::Aperta) << amb.messaggi.tutto();
+        const auto righe = test::tutti_i_record(ctx, core::IVA_ACQUISTI);
+        ASSERT_EQ(righe.size(), 1u) << anno;
+        std::vector<std::string> fuori;
+        for (const auto& [chiave, r] : test::tutti_i_record(ctx, core::STAMPE_DEFINITIVE))
+            if (chiave.starts_with("+") && r.libro == core::libro_registro(true, "1") && !r.stato_prima.empty())
+                fuori.push_back(r.stato_prima);
+        RigheFuoriTotali attese;
+        attese.aggiungi(righe[0].second.numero_protocollo, "Q4", euro("100"), euro("4"));
+        EXPECT_EQ(fuori, std::vector<std::string>{attese.testo()}) << anno;
+    }
 }
 
 // A folder of the previous release, brought back to format 1: its print for good of January listed sale 1,

@@ -84,6 +84,12 @@ protected:
         test::registro_acquisti_formato_1(amb.dir.dir() + "2024AB.sqlite");
         test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 1");
     }
+    // The folder as the release after format 1 left it: lines carrying a share, without their period.
+    void come_formato_2() {
+        const std::string anno = amb.dir.dir() + "2024AB.sqlite";
+        for (const char* t : {"ia", "iv", "ic"}) test::togli_campi(anno, t, {"periodo_liquidazione"});
+        test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 2");
+    }
     // Document number and code -> share.
     Quote quote() {
         Quote q;
@@ -197,6 +203,35 @@ TEST_F(VatOldPurchaseShares, ALineItsPostingShowsNothingOfTakesThePrintsElseTheT
     ASSERT_EQ(a.stato, core::STATO_OK) << a.percorso;
     EXPECT_EQ(quote(), (Quote{{{"M-1", "22"}, 0}, {{"M-1", "IN"}, 100}, {{"M-2", "IN"}, 0}}));
     EXPECT_TRUE(a.nominate.empty()) << testing::PrintToString(a.nominate);
+}
+
+// The release between upgraded F-12's lines from the table, which had made 22 non-deductible and IN deductible
+// since: they carry 100 and 0, against what their posting shows. Each takes its posting's share again, and is
+// named; M-2's IN line, whose posting shows nothing of IN, keeps the share it carries, whatever the table says.
+TEST_F(VatOldPurchaseShares, ALineCarryingTheTablesShareTakesItsPostingsAgain) {
+    registra(documento("F-12", "15/04/2024", "26",
+                       {riga("Merci c/acquisti", "500", "22", "110"), riga("Spese di trasporto", "50", "IN", "11")}));
+    registra(documento("M-2", "20/04/2024", "27", {riga("Spese di trasporto", "100", "IN", "0")}));
+    quota_come_prima("22", 100);
+    quota_come_prima("IN", 0);
+    test::esegui_sql(amb.dir.dir() + "2024AB.sqlite",
+                     "UPDATE ia SET percentuale_indetraibile = CASE codice_iva WHEN '22' THEN 100 ELSE 0 END "
+                     "WHERE numero_documento = 'F-12'");
+    come_formato_2();
+
+    const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(amb.store, 2);
+    ASSERT_EQ(a.stato, core::STATO_OK) << a.percorso;
+    EXPECT_EQ(quote(), (Quote{{{"F-12", "22"}, 0}, {{"F-12", "IN"}, 100}, {{"M-2", "IN"}, 100}}));
+    ASSERT_EQ(a.nominate.size(), 2u) << testing::PrintToString(a.nominate);
+    EXPECT_EQ(a.nominate[0],
+              "Azienda AB, anno 2024, registro iva acquisti: registrazione con protocollo 26 del 15/04/2024, "
+              "documento n. F-12 del 15/04/2024, codice 22: la sua registrazione contabile porta l'iva come "
+              "detraibile, la riga la portava indetraibile al 100%; resta detraibile.");
+    EXPECT_NE(a.nominate[1].find("codice IN: la sua registrazione contabile porta l'iva come indetraibile, la riga "
+                                 "la portava detraibile; resta indetraibile al 100%."),
+              std::string::npos)
+        << a.nominate[1];
+    EXPECT_EQ(acquisti_del_mese(4), euro("110"));
 }
 
 }  // namespace
