@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "core/store/records/contatore.h"
 #include "core/store/records/iva_acquisti.h"
 #include "shell/avvio.h"
+#include "support/processi.h"
 #include "support/sql.h"
 #include "vat/formato_righe.h"
 
@@ -185,4 +187,56 @@ TEST(DataFolderFormat, EachYearIsUpgradedWholeOrNotAtAllAndTheStartSaysWhatTheUp
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
+// Another PC, an earlier release still running there, has a company of a folder to upgrade open: the start names
+// it and asks. No ends the start with nothing changed; Sì, once the other PC has left, upgrades, with every
+// company held meanwhile so that no PC can choose one, and lets them go after.
+TEST(DataFolderFormat, TheUpgradeWaitsUntilNoOtherPcHasTheFolderOpen) {
+    struct Risposte : core::MessaggiRegistrati {
+        std::function<void()> alla_domanda;
+        int messaggio(const std::string& prompt, int stile, const std::string& titolo) override {
+            if (alla_domanda) alla_domanda();
+            return MessaggiRegistrati::messaggio(prompt, stile, titolo);
+        }
+    } messaggi;
+    test::Ambiente amb;
+    test::prepara_ab(amb);
+    amb.ctx.messaggi = &messaggi;
+    const std::string D = amb.dir.dir();
+    test::marchi_formato(D, 2);
+    auto altra = std::make_unique<test::AltraIstanza>(D, "AB");
+    ASSERT_TRUE(altra->presa());
+    std::vector<std::string> passati;
+    vat::prova::passo_in_piu = [&](core::RecordStore&, const std::string&, const std::string& anno,
+                                   std::vector<std::string>&) {
+        if (!test::esclusiva_per_altri(D, "AB") && !test::esclusiva_per_altri(D, "AD")) passati.push_back(anno);
+        return core::STATO_OK;
+    };
+    struct Ripristina {
+        ~Ripristina() { vat::prova::passo_in_piu = nullptr; }
+    } ripristina;
+    const std::string domanda = shell::testo_cartella_aperta_altrove(D, {"\"" + std::string(test::NOME_AB) + "\""});
+
+    const auto prima = file_della_cartella(D);
+    messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(shell::prepara_dati_avvio(amb.ctx));
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(messaggi.chiamate[0].stile, core::MSG_DOMANDA);
+    EXPECT_TRUE(passati.empty());
+    EXPECT_EQ(file_della_cartella(D), prima);
+
+    messaggi.azzera();
+    messaggi.risposte = {core::RISPOSTA_SI};
+    messaggi.alla_domanda = [&] { altra.reset(); };
+    ASSERT_TRUE(shell::prepara_dati_avvio(amb.ctx)) << messaggi.tutto();
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(passati, (std::vector<std::string>{"2012", "2013"}));
+    int f = -1;
+    EXPECT_EQ(core::leggi_formato_cartella(amb.store, f), core::STATO_OK);
+    EXPECT_EQ(f, core::FORMATO_ARCHIVI);
+    EXPECT_TRUE(test::esclusiva_per_altri(D, "AB"));
+}
+
 }  // namespace
+

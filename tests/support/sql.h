@@ -21,5 +21,8 @@ void togli_campi(const std::string& percorso, const std::string& tabella, const 
 // The register lines of a year database as format 1 wrote them: without the settlement period that counted them,
 // nor (purchases) their non-deductible share.
 void registro_acquisti_formato_1(const std::string& percorso);
+// The marks of a data folder as an earlier release of `formato` left them: the shared database's, and no year
+// database's.
+void marchi_formato(const std::string& cartella, int formato);
 
 }  // namespace test
