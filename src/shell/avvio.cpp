@@ -165,10 +165,23 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     if (!nuova) a = vat::aggiorna_archivi(store, formato);
     // A mark that could not be written only spares an older release its refusal.
     if (a.stato == core::STATO_OK) core::segna_formato_cartella(store);
-    if (const std::string detto = vat::testo_aggiornamento(a); !detto.empty())
+    if (const std::string detto = testo_aggiornamento_avvio(a); !detto.empty())
         ctx.messaggio(detto, a.stato == core::STATO_OK ? core::MSG_INFORMAZIONE : core::MSG_CRITICO,
                       "Aggiornamento degli archivi");
     return true;
+}
+
+std::string testo_aggiornamento_avvio(const vat::AggiornamentoArchivi& a) {
+    std::string t;
+    if (a.stato != core::STATO_OK) {
+        t = vat::testo_aggiornamento({a.stato, a.percorso, {}}) +
+            " Fino ad allora l'anno di quel file non si può scegliere.";
+        if (a.stato == core::STATO_ERRORE_DISCO || a.stato == core::STATO_FILE_ESTRANEO)
+            t += " Il file è danneggiato: ripristinare gli archivi di quell'anno da una copia di backup.";
+    }
+    if (const std::string nominate = vat::testo_aggiornamento({core::STATO_OK, {}, a.nominate}); !nominate.empty())
+        t += (t.empty() ? "" : "\n") + nominate;
+    return t;
 }
 
 std::string data_di_oggi() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/contesto.h"
+#include "vat/formato_righe.h"
 
 namespace shell {
 
@@ -34,6 +35,11 @@ bool prepara_dati_avvio(core::Contesto& ctx);
 // The start's question while other instances have the companies `aziende` (their names) of a folder to upgrade
 // open: Sì tries again, No ends the program.
 std::string testo_cartella_aperta_altrove(const std::string& cartella, const std::vector<std::string>& aziende);
+
+// What the start says of the folder's upgrade, in one message: the year file that could not be upgraded, that its
+// year cannot be chosen until it is, and, when the file is damaged, to restore a backup; then what the upgrade
+// named. Empty when nothing failed and nothing was named.
+std::string testo_aggiornamento_avvio(const vat::AggiornamentoArchivi& a);
 
 // Today as "dd/mm/yyyy".
 std::string data_di_oggi();

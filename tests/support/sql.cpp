@@ -48,6 +48,7 @@ void togli_campi(const std::string& percorso, const std::string& tabella, const 
 void registro_acquisti_formato_1(const std::string& percorso) {
     togli_campi(percorso, "ia", {"percentuale_indetraibile", "periodo_liquidazione"});
     for (const char* t : {"iv", "ic"}) togli_campi(percorso, t, {"periodo_liquidazione"});
+    esegui_sql(percorso, "PRAGMA user_version = 0");
 }
 
 void marchi_formato(const std::string& cartella, int formato) {
