@@ -64,6 +64,14 @@ int formato_piu_recente(RecordStore& store, const std::string& azienda, const st
     return piu_recente > FORMATO_ARCHIVI ? piu_recente : 0;
 }
 
+bool anno_da_aggiornare(RecordStore& store, const std::string& azienda, const std::string& anno) {
+    int proprio = 0;
+    if (store.formato_database(Ambito::Anno, azienda, anno, proprio) != STATO_OK) return false;
+    int cartella = 0;
+    if (leggi_formato_cartella(store, cartella) != STATO_OK) cartella = 0;
+    return std::max(proprio, cartella) < FORMATO_ARCHIVI;
+}
+
 bool cartella_dati_nuova(RecordStore& store) {
     std::error_code ec;
     for (auto it = fs::directory_iterator(store.cartella(), ec); !ec && it != fs::directory_iterator();

@@ -43,6 +43,11 @@ std::string testo_formato_illeggibile(const std::string& cartella, const std::st
 // a program that started before another PC's newer release upgraded the folder first meets its files.
 int formato_piu_recente(RecordStore& store, const std::string& azienda = {}, const std::string& anno = {});
 
+// Whether the company's year `anno` still waits for the upgrade to this program's format: neither the data
+// directory's mark nor the year's own reaches it, as when the start could not upgrade it. This program would read
+// it wrong. False when the year's mark cannot be read.
+bool anno_da_aggiornare(RecordStore& store, const std::string& azienda, const std::string& anno);
+
 // True when the shared database holds no file and no database but the demo company's is there: a new
 // directory, or one whose first start was cut short.
 bool cartella_dati_nuova(RecordStore& store);

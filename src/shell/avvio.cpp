@@ -14,6 +14,7 @@
 #include "core/store/file_dati.h"
 #include "core/primo_avvio.h"
 #include "core/giornali_orfani.h"
+#include "core/testo.h"
 #include "maintenance/ripristino.h"
 #include "vat/formato_righe.h"
 
@@ -28,6 +29,70 @@ StatoCartella verifica_cartella_dati(const std::string& cartella) {
     std::error_code ec;
     if (cartella.empty() || !std::filesystem::is_directory(cartella, ec)) return StatoCartella::Mancante;
     return access(cartella.c_str(), W_OK | X_OK) == 0 ? StatoCartella::Pronta : StatoCartella::NonScrivibile;
+}
+
+namespace {
+
+// Exclusive use of every company of the folder, held until the start is over. An instance holds the shared
+// lock of its company's byte of sessioni.lck while the company is chosen, earlier releases as well: while
+// these are held no other instance has a company open and none can choose one.
+class CartellaRiservata {
+public:
+    explicit CartellaRiservata(core::RecordStore& store) : store_(store) {}
+    ~CartellaRiservata() { lascia(); }
+    CartellaRiservata(const CartellaRiservata&) = delete;
+    CartellaRiservata& operator=(const CartellaRiservata&) = delete;
+
+    // The codes of the companies other instances have open; none once every company is held.
+    std::vector<std::string> prendi() {
+        std::vector<std::string> altrove;
+        for (const std::string& codice : core::codici_azienda()) {
+            if (store_.uso_esclusivo(codice)) {
+                presi_.push_back(codice);
+            } else {
+                altrove.push_back(codice);
+            }
+        }
+        if (!altrove.empty()) lascia();
+        return altrove;
+    }
+
+private:
+    void lascia() {
+        for (const std::string& codice : presi_) store_.fine_uso_esclusivo(codice);
+        presi_.clear();
+    }
+
+    core::RecordStore& store_;
+    std::vector<std::string> presi_;
+};
+
+// The names of the companies `codici`, as the company list holds them; a code the list does not name, as is.
+std::vector<std::string> nomi_delle_aziende(core::RecordStore& store, const std::vector<std::string>& codici) {
+    core::File<core::RecAzienda> dataz;
+    const bool letto = dataz.apri(store, core::NomeArchivio::globale("dataz")) == core::STATO_OK;
+    std::vector<std::string> nomi;
+    for (const std::string& codice : codici) {
+        core::RecAzienda r;
+        if (letto && dataz.leggi_uguale(codice, r) == core::STATO_OK && !r.ragione_sociale.empty()) {
+            nomi.push_back("\"" + r.ragione_sociale + "\"");
+        } else {
+            nomi.push_back(codice);
+        }
+    }
+    return nomi;
+}
+
+}  // namespace
+
+std::string testo_cartella_aperta_altrove(const std::string& cartella, const std::vector<std::string>& aziende) {
+    const std::string aperte = aziende.size() == 1 ? "l'azienda " + aziende[0] + " è aperta su un altro PC"
+                                                   : "le aziende " + core::elenco(aziende) + " sono aperte su altri PC";
+    return "Gli archivi della cartella dei dati " + cartella +
+           " vanno aggiornati al formato di questa versione del programma, ma " + aperte +
+           ". L'aggiornamento si fa solo quando nessun altro PC usa gli archivi: lasciare il programma sugli altri "
+           "PC e installarvi questa versione, poi rispondere Sì per riprovare. Con No il programma termina senza "
+           "modificare nulla.";
 }
 
 bool prepara_dati_avvio(core::Contesto& ctx) {
@@ -65,6 +130,31 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
         return rifiuta(core::testo_file_illeggibile(store.percorso_database(core::Ambito::Globale, {}), s));
     // A new folder holds only what this program writes: nothing to upgrade.
     const bool nuova = core::cartella_dati_nuova(store);
+    // An upgrade under another instance would cut it off: its next save would meet files it reads wrong. The
+    // start waits for the folder to be left, touching nothing until it is; meanwhile another PC may have
+    // upgraded it, or a newer release marked it.
+    CartellaRiservata riservata(store);
+    while (!nuova && formato < core::FORMATO_ARCHIVI) {
+        const std::vector<std::string> altrove = riservata.prendi();
+        if (altrove.empty()) {
+            const int riletto = core::leggi_formato_cartella(store, formato);
+            if (riletto != core::STATO_OK && riletto != core::STATO_ERRORE_DOS) {
+                ctx.messaggio(core::testo_formato_illeggibile(
+                                  ctx.cartella_dati, store.percorso_database(core::Ambito::Globale, {}), riletto),
+                              core::MSG_CRITICO, "Errore");
+                return false;
+            }
+            if (formato > core::FORMATO_ARCHIVI) {
+                ctx.messaggio(core::testo_cartella_piu_recente(ctx.cartella_dati, formato), core::MSG_CRITICO,
+                              "Errore");
+                return false;
+            }
+            break;
+        }
+        if (ctx.messaggio(testo_cartella_aperta_altrove(ctx.cartella_dati, nomi_delle_aziende(store, altrove)),
+                          core::MSG_DOMANDA, "Aggiornamento degli archivi") != core::RISPOSTA_SI)
+            return false;
+    }
     if (nuova && ctx.data_oggi.size() == 10)
         companies::crea_archivi_azienda_prova(ctx, ctx.data_oggi.substr(6));
     core::prepara_cartella_dati(ctx);
@@ -75,10 +165,23 @@ bool prepara_dati_avvio(core::Contesto& ctx) {
     if (!nuova) a = vat::aggiorna_archivi(store, formato);
     // A mark that could not be written only spares an older release its refusal.
     if (a.stato == core::STATO_OK) core::segna_formato_cartella(store);
-    if (const std::string detto = vat::testo_aggiornamento(a); !detto.empty())
+    if (const std::string detto = testo_aggiornamento_avvio(a); !detto.empty())
         ctx.messaggio(detto, a.stato == core::STATO_OK ? core::MSG_INFORMAZIONE : core::MSG_CRITICO,
                       "Aggiornamento degli archivi");
     return true;
+}
+
+std::string testo_aggiornamento_avvio(const vat::AggiornamentoArchivi& a) {
+    std::string t;
+    if (a.stato != core::STATO_OK) {
+        t = vat::testo_aggiornamento({a.stato, a.percorso, {}}) +
+            " Fino ad allora l'anno di quel file non si può scegliere.";
+        if (a.stato == core::STATO_ERRORE_DISCO || a.stato == core::STATO_FILE_ESTRANEO)
+            t += " Il file è danneggiato: ripristinare gli archivi di quell'anno da una copia di backup.";
+    }
+    if (const std::string nominate = vat::testo_aggiornamento({core::STATO_OK, {}, a.nominate}); !nominate.empty())
+        t += (t.empty() ? "" : "\n") + nominate;
+    return t;
 }
 
 std::string data_di_oggi() {

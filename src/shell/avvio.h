@@ -1,8 +1,10 @@
 #pragma once
 // What the start-up and the exit do to the shared state and to the small text files, without a screen.
 #include <string>
+#include <vector>
 
 #include "core/contesto.h"
+#include "vat/formato_righe.h"
 
 namespace shell {
 
@@ -25,8 +27,19 @@ inline constexpr const char* TESTO_VERIFICA_CARTELLA =
 // go on: one message has been shown, naming the folder or the file and saying what to do. A directory marked
 // with a newer format than this program's, or whose mark cannot be read, is refused before anything is
 // touched; one with an older mark, or none, is upgraded (`vat::aggiorna_archivi`) and takes this one's once
-// every year is, and one message says what the upgrade named or where it failed.
+// every year is, and one message says what the upgrade named or where it failed. The upgrade runs only while no
+// other instance has a company of the folder open, holding them all meanwhile; otherwise the start names those
+// open and asks whether to try again, and ends on No with nothing changed.
 bool prepara_dati_avvio(core::Contesto& ctx);
+
+// The start's question while other instances have the companies `aziende` (their names) of a folder to upgrade
+// open: Sì tries again, No ends the program.
+std::string testo_cartella_aperta_altrove(const std::string& cartella, const std::vector<std::string>& aziende);
+
+// What the start says of the folder's upgrade, in one message: the year file that could not be upgraded, that its
+// year cannot be chosen until it is, and, when the file is damaged, to restore a backup; then what the upgrade
+// named. Empty when nothing failed and nothing was named.
+std::string testo_aggiornamento_avvio(const vat::AggiornamentoArchivi& a);
 
 // Today as "dd/mm/yyyy".
 std::string data_di_oggi();

@@ -106,6 +106,15 @@ std::string testo_anno_mancante(const std::string& nome, const std::string& anno
            ". Scegliere " + quali + ", oppure un'altra azienda.";
 }
 
+std::string testo_anno_non_aggiornato(const std::string& nome, const std::string& anno, const std::string& percorso) {
+    return std::string(TESTO_ARCHIVI_NON_APERTI) + ": l'anno " + anno + " dell'azienda \"" + nome +
+           "\" non è stato aggiornato al formato di questa versione del programma, perché l'aggiornamento del file " +
+           percorso +
+           " non è riuscito, e finché non lo è non si può aprire. Lasciare il programma e avviarlo di nuovo quando "
+           "nessun altro PC usa gli archivi: l'avvio ripete l'aggiornamento. Se non riesce perché il file è "
+           "danneggiato, ripristinare gli archivi di quell'anno da una copia di backup.";
+}
+
 EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::string& anno) {
     if (nome.empty()) return EsitoConferma::Nulla;
     // Another PC may choose the company before the one whose restore was cut short starts again.
@@ -140,6 +149,13 @@ EsitoConferma apri_scelta(Contesto& ctx, const std::string& nome, const std::str
     if (const int recente = formato_piu_recente(*ctx.store, codice, anno)) {
         ctx.beep();
         ctx.messaggio(testo_cartella_piu_recente(ctx.cartella_dati, recente), MSG_CRITICO, "Errore");
+        return EsitoConferma::NonAperti;
+    }
+    // A year the start could not upgrade would be read wrong: it waits for a start that upgrades it.
+    if (anno_da_aggiornare(*ctx.store, codice, anno)) {
+        ctx.beep();
+        ctx.messaggio(testo_anno_non_aggiornato(nome, anno, ctx.store->percorso_database(Ambito::Anno, codice, anno)),
+                      MSG_CRITICO, "Errore");
         return EsitoConferma::NonAperti;
     }
     // Whole-file operations of other instances wait while we hold the company; one running now keeps us out.

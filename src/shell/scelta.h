@@ -46,9 +46,14 @@ void rileggi_azienda(core::Contesto& ctx, const std::string& nome, const std::st
 std::string testo_anno_mancante(const std::string& nome, const std::string& anno,
                                 const std::vector<std::string>& anni);
 
+// Why the company's year `anno` cannot be opened while it waits for the upgrade that failed on its file `percorso`,
+// and what to do: start the program again, which tries again; restore a backup when the file is damaged.
+std::string testo_anno_non_aggiornato(const std::string& nome, const std::string& anno, const std::string& percorso);
+
 enum class EsitoConferma {
     Nulla,      // no company
-    NonAperti,  // no such company, no year, one without "ct", files of a newer release: the message was shown
+    NonAperti,  // no such company, no year, one without "ct", files of a newer release or of a year not yet
+                // upgraded: the message was shown
     InUso,      // another instance works on the whole company's files: the message was shown
     Aperta,
 };

@@ -5,15 +5,19 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "azienda_prova.h"
+#include "companies/nuovo_anno.h"
 #include "core/errori.h"
 #include "core/primo_avvio.h"
 #include "core/store/records/contatore.h"
 #include "core/store/records/iva_acquisti.h"
 #include "shell/avvio.h"
+#include "shell/scelta.h"
+#include "support/processi.h"
 #include "support/sql.h"
 #include "vat/formato_righe.h"
 
@@ -185,4 +189,116 @@ TEST(DataFolderFormat, EachYearIsUpgradedWholeOrNotAtAllAndTheStartSaysWhatTheUp
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
+// Another PC, an earlier release still running there, has a company of a folder to upgrade open: the start names
+// it and asks. No ends the start with nothing changed; Sì, once the other PC has left, upgrades, with every
+// company held meanwhile so that no PC can choose one, and lets them go after.
+TEST(DataFolderFormat, TheUpgradeWaitsUntilNoOtherPcHasTheFolderOpen) {
+    struct Risposte : core::MessaggiRegistrati {
+        std::function<void()> alla_domanda;
+        int messaggio(const std::string& prompt, int stile, const std::string& titolo) override {
+            if (alla_domanda) alla_domanda();
+            return MessaggiRegistrati::messaggio(prompt, stile, titolo);
+        }
+    } messaggi;
+    test::Ambiente amb;
+    test::prepara_ab(amb);
+    amb.ctx.messaggi = &messaggi;
+    const std::string D = amb.dir.dir();
+    test::marchi_formato(D, 2);
+    auto altra = std::make_unique<test::AltraIstanza>(D, "AB");
+    ASSERT_TRUE(altra->presa());
+    std::vector<std::string> passati;
+    vat::prova::passo_in_piu = [&](core::RecordStore&, const std::string&, const std::string& anno,
+                                   std::vector<std::string>&) {
+        if (!test::esclusiva_per_altri(D, "AB") && !test::esclusiva_per_altri(D, "AD")) passati.push_back(anno);
+        return core::STATO_OK;
+    };
+    struct Ripristina {
+        ~Ripristina() { vat::prova::passo_in_piu = nullptr; }
+    } ripristina;
+    const std::string domanda = shell::testo_cartella_aperta_altrove(D, {"\"" + std::string(test::NOME_AB) + "\""});
+
+    const auto prima = file_della_cartella(D);
+    messaggi.risposte = {core::RISPOSTA_NO};
+    EXPECT_FALSE(shell::prepara_dati_avvio(amb.ctx));
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(messaggi.chiamate[0].stile, core::MSG_DOMANDA);
+    EXPECT_TRUE(passati.empty());
+    EXPECT_EQ(file_della_cartella(D), prima);
+
+    messaggi.azzera();
+    messaggi.risposte = {core::RISPOSTA_SI};
+    messaggi.alla_domanda = [&] { altra.reset(); };
+    ASSERT_TRUE(shell::prepara_dati_avvio(amb.ctx)) << messaggi.tutto();
+    ASSERT_EQ(messaggi.chiamate.size(), 1u) << messaggi.tutto();
+    EXPECT_EQ(messaggi.chiamate[0].prompt, domanda);
+    EXPECT_EQ(passati, (std::vector<std::string>{"2012", "2013"}));
+    int f = -1;
+    EXPECT_EQ(core::leggi_formato_cartella(amb.store, f), core::STATO_OK);
+    EXPECT_EQ(f, core::FORMATO_ARCHIVI);
+    EXPECT_TRUE(test::esclusiva_per_altri(D, "AB"));
+}
+
+// A year file the start cannot upgrade, damaged: the start says so, that its year cannot be chosen until it is,
+// and to restore a backup. The choice refuses that year, saying what to do, and opens the other; a year opened
+// meanwhile carries its own mark, so the next start, once the file is whole, upgrades only the year left.
+TEST(DataFolderFormat, AYearTheStartCouldNotUpgradeIsRefusedAtTheChoiceUntilItIs) {
+    test::Ambiente amb;
+    test::prepara_ab(amb);
+    const std::string D = amb.dir.dir();
+    const std::string guasto = D + "2012AB.sqlite";
+    test::marchi_formato(D, 2);
+    test::esegui_sql(guasto, "UPDATE _archivi SET tracciato = 'guasto' || tracciato WHERE nome = 'ia'");
+    std::vector<std::string> passati;
+    vat::prova::passo_in_piu = [&](core::RecordStore&, const std::string&, const std::string& anno,
+                                   std::vector<std::string>&) {
+        passati.push_back(anno);
+        return core::STATO_OK;
+    };
+    struct Ripristina {
+        ~Ripristina() { vat::prova::passo_in_piu = nullptr; }
+    } ripristina;
+    auto marchio = [&](const std::string& anno) {
+        int f = -1;
+        EXPECT_EQ(amb.store.formato_database(core::Ambito::Anno, "AB", anno, f), core::STATO_OK);
+        return f;
+    };
+
+    ASSERT_TRUE(shell::prepara_dati_avvio(amb.ctx)) << amb.messaggi.tutto();
+    EXPECT_EQ(passati, (std::vector<std::string>{"2013"}));
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    const std::string& detto = amb.messaggi.chiamate[0].prompt;
+    EXPECT_EQ(amb.messaggi.chiamate[0].stile, core::MSG_CRITICO);
+    for (const std::string& parte :
+         {"per il file " + guasto, std::string("il prossimo avvio del programma ripeterà l'aggiornamento"),
+          std::string("Fino ad allora l'anno di quel file non si può scegliere."),
+          std::string("Il file è danneggiato: ripristinare gli archivi di quell'anno da una copia di backup.")})
+        EXPECT_NE(detto.find(parte), std::string::npos) << detto;
+
+    amb.messaggi.azzera();
+    EXPECT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2012"), shell::EsitoConferma::NonAperti);
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 1u) << amb.messaggi.tutto();
+    EXPECT_EQ(amb.messaggi.chiamate[0].prompt, shell::testo_anno_non_aggiornato(test::NOME_AB, "2012", guasto));
+    for (const char* parte : {"avviarlo di nuovo", "ripristinare gli archivi di quell'anno da una copia di backup"})
+        EXPECT_NE(amb.messaggi.chiamate[0].prompt.find(parte), std::string::npos) << amb.messaggi.chiamate[0].prompt;
+    EXPECT_TRUE(amb.ctx.codice_azienda.empty());
+    ASSERT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2013"), shell::EsitoConferma::Aperta)
+        << amb.messaggi.tutto();
+    ASSERT_EQ(companies::apri_nuovo_anno(amb.ctx), companies::EsitoNuovoAnno::Aperto) << amb.messaggi.tutto();
+    EXPECT_EQ(marchio("2014"), core::FORMATO_ARCHIVI);
+    amb.store.lascia_sessione("AB");
+
+    test::esegui_sql(guasto, "UPDATE _archivi SET tracciato = substr(tracciato, 7) WHERE nome = 'ia'");
+    passati.clear();
+    amb.messaggi.azzera();
+    ASSERT_TRUE(shell::prepara_dati_avvio(amb.ctx)) << amb.messaggi.tutto();
+    EXPECT_EQ(passati, (std::vector<std::string>{"2012"}));
+    EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
+    EXPECT_EQ(marchio("2012"), core::FORMATO_ARCHIVI);
+    EXPECT_EQ(shell::apri_scelta(amb.ctx, test::NOME_AB, "2012"), shell::EsitoConferma::Aperta)
+        << amb.messaggi.tutto();
+}
+
 }  // namespace
+

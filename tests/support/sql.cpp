@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <regex>
+
 namespace test {
 
 void esegui_sql(const std::string& percorso, const std::string& sql) {
@@ -45,6 +48,15 @@ void togli_campi(const std::string& percorso, const std::string& tabella, const 
 void registro_acquisti_formato_1(const std::string& percorso) {
     togli_campi(percorso, "ia", {"percentuale_indetraibile", "periodo_liquidazione"});
     for (const char* t : {"iv", "ic"}) togli_campi(percorso, t, {"periodo_liquidazione"});
+    esegui_sql(percorso, "PRAGMA user_version = 0");
+}
+
+void marchi_formato(const std::string& cartella, int formato) {
+    esegui_sql(cartella + "comuni.sqlite", "PRAGMA user_version = " + std::to_string(formato));
+    const std::regex anno("[0-9]{4}[A-Z0-9]{2}\\.sqlite");
+    for (const auto& e : std::filesystem::directory_iterator(cartella))
+        if (std::regex_match(e.path().filename().string(), anno))
+            esegui_sql(e.path().string(), "PRAGMA user_version = 0");
 }
 
 }  // namespace test

@@ -1277,8 +1277,8 @@ TEST_F(VatSettlementForGood, TheUpgradeFoldsEveryStoredCodeAndKeepsWhatThePrints
     test::esegui_sql(comuni, "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, "
                              "descrizione = 'Nove' WHERE chiave = '05'; "
                              "UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
-                             "descrizione = 'Dieci' WHERE chiave = '06'; "
-                             "PRAGMA user_version = 2");
+                             "descrizione = 'Dieci' WHERE chiave = '06'");
+    test::marchi_formato(az.amb.dir.dir(), 2);
     az.amb.messaggi.azzera();
 
     ASSERT_TRUE(shell::prepara_dati_avvio(az.amb.ctx)) << az.amb.messaggi.tutto();
@@ -1307,6 +1307,7 @@ TEST_F(VatSettlementForGood, TheUpgradeNamesTwoSlotsOfOneCode) {
                      "UPDATE civa SET codice_iva = 'r9', ix_codice_iva = 'R9', aliquota = 9, descrizione = 'Nove' "
                      "WHERE chiave = '05'; UPDATE civa SET codice_iva = 'R9', ix_codice_iva = 'R9', aliquota = 10, "
                      "descrizione = 'Dieci' WHERE chiave = '06'");
+    test::marchi_formato(az.amb.dir.dir(), 2);
     const vat::AggiornamentoArchivi a = vat::aggiorna_archivi(az.amb.store, 2);
     EXPECT_EQ(a.stato, core::STATO_OK);
     EXPECT_EQ(a.nominate, (std::vector<std::string>{

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "core/codici.h"
+#include "core/primo_avvio.h"
 #include "core/testo.h"
 
 namespace core {
@@ -656,7 +657,21 @@ int RecordStore::crea_tabella(const NomeArchivio& nome, int lunghezza_chiave, st
     }
     std::string sc = virgolette(dove.schema);
     std::string t = sc + "." + virgolette(nome.codice);
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + sc +
+    // A database's first file marks it with this program's format: a year made while an upgrade is still due
+    // elsewhere in the folder is not taken for one an earlier release left.
+    int tabelle = 0;
+    {
+        Istruzione q(c, "SELECT count(*) FROM " + sc + ".sqlite_master");
+        int rc = q ? q.passo() : q.rc();
+        if (rc != SQLITE_ROW) {
+            scollega(dove);
+            return stato_da_sqlite(rc);
+        }
+        tabelle = sqlite3_column_int(q.get(), 0);
+    }
+    std::string sql =
+        tabelle == 0 ? "PRAGMA " + sc + ".user_version = " + std::to_string(FORMATO_ARCHIVI) + ";" : std::string{};
+    sql += "CREATE TABLE IF NOT EXISTS " + sc +
                       "._archivi(nome TEXT PRIMARY KEY, lunghezza_chiave INTEGER, tracciato TEXT, campi TEXT);";
     if (sostituisci) sql += "DROP TABLE IF EXISTS " + t + ";";
     sql += "CREATE TABLE " + t + "(chiave TEXT PRIMARY KEY NOT NULL";

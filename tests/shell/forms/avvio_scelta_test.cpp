@@ -15,6 +15,8 @@
 #include "shell/forms/mdiform1.h"
 #include "shell/forms/registra.h"
 #include "shell/forms/scelta.h"
+#include "shell/scelta.h"
+#include "support/sql.h"
 
 namespace {
 
@@ -123,4 +125,30 @@ TEST_F(SceltaNelProgramma, EnterDoesWhatOkDoesAndEscLeavesTheChoice) {
     EXPECT_TRUE(amb.messaggi.chiamate.empty()) << amb.messaggi.tutto();
 }
 
+// The start could not upgrade a damaged year and said so. At the choice that follows, Enter on that year is refused,
+// saying what to do, and the window stays for another year, which Enter opens.
+TEST_F(SceltaNelProgramma, AYearTheStartCouldNotUpgradeIsRefusedByTheChoice) {
+    const std::string guasto = amb.dir.dir() + "2012AB.sqlite";
+    test::marchi_formato(amb.dir.dir(), 2);
+    test::esegui_sql(guasto, "UPDATE _archivi SET tracciato = 'guasto' || tracciato WHERE nome = 'ia'");
+    bool rimasta = false;
+    alla_scelta(w.get(), [&](SCELTA* s) {
+        s->combo2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s->combo2, Qt::Key_Up);
+        QTest::keyClick(s->combo2, Qt::Key_Return);
+        rimasta = s->isVisible();
+        QTest::keyClick(s->combo2, Qt::Key_Down);
+        QTest::keyClick(s->combo2, Qt::Key_Return);
+        if (s->isVisible()) s->close();
+    });
+    ASSERT_TRUE(w->carica(amb.dir.dir()));
+    EXPECT_TRUE(rimasta);
+    EXPECT_EQ(amb.ctx.anno_lavoro, "2013");
+    ASSERT_EQ(amb.messaggi.chiamate.size(), 2u) << amb.messaggi.tutto();
+    EXPECT_NE(amb.messaggi.chiamate[0].prompt.find("per il file " + guasto), std::string::npos)
+        << amb.messaggi.chiamate[0].prompt;
+    EXPECT_EQ(amb.messaggi.chiamate[1].prompt, shell::testo_anno_non_aggiornato(test::NOME_AB, "2012", guasto));
+}
+
 }  // namespace
+
