@@ -589,7 +589,8 @@ TEST_P(Precedente, LAnnoNominaQuelloCheIlPrimoPeriodoApertoNomina) {
         core::ControlloStampa vsp{ctx};
         const vat::RisultatoLiquidazione aperto = vat::liquida_periodo(ctx, vsp, o);
         ASSERT_EQ(aperto.esito, vat::EsitoLiquidazione::Stampata) << amb.messaggi.tutto();
-        ASSERT_FALSE(aperto.presi.empty()) << a->nome;
+        // The release between counted every line in its prints: nothing is left for the open period to name.
+        ASSERT_EQ(aperto.presi.empty(), !stampata_da_b6d2e54(strada)) << a->nome;
         for (const bool differita : {false, true}) {
             core::ControlloStampa v{ctx};
             const vat::RisultatoLiquidazione anno =

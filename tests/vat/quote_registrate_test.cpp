@@ -88,7 +88,7 @@ protected:
     void come_formato_2() {
         const std::string anno = amb.dir.dir() + "2024AB.sqlite";
         for (const char* t : {"ia", "iv", "ic"}) test::togli_campi(anno, t, {"periodo_liquidazione"});
-        test::esegui_sql(amb.dir.dir() + "comuni.sqlite", "PRAGMA user_version = 2");
+        test::marchi_formato(amb.dir.dir(), 2);
     }
     // Document number and code -> share.
     Quote quote() {
