@@ -92,7 +92,6 @@ EsitoRiferimento riscrivi(core::Contesto& ctx, const std::vector<std::string>& c
     if (righe.empty()) return EsitoRiferimento::Nessuna;
     core::File<core::RecMovContabile> mc;
     if (core::apri_mov_contabili(ctx, mc) != core::STATO_OK) return EsitoRiferimento::Fallito;
-    // The next year's payments are asked inside the unit of work.
     // A payment joined to a document closes its due dates, and the copies the later years hold.
     std::optional<CopieSuccessive> copie;
     if (raggruppa) copie.emplace(ctx);

@@ -698,4 +698,86 @@ TEST_F(PaymentsAcrossYears, AReferenceSharedWithAPaidDocumentStaysInTheNextYear)
     }
 }
 
+// Sale 2 of 2024 collected on 15/01/2025, before the transfer: the collection closes no due date, for 2025 holds
+// none of the sale. The record holds it all the same: back in 2024 a due date or a deferred item added to the sale is
+// refused naming the collection and its year, and its deletion is refused too, nothing written.
+TEST_F(PaymentsAcrossYears, ACollectionOfALaterYearThatClosesNoDueDateHoldsItsDocument) {
+    fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
+    std::string prima_riga;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.tipo_documento == journal::CAUSALE_FATTURA_VENDITA && prima_riga.empty()) prima_riga = k;
+    anno_dopo(false);
+    incassa("ROSSI SPA", "15/01/2025", "122", {riga("2", "05/11/2024", "122", "", "")});
+    for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD)) ADD_FAILURE() << "2025 holds " << r.numero_documento;
+    scegli("2024");
+
+    const std::string atteso =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
+        "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
+        "poi ";
+    const std::string prima = archivi();
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10",
+                                                                       "31/12/2024"))
+                  .esito,
+              duedates::EsitoManuale::Rifiutata);
+    detto(atteso + "aggiungerne scadenze.");
+    const auto errore = vat::controlla_voce_manuale(ctx, voce_a_mano("2", "05/11/2024", "100", "22"),
+                                                    vat::sospese_vendite());
+    ASSERT_TRUE(errore);
+    EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
+    ASSERT_EQ(per_chiave(core::MOV_CONTABILI).count(prima_riga), 1u);
+    int stato = -1;
+    EXPECT_EQ(journal::rifiuto_eliminazione_pagata(ctx, per_chiave(core::MOV_CONTABILI).at(prima_riga), stato),
+              "Le scadenze di questa fattura" + atteso.substr(atteso.find(" sono state")) +
+                  "rivederla o eliminarla.");
+    EXPECT_EQ(archivi(), prima);
+}
+
+// Collection 123 of 2025 posted under a reference of its own (invoice 9, which nothing knows), then joined by
+// "Raggruppa" to sale 3 of 20/12/2024 that the transfer carried in: the sale's carried due date is closed by it, as a
+// collection naming it closes it, so "Incasso fattura" no longer offers it; and back in 2024 the sale is paid by it.
+TEST_F(PaymentsAcrossYears, ACollectionJoinedToASaleClosesItsDueDatesAndPaysItInEveryYear) {
+    fattura("ROSSI SPA", "3", "20/12/2024", "100", "22");
+    anno_dopo();
+    const std::string incasso = incassa("ROSSI SPA", "10/01/2025", "122", {riga("9", "10/01/2025", "122", "", "")});
+    std::string riportata, pagante;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI)) {
+        if (r.codice_conto != rossi) continue;
+        if (r.tipo_documento == journal::CAUSALE_INCASSO_FATTURA) pagante = k;
+        else if (r.riferimento_partita.ends_with("20241220000003")) riportata = k;
+    }
+    ASSERT_FALSE(riportata.empty());
+    ASSERT_FALSE(pagante.empty());
+    auto offerta = [&] {
+        for (const auto& p : voci_partite_aperte(ctx, lato_incasso(), rossi))
+            if (p.numero_documento == "100003") return true;
+        return false;
+    };
+    ASSERT_TRUE(offerta());
+
+    EXPECT_EQ(journal::raggruppa(ctx, {riportata, pagante}), journal::EsitoRiferimento::Fatto)
+        << amb.messaggi.tutto();
+    EXPECT_FALSE(offerta());
+    const std::vector<std::string> copie = chiavi_scadenze(core::SCADENZE_CLIENTI_RD, "100003");
+    ASSERT_EQ(copie.size(), 1u);
+    const core::RecScadenzaClienteRd chiusa = per_chiave(core::SCADENZE_CLIENTI_RD).at(copie[0]);
+    EXPECT_EQ(chiusa.riferimento_incasso, "20250110");
+    EXPECT_EQ(chiusa.registrazione_pagamento, incasso);
+    EXPECT_EQ(chiusa.anno_pagamento, "2025");
+    // Taken off the sale again: refused, as every write of a paid document's parts.
+    EXPECT_EQ(journal::elimina_riferimenti(ctx, {pagante}), journal::EsitoRiferimento::Rifiutato);
+    amb.messaggi.azzera();
+
+    scegli("2024");
+    const std::string prima = archivi();
+    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", "3", "20/12/2024", "10",
+                                                                       "31/12/2024"))
+                  .esito,
+              duedates::EsitoManuale::Rifiutata);
+    detto("Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 10/01/2025 (ROSSI SPA), "
+          "nell'anno 2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > "
+          "\"Revisione\"); poi aggiungerne scadenze.");
+    EXPECT_EQ(archivi(), prima);
+}
+
 }  // namespace
