@@ -196,25 +196,21 @@ void chiudi(R& r, const Pagamento& p, const std::string& anno) {
     journal::segna_pagamento(r, p.data, p.numero, anno);
 }
 
-// The collections (or payments) of year `anno` in its journal `mc` on `parte`'s line under reference `rif`, by day
-// and number; lines carried from the year before are none.
-int pagamenti_nell_anno(File<RecMovContabile>& mc, const std::string& anno, const std::string& parte,
-                        const std::string& rif, bool fornitori, std::vector<Pagamento>& out) {
+// The collections (or payments) of the working year that name the document of reference `rif` of `parte`, as the
+// company's record of what paid each document holds them, by day and number, each with what its lines moved.
+int pagamenti_nell_anno(Contesto& ctx, const std::string& parte, const std::string& rif,
+                        std::vector<Pagamento>& out) {
     out.clear();
-    auto righe = mc.scorri_da(rif, IndiceMovContabile::RiferimentoPartita);
-    for (const RecMovContabile& r : righe) {
-        if (r.riferimento_partita != rif) break;
-        if (r.codice_conto != parte || r.data_registrazione.compare(0, 4, anno) != 0) continue;
-        if (r.tipo_documento != journal::CAUSALE_INCASSO_FATTURA &&
-            r.tipo_documento != journal::CAUSALE_PAGAMENTO_FATTURA)
-            continue;
-        const Valuta avere = Valuta::da_double(r.importo_avere) - Valuta::da_double(r.importo_dare);
+    std::vector<RecPagamentoDocumento> registrati;
+    if (const int s = journal::pagamenti_del_riferimento(ctx, rif, registrati); s != STATO_OK) return s;
+    for (const RecPagamentoDocumento& r : registrati) {
+        if (r.parte != parte || r.anno_pagamento != ctx.anno_lavoro) continue;
+        if (r.modo != journal::MODO_RIGA && r.modo != journal::MODO_RAGGRUPPA) continue;
         auto p = std::find_if(out.begin(), out.end(),
-                              [&](const Pagamento& x) { return x.numero == r.numero_registrazione; });
-        if (p == out.end()) p = out.insert(out.end(), {r.numero_registrazione, r.data_registrazione, {}});
-        p->importo += fornitori ? -avere : avere;
+                              [&](const Pagamento& x) { return x.numero == r.registrazione_pagamento; });
+        if (p == out.end()) p = out.insert(out.end(), {r.registrazione_pagamento, r.data_pagamento, {}});
+        p->importo += Valuta::da_double(r.importo);
     }
-    if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
     std::sort(out.begin(), out.end(), [](const Pagamento& a, const Pagamento& b) {
         return std::tie(a.data, a.numero) < std::tie(b.data, b.numero);
     });
@@ -249,9 +245,10 @@ void chiuse_dai_pagamenti(std::vector<Rata>& rate, const std::vector<Pagamento>&
 // Open instalments under new keys of the working year's counter, and with them the closed instalments of their
 // documents and of the documents whose item the journal pass carried (`portati`), each with the payment that closed
 // it: the next year still knows the document is paid in part, also once every due date of it is closed. An open one
-// the working year's collections or payments of its document already paid (journal `giornale`) goes closed by them.
+// the working year's collections or payments of its document already paid (the company's record of what paid each
+// document says so) goes closed by them.
 template <class R>
-int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, File<RecMovContabile>& giornale,
+int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale,
                    const char* contatore, int archivio, const int (&posizioni)[3],
                    const std::unordered_set<std::string>& portati, Segnalazioni& s) {
     constexpr bool fornitori = std::is_same_v<R, RecScadenzaFornitore>;
@@ -281,8 +278,8 @@ int copia_scadenze(Contesto& ctx, File<R>& precedente, File<R>& attuale, File<Re
     std::vector<Pagamento> pagati;
     for (auto& [d, rate] : aperti) {
         const auto& [parte, rif] = riferimenti.at(d);
-        if (int st = pagamenti_nell_anno(giornale, ctx.anno_lavoro, parte, rif, fornitori, pagati); st != STATO_OK) {
-            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_MOV_CONTABILI, posizioni[2]);
+        if (int st = pagamenti_nell_anno(ctx, parte, rif, pagati); st != STATO_OK) {
+            s.errore_archivio(st, OP_LETTURA_DATI, ARCHIVIO_PAGAMENTI_DOCUMENTI, posizioni[2]);
             return st;
         }
         chiuse_dai_pagamenti(rate, pagati, chiuse);
@@ -345,7 +342,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
 
     // Every file is opened before the unit starts: a year database cannot be attached inside it.
     Segnalazioni s;
-    File<RecMovContabile> mc_prec, mc_intere, giornale;
+    File<RecMovContabile> mc_prec, mc_intere;
     File<RecScadenzaClienteRd> sd_prec, sd;
     File<RecScadenzaFornitore> sf_prec, sf;
     auto apri = [&](int st, int archivio, int posizione) {
@@ -354,8 +351,7 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
     };
     bool aperti = apri(apri_precedente(ctx, mc_prec, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
                   apri(apri_precedente(ctx, mc_intere, precedente, "mc"), ARCHIVIO_MOV_CONTABILI, 1078) &&
-                  apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK &&
-                  apri_mov_contabili(ctx, giornale) == STATO_OK;
+                  apri_scadenze_clienti_rd(ctx, sd) == STATO_OK && apri_scadenze_fornitori(ctx, sf) == STATO_OK;
     // A previous year without one of the instalment files carries the rest.
     const bool con_sd = apri(apri_precedente(ctx, sd_prec, precedente, "sd"), ARCHIVIO_SCADENZE_CLIENTI_RD, 2221);
     const bool con_sf = apri(apri_precedente(ctx, sf_prec, precedente, "sf"), ARCHIVIO_SCADENZE_FORNITORI, 2226);
@@ -383,10 +379,10 @@ EsitoTrasferimento trasferisci_partite_aperte(Contesto& ctx) {
         std::unordered_set<std::string> portati;  // the documents of the items carried
         if (st == STATO_OK && !gia) st = copia_partite(ctx, mc_prec, mc_intere, prima_nota, portati, s);
         if (st == STATO_OK && !gia && con_sd)
-            st = copia_scadenze(ctx, sd_prec, sd, giornale, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD,
+            st = copia_scadenze(ctx, sd_prec, sd, "scaclird", ARCHIVIO_SCADENZE_CLIENTI_RD, POSIZIONI_SD,
                                 portati, s);
         if (st == STATO_OK && !gia && con_sf)
-            st = copia_scadenze(ctx, sf_prec, sf, giornale, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF,
+            st = copia_scadenze(ctx, sf_prec, sf, "scafornrd", ARCHIVIO_SCADENZE_FORNITORI, POSIZIONI_SF,
                                 portati, s);
         if (st == STATO_OK && !gia) {
             controllo.trasferimento_partite = std::string(FLAG_ESEGUITO);

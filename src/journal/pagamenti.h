@@ -128,6 +128,10 @@ int sposta_pagamenti_registrati(core::Contesto& ctx, const std::string& vecchio,
 // postings and books (a reference they do not know is the payment's own, which names none).
 int documenti_pagati(core::Contesto& ctx, const std::string& numero, const std::string* riferimento,
                      std::vector<DocumentoPagabile>& out);
+// The record's entries under item reference `riferimento` (a document's party, date and number), whatever year holds
+// them.
+int pagamenti_del_riferimento(core::Contesto& ctx, const std::string& riferimento,
+                              std::vector<core::RecPagamentoDocumento>& out);
 // The record's entries of what paid `d`, whatever year holds them.
 int pagamenti_registrati(core::Contesto& ctx, const DocumentoPagabile& d, std::vector<core::RecPagamentoDocumento>& out);
 

@@ -349,27 +349,38 @@ int documenti_pagati(Contesto& ctx, const std::string& numero, const std::string
     return STATO_OK;
 }
 
-int pagamenti_registrati(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecPagamentoDocumento>& out) {
+int pagamenti_del_riferimento(Contesto& ctx, const std::string& riferimento,
+                              std::vector<RecPagamentoDocumento>& out) {
     File<RecPagamentoDocumento> h;
     int s = apri(ctx, h, false);
     if (s == STATO_ERRORE_DOS) return STATO_OK;
     if (s != STATO_OK) return s;
+    auto righe = h.scorri_da(riferimento, IndicePagamentoDocumento::Riferimento);
+    for (const RecPagamentoDocumento& r : righe) {
+        if (piega_indice(r.riferimento, LUNGHEZZA_RIFERIMENTO) != piega_indice(riferimento, LUNGHEZZA_RIFERIMENTO))
+            break;
+        if (r.riferimento == riferimento) out.push_back(r);
+    }
+    return righe.stato() == STATO_NON_TROVATO ? STATO_OK : righe.stato();
+}
+
+int pagamenti_registrati(Contesto& ctx, const DocumentoPagabile& d, std::vector<RecPagamentoDocumento>& out) {
     const std::string rif = riferimento_pagamento(d);
     std::vector<RecPagamentoDocumento> letti;
-    auto righe = h.scorri_da(rif, IndicePagamentoDocumento::Riferimento);
-    for (const RecPagamentoDocumento& r : righe) {
-        if (r.riferimento != rif) {
-            // The index folds case and trailing blanks: a purchase's number as typed may differ only there.
-            if (piega_indice(r.riferimento, LUNGHEZZA_RIFERIMENTO) != piega_indice(rif, LUNGHEZZA_RIFERIMENTO)) break;
-            continue;
-        }
-        if (r.parte != d.parte || (r.fornitori == "1") != d.fornitori) continue;
-        // One that names a registration is of that registration only.
-        if (!d.sezione.empty() && !r.sezione.empty() && r.sezione != d.sezione) continue;
-        if (!d.protocollo.empty() && !r.protocollo.empty() && r.protocollo != d.protocollo) continue;
-        letti.push_back(r);
-    }
-    if (righe.stato() != STATO_OK && righe.stato() != STATO_NON_TROVATO) return righe.stato();
+    int s = pagamenti_del_riferimento(ctx, rif, letti);
+    if (s != STATO_OK) return s;
+    letti.erase(std::remove_if(letti.begin(), letti.end(),
+                               [&](const RecPagamentoDocumento& r) {
+                                   // One that names a registration is of that registration only.
+                                   return r.parte != d.parte || (r.fornitori == "1") != d.fornitori ||
+                                          (!d.sezione.empty() && !r.sezione.empty() && r.sezione != d.sezione) ||
+                                          (!d.protocollo.empty() && !r.protocollo.empty() &&
+                                           r.protocollo != d.protocollo);
+                               }),
+                letti.end());
+    File<RecPagamentoDocumento> h;
+    if ((s = apri(ctx, h, false)) == STATO_ERRORE_DOS) return STATO_OK;
+    if (s != STATO_OK) return s;
     // A payment whose line names the document by its party, number and date alone, while it moved only another
     // registration's deferred VAT of that name and closed none of this one's due dates, paid that other one.
     for (const RecPagamentoDocumento& r : letti) {
