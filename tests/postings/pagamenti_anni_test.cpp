@@ -598,6 +598,20 @@ TEST_F(PaymentsAcrossYears, TheUpgradeGivesOldPartsThePaymentTheirPostingsShow) 
     // Once is enough: a second run writes nothing.
     ASSERT_EQ(vat::aggiorna_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
     EXPECT_EQ(contenuto(), scritto);
+
+    // Without the company's record of what paid each document, the next step fills it from the year's journal and
+    // the parts as the postings wrote it, the same once or twice.
+    const core::NomeArchivio pd = core::NomeArchivio::di_azienda("AB", "pd");
+    const std::string registro = test::contenuto(dopo, pd);
+    EXPECT_NE(registro.find("scadenza"), std::string::npos) << registro;
+    EXPECT_NE(registro.find("giro"), std::string::npos) << registro;
+    ASSERT_EQ(dopo.elimina(pd), core::STATO_OK);
+    for (int volte = 0; volte < 2; ++volte) {
+        core::UnitaDiLavoro unita(dopo, core::NomeArchivio::di_anno("2024", "AB", "ct"));
+        ASSERT_EQ(vat::aggiorna_registro_pagamenti_anno(dopo, "AB", "2024"), core::STATO_OK);
+        ASSERT_EQ(unita.conferma(), core::STATO_OK);
+        EXPECT_EQ(test::contenuto(dopo, pd), registro);
+    }
 }
 
 // Invoice 63 in three instalments, the first collected on 15/03/2024 and carried into 2025 and 2026 with the open
