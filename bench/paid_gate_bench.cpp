@@ -9,8 +9,8 @@
 // opens 2027. In 2026 ITEMS manual purchase items are saved as their form saves them, each naming one of
 // those invoices. The raw side writes the rows the saves wrote (banco::RigheScritte), one transaction per
 // item, each after the reads the question needs made twice (before the unit and in it), each by an index: the
-// purchase register of 2026 and the due dates of 2026 and 2027 by supplier, the deferred items by document
-// date and then by document, the journals of 2026 and 2025 by item reference. Target: within 2x.
+// purchase register of 2026 by supplier, the deferred items by document date and then by document, the company's
+// record of what paid each document by item reference. No other year is read. Target: within 2x.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -177,8 +177,6 @@ int main(int argc, char** argv) {
     }
     const double store = secondi(t);
     scritte.raccogli();
-    scritte.attacca(a.store.percorso_database(core::Ambito::Anno, "AB", "2025"), "precedente");
-    scritte.attacca(a.store.percorso_database(core::Ambito::Anno, "AB", "2027"), "successivo");
 
     std::vector<sqlite3_stmt*> istruzioni;
     auto prepara = [&](sqlite3* db, const char* sql) {
@@ -189,8 +187,7 @@ int main(int argc, char** argv) {
     };
     struct {
         sqlite3_stmt *registro = nullptr, *voci_data = nullptr, *voci_documento = nullptr,
-                     *scadenze = nullptr, *scadenze_dopo = nullptr, *giornale = nullptr,
-                     *giornale_prima = nullptr;
+                     *pagamenti = nullptr;
     } q;
     const double grezzo = scritte.riproduci(voci, [&](sqlite3* db, int k) {
         if (!q.registro) {
@@ -204,13 +201,7 @@ int main(int argc, char** argv) {
                         "SELECT * FROM az.\"if\" WHERE ix_chiave_documento = (SELECT "
                         "ix_chiave_documento FROM az.\"if\" WHERE ix_data_documento = ?1 AND "
                         "codice_conto = ?2 AND numero_documento = ?3 LIMIT 1) ORDER BY chiave");
-            q.scadenze = prepara(db, "SELECT * FROM main.sf WHERE ix_codice_fornitore = ?1 ORDER BY chiave");
-            q.scadenze_dopo =
-                prepara(db, "SELECT * FROM successivo.sf WHERE ix_codice_fornitore = ?1 ORDER BY chiave");
-            q.giornale =
-                prepara(db, "SELECT * FROM main.mc WHERE ix_riferimento_partita = ?1 ORDER BY chiave");
-            q.giornale_prima =
-                prepara(db, "SELECT * FROM precedente.mc WHERE ix_riferimento_partita = ?1 ORDER BY chiave");
+            q.pagamenti = prepara(db, "SELECT * FROM az.pd WHERE ix_riferimento = ?1 ORDER BY chiave");
         }
         const int i = scelte[static_cast<std::size_t>(k)];
         const Fattura f = fattura(i);
@@ -220,10 +211,7 @@ int main(int argc, char** argv) {
             leggi(q.registro, {fornitore});
             leggi(q.voci_data, {data, fornitore, f.numero});
             leggi(q.voci_documento, {data, fornitore, f.numero});
-            leggi(q.scadenze, {fornitore});
-            leggi(q.scadenze_dopo, {fornitore});
-            leggi(q.giornale, {fornitore + data + f.numero});
-            leggi(q.giornale_prima, {fornitore + data + f.numero});
+            leggi(q.pagamenti, {fornitore + data + f.numero});
         }
     });
     for (sqlite3_stmt* st : istruzioni) sqlite3_finalize(st);

@@ -294,6 +294,7 @@ Pagamenti pagamenti_documento(Contesto& ctx, const DocumentoPagabile& d, int& st
         pagamenti.emplace(std::pair{r.anno_pagamento, r.registrazione_pagamento}, &r);
     out.girata.assign(out.voci.size(), false);
 
+    if (pagamenti.empty()) return out;
     File<RecMovContabile> giornale;
     if ((stato = giornale.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI))) != STATO_OK) return {};
     StampeTenute stampe(ctx);

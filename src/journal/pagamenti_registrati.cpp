@@ -379,8 +379,6 @@ int pagamenti_registrati(Contesto& ctx, const DocumentoPagabile& d, std::vector<
                                }),
                 letti.end());
     File<RecPagamentoDocumento> h;
-    if ((s = apri(ctx, h, false)) == STATO_ERRORE_DOS) return STATO_OK;
-    if (s != STATO_OK) return s;
     // A payment whose line names the document by its party, number and date alone, while it moved only another
     // registration's deferred VAT of that name and closed none of this one's due dates, paid that other one.
     for (const RecPagamentoDocumento& r : letti) {
@@ -389,6 +387,7 @@ int pagamenti_registrati(Contesto& ctx, const DocumentoPagabile& d, std::vector<
             for (const RecPagamentoDocumento& x : letti)
                 if (x.pagamento == r.pagamento && !x.sezione.empty()) proprio = true;
             std::vector<std::pair<std::string, RecPagamentoDocumento>> tutti;
+            if (!proprio && !h.aperto() && (s = apri(ctx, h, false)) != STATO_OK) return s;
             if (!proprio && (s = della_chiave(h, r.pagamento, tutti)) != STATO_OK) return s;
             for (const auto& [chiave, x] : tutti) altrui = altrui || (x.riferimento == rif && x.modo == MODO_GIRO);
             if (altrui) continue;
