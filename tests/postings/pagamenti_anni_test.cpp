@@ -12,6 +12,7 @@
 #include "duedates/trasferimento.h"
 #include "journal/altra_postazione.h"
 #include "journal/annullamenti.h"
+#include "journal/annullamento_riga.h"
 #include "journal/pagamenti.h"
 #include "journal/riferimenti.h"
 #include "postings/iva_differita_prova.h"
@@ -713,7 +714,7 @@ TEST_F(PaymentsAcrossYears, AReferenceSharedWithAPaidDocumentStaysInTheNextYear)
 }
 
 // Sale 2 of 2024 collected on 15/01/2025, before the transfer: the collection closes no due date, for 2025 holds
-// none of the sale. The record holds it all the same: back in 2024 a due date or a deferred item added to the sale is
+// none of the sale. The record holds it all the same: in 2025 the collection is not moved off it, and back in 2024 a due date or a deferred item added to the sale is
 // refused naming the collection and its year, and its deletion is refused too, nothing written.
 TEST_F(PaymentsAcrossYears, ACollectionOfALaterYearThatClosesNoDueDateHoldsItsDocument) {
     fattura("ROSSI SPA", "2", "05/11/2024", "100", "22");
@@ -723,6 +724,21 @@ TEST_F(PaymentsAcrossYears, ACollectionOfALaterYearThatClosesNoDueDateHoldsItsDo
     anno_dopo(false);
     incassa("ROSSI SPA", "15/01/2025", "122", {riga("2", "05/11/2024", "122", "", "")});
     for (const auto& [k, r] : tutti(core::SCADENZE_CLIENTI_RD)) ADD_FAILURE() << "2025 holds " << r.numero_documento;
+    // Nor is the collection moved off the sale in 2025, whose books do not know it: its line's reference stays,
+    // and the line does not go alone.
+    std::string riga_cliente;
+    for (const auto& [k, r] : tutti(core::MOV_CONTABILI))
+        if (r.tipo_documento == journal::CAUSALE_INCASSO_FATTURA && r.codice_conto == rossi) riga_cliente = k;
+    ASSERT_FALSE(riga_cliente.empty());
+    {
+        const std::string prima = archivi();
+        EXPECT_EQ(journal::elimina_riferimenti(ctx, {riga_cliente}), journal::EsitoRiferimento::Rifiutato);
+        amb.messaggi.azzera();
+        int stato = -1;
+        EXPECT_NE(journal::rifiuto_annullamento_riga(ctx, riga_cliente, stato).find("del documento n. 2 del 05/11/2024"),
+                  std::string::npos);
+        EXPECT_EQ(archivi(), prima);
+    }
     scegli("2024");
 
     const std::string atteso =
