@@ -86,6 +86,21 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
         voce.imposta = euro(imposta);
         return voce;
     }
+    // From the chosen year, a due date and a deferred item added by hand to ROSSI SPA's sale 2 of 05/11/2024 are
+    // refused, each with `atteso` followed by what it would do, and nothing is written.
+    void vendita_2_rifiutata(const std::string& atteso) {
+        const std::string prima = archivi();
+        EXPECT_EQ(duedates::registra_scadenza_manuale(
+                      ctx, scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10", "31/12/2024"))
+                      .esito,
+                  duedates::EsitoManuale::Rifiutata);
+        detto(atteso + "aggiungerne scadenze.");
+        const auto errore = vat::controlla_voce_manuale(ctx, voce_a_mano("2", "05/11/2024", "100", "22"),
+                                                        vat::sospese_vendite());
+        ASSERT_TRUE(errore);
+        EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
+        EXPECT_EQ(archivi(), prima);
+    }
     // Invoice 63 of Verdi Spa of 20/01/2024 in three instalments of 122,00, the first collected on 15/03/2024: the
     // collection's posting.
     std::string fattura_63_incassata_in_parte() {
@@ -368,17 +383,10 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedAndItsYearSay
         "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
         "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
         "poi ";
-    const std::string prima = archivi();
-    const duedates::ScadenzaManuale nuova = scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10", "31/12/2024");
-    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, nuova).esito, duedates::EsitoManuale::Rifiutata);
-    detto(atteso + "aggiungerne scadenze.");
-    const vat::VoceManuale voce = voce_a_mano("2", "05/11/2024", "100", "22");
-    const auto errore = vat::controlla_voce_manuale(ctx, voce, vat::sospese_vendite());
-    ASSERT_TRUE(errore);
-    EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
-    EXPECT_EQ(archivi(), prima);
+    vendita_2_rifiutata(atteso);
 
     scegli("2025");
+    const std::string prima = archivi();
     IncassoRegistrato o;
     ASSERT_EQ(carica_incasso(ctx, lato_revisione_incasso(), incasso, o), core::STATO_OK);
     EXPECT_EQ(elimina_incasso(ctx, lato_revisione_incasso(), o), journal::EsitoMovimento::Fallito);
@@ -745,16 +753,8 @@ TEST_F(PaymentsAcrossYears, ACollectionOfALaterYearThatClosesNoDueDateHoldsItsDo
         "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
         "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
         "poi ";
+    vendita_2_rifiutata(atteso);
     const std::string prima = archivi();
-    EXPECT_EQ(duedates::registra_scadenza_manuale(ctx, scadenza_a_mano("ROSSI SPA", "2", "05/11/2024", "10",
-                                                                       "31/12/2024"))
-                  .esito,
-              duedates::EsitoManuale::Rifiutata);
-    detto(atteso + "aggiungerne scadenze.");
-    const auto errore = vat::controlla_voce_manuale(ctx, voce_a_mano("2", "05/11/2024", "100", "22"),
-                                                    vat::sospese_vendite());
-    ASSERT_TRUE(errore);
-    EXPECT_EQ(errore->messaggio, atteso + "registrarne l'Iva sospesa.");
     ASSERT_EQ(per_chiave(core::MOV_CONTABILI).count(prima_riga), 1u);
     int stato = -1;
     EXPECT_EQ(journal::rifiuto_eliminazione_pagata(ctx, per_chiave(core::MOV_CONTABILI).at(prima_riga), stato),
