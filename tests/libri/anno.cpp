@@ -29,6 +29,7 @@
 #include "core/store/records/iva_acquisti.h"
 #include "core/store/records/iva_vendite.h"
 #include "core/store/records/mov_contabile.h"
+#include "core/store/records/scadenza_cliente_rd.h"
 #include "companies/azienda_nuova.h"
 #include "companies/nuovo_anno.h"
 #include "duedates/manuale.h"
@@ -994,6 +995,8 @@ private:
     std::vector<std::string> trasferimenti_sbagliati_;
     std::map<std::pair<std::string, bool>, std::set<std::string>> pagamenti_battuti_;  // by posting and year
     std::map<std::pair<std::string, bool>, std::string> uniti_;  // by posting and year: the sale it was joined to
+    // By posting of the working year: the due dates its join to a sale closed, open again once it is annulled.
+    std::map<std::string, std::vector<std::string>> chiuse_unendo_;
     // By document: the VAT of the items added by hand and still there, which its revision and deletion leave;
     // that of its own items annulled, which its revision writes again and its deletion takes.
     std::map<std::string, Valuta> voci_a_mano_, voci_annullate_;
@@ -1066,6 +1069,8 @@ private:
     void annullato(const std::string& numero) {
         if (const auto i = incassi_.find(numero); i != incassi_.end())
             liberate_.insert(i->second.scadenze.begin(), i->second.scadenze.end());
+        if (const auto i = chiuse_unendo_.find(numero); i != chiuse_unendo_.end())
+            liberate_.insert(i->second.begin(), i->second.end());
     }
 
     std::string prossimo(const std::string& che) { return std::to_string(++numeri_[che]); }
@@ -1524,6 +1529,7 @@ Riuscita Mondo::annulla_registrazioni(const std::vector<std::string>& numeri, co
         if (r != Riuscita::Fatto) return annullata ? Riuscita::Fatto : r;
         uniti_.erase({p, altrove != nullptr});
         if (!altrove) {
+            annullato(p);
             incassi_.erase(p);
         } else if (const auto i = voci_pagate_dopo_.find(p); i != voci_pagate_dopo_.end()) {
             // The item it paid, whichever document that was, is open again.
@@ -2119,6 +2125,16 @@ Riuscita Mondo::riferimento_proprio(const Passo& p, const Foto& f, std::string& 
         return Riuscita::Fatto;
     }
     uniti_[{r.numero, dopo != nullptr}] = documento;
+    // The join closes the sale's open due dates with the collection, as a collection naming them does.
+    if (!dopo) {
+        core::File<core::RecScadenzaClienteRd> sd;
+        if (sd.apri(*c.store, core::nome_file(c, core::SCADENZE_CLIENTI_RD)) == core::STATO_OK)
+            for (const core::RecScadenzaClienteRd& x : sd.scorri())
+                if (x.registrazione_pagamento == r.numero && x.anno_pagamento == c.anno_lavoro) {
+                    chiuse_unendo_[r.numero].push_back("sd/" + sd.chiave_record());
+                    liberate_.erase(chiuse_unendo_[r.numero].back());
+                }
+    }
     battuto(false, i.numero, {proprio}, giorno, r.numero, dopo != nullptr);
     return Riuscita::Fatto;
 }
