@@ -55,8 +55,9 @@ int apri(Contesto& ctx, File<RecPagamentoDocumento>& h, bool crea) {
     return s;
 }
 
-// The first line of posting `numero` of the working year.
-int prima_riga(Contesto& ctx, const std::string& numero, std::optional<RecMovContabile>& prima) {
+// The first line of posting `numero` of the working year, none when it has none; a failed read is returned, never
+// reported, for it runs inside a unit of work.
+int prima_della_registrazione(Contesto& ctx, const std::string& numero, std::optional<RecMovContabile>& prima) {
     File<RecMovContabile> mc;
     int s = mc.apri(*ctx.store, nome_file(ctx, MOV_CONTABILI));
     if (s != STATO_OK) return s;
@@ -180,7 +181,7 @@ int chiudi_nel_file(Contesto& ctx, File<R>& h, const DocumentoPagabile& d, const
 int chiudi_scadenze_documento(Contesto& ctx, const DocumentoPagabile& d, const std::string& numero,
                               const std::vector<std::string>& successivi) {
     std::optional<RecMovContabile> prima;
-    int s = prima_riga(ctx, numero, prima);
+    int s = prima_della_registrazione(ctx, numero, prima);
     if (s != STATO_OK || !prima) return s;
     std::vector<std::string> anni{ctx.anno_lavoro};
     anni.insert(anni.end(), successivi.begin(), successivi.end());
@@ -205,7 +206,7 @@ int chiudi_scadenze_documento(Contesto& ctx, const DocumentoPagabile& d, const s
 int registra_pagamento(Contesto& ctx, const DocumentoPagabile& d, const std::string& numero, const char* modo,
                        Valuta importo) {
     std::optional<RecMovContabile> prima;
-    int s = prima_riga(ctx, numero, prima);
+    int s = prima_della_registrazione(ctx, numero, prima);
     if (s != STATO_OK || !prima) return s == STATO_OK ? STATO_NON_TROVATO : s;
     File<RecPagamentoDocumento> h;
     if ((s = apri(ctx, h, true)) != STATO_OK) return s;
@@ -299,7 +300,7 @@ int togli_pagamento_registrato(Contesto& ctx, const std::string& anno, const std
 
 int sposta_pagamenti_registrati(Contesto& ctx, const std::string& vecchio, const std::string& numero) {
     std::optional<RecMovContabile> prima;
-    int s = prima_riga(ctx, numero, prima);
+    int s = prima_della_registrazione(ctx, numero, prima);
     if (s != STATO_OK) return s;
     File<RecPagamentoDocumento> h;
     if ((s = apri(ctx, h, false)) == STATO_ERRORE_DOS) return STATO_OK;

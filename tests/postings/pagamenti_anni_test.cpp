@@ -4,6 +4,7 @@
 // its books allow.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "companies/nuovo_anno.h"
@@ -86,6 +87,11 @@ struct PaymentsAcrossYears : ::testing::Test, test::IvaDifferitaProva {
         voce.imposta = euro(imposta);
         return voce;
     }
+    // What a write of sale 2 of 05/11/2024 is refused with from 2024 while collection 123 of 15/01/2025 pays it.
+    static constexpr const char* INCASSO_123_DEL_2025 =
+        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
+        "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
+        "poi ";
     // From the chosen year, a due date and a deferred item added by hand to ROSSI SPA's sale 2 of 05/11/2024 are
     // refused, each with `atteso` followed by what it would do, and nothing is written.
     void vendita_2_rifiutata(const std::string& atteso) {
@@ -379,11 +385,7 @@ TEST_F(PaymentsAcrossYears, APaymentOfTheNextYearAPrintHoldsIsNamedAndItsYearSay
     test::giornale_stampato_altrove(amb.store.cartella(), "Rossi Srl", "2025", "20250101", "20250131");
     scegli("2024");
 
-    const std::string atteso =
-        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
-        "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
-        "poi ";
-    vendita_2_rifiutata(atteso);
+    vendita_2_rifiutata(INCASSO_123_DEL_2025);
 
     scegli("2025");
     const std::string prima = archivi();
@@ -749,16 +751,13 @@ TEST_F(PaymentsAcrossYears, ACollectionOfALaterYearThatClosesNoDueDateHoldsItsDo
     }
     scegli("2024");
 
-    const std::string atteso =
-        "Le scadenze di questo documento sono state chiuse dall'incasso n. 123 del 15/01/2025 (ROSSI SPA), nell'anno "
-        "2025: annullare prima questa registrazione nell'anno in cui è registrata (\"Prima nota\" > \"Revisione\"); "
-        "poi ";
-    vendita_2_rifiutata(atteso);
+    vendita_2_rifiutata(INCASSO_123_DEL_2025);
     const std::string prima = archivi();
     ASSERT_EQ(per_chiave(core::MOV_CONTABILI).count(prima_riga), 1u);
     int stato = -1;
     EXPECT_EQ(journal::rifiuto_eliminazione_pagata(ctx, per_chiave(core::MOV_CONTABILI).at(prima_riga), stato),
-              "Le scadenze di questa fattura" + atteso.substr(atteso.find(" sono state")) +
+              "Le scadenze di questa fattura" +
+                  std::string(INCASSO_123_DEL_2025).substr(std::strlen("Le scadenze di questo documento")) +
                   "rivederla o eliminarla.");
     EXPECT_EQ(archivi(), prima);
 }
